@@ -1,0 +1,26 @@
+# Debian packages the build, the game and the tests need; sourced by ./run and ./test.
+MENDREL_PACKAGES=(
+  build-essential cmake pkg-config clang
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+  nlohmann-json3-dev libcurl4-openssl-dev librsvg2-bin
+  googletest libgtest-dev libbenchmark-dev
+)
+
+mendrel_install_deps() {
+  local missing=()
+  local pkg
+  for pkg in "${MENDREL_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing Debian packages: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
+      echo "error: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+      return 1
+    fi
+  fi
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

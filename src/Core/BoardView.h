@@ -1,0 +1,56 @@
+// The board view contract: the only operations through which board rules and the turn engine
+// reach the board's picture. The grid view implements it; so does ZeroTimeBoardView, which draws
+// nothing and completes every animation at once.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Grid/Cell.h"
+#include "Grid/CellPos.h"
+#include "Grid/GridModel.h"
+#include "Platform/Math/Vector.h"
+
+namespace Match3::Platform {
+class Tween;
+}
+
+namespace Match3::Core {
+
+// A tween or tween sequence returned by a view operation; the caller attaches its continuation.
+using ViewTween = std::shared_ptr<Platform::Tween>;
+
+class ITileView {
+public:
+    virtual ~ITileView() = default;
+    // Fire and forget.
+    virtual void UpdateVisual(const Grid::Cell& cell) = 0;
+    virtual void AnimateCreation() = 0;
+    virtual void AnimateLand() = 0;
+};
+
+class IGridView {
+public:
+    virtual ~IGridView() = default;
+
+    // Afterwards every non-empty cell has a tile; not awaited.
+    virtual void BuildView(const Grid::GridModel& model) = 0;
+    // World point of the cell's centre: origin + cell size x (col, row, 0).
+    virtual Platform::Vec3 GridToWorld(int row, int col) const = 0;
+    // Null when the cell has no tile.
+    virtual std::shared_ptr<ITileView> GetTileView(int row, int col) const = 0;
+    // Exchanges the view's tile references of a and b during the call.
+    virtual ViewTween AnimateSwap(Grid::CellPos a, Grid::CellPos b) = 0;
+    // onComplete runs exactly once, after both tiles are back; tile references are unchanged.
+    virtual void AnimateInvalidSwap(Grid::CellPos from, Grid::CellPos to, std::function<void()> onComplete) = 0;
+    // Moves the tile reference during the call; an empty tween when the source has no tile.
+    virtual ViewTween MoveTileView(int fromRow, int fromCol, int toRow, int toCol) = 0;
+    // Creates and registers a tile for the cell at fromWorldPos during the call; the tween is its drop.
+    virtual ViewTween SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) = 0;
+    // Removes the tile reference during the call; its flight is not awaited.
+    virtual void MergeCell(int row, int col, Platform::Vec3 destination) = 0;
+    // Removes the tile reference during the call; its disappearance is not awaited.
+    virtual void ClearCell(int row, int col) = 0;
+};
+
+}  // namespace Match3::Core

@@ -1,0 +1,114 @@
+// Process-wide typed publish/subscribe channel for small value records.
+// A handler is (object, member function); the pair is its identity for Unsubscribe.
+// Publish walks a snapshot of the list, so handlers may subscribe, unsubscribe and publish freely.
+#pragma once
+
+#include <any>
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Match3::Core {
+
+class EventBus {
+public:
+    // Appends the handler; subscribing the same handler twice makes it run twice per publish.
+    template <class T, class C>
+    static void Subscribe(C* target, void (C::*method)(T)) { AddEntry<T>(target, method); }
+    template <class T, class C>
+    static void Subscribe(C* target, void (C::*method)(const T&)) { AddEntry<T>(target, method); }
+
+    // Removes the first entry with the same object and method; does nothing when there is none.
+    template <class T, class C>
+    static void Unsubscribe(C* target, void (C::*method)(T)) { RemoveEntry<T>(target, method); }
+    template <class T, class C>
+    static void Unsubscribe(C* target, void (C::*method)(const T&)) { RemoveEntry<T>(target, method); }
+
+    // Calls every handler subscribed at the moment of the call, in subscription order, each with its own copy.
+    // An error thrown by a handler stops this delivery and propagates to the caller.
+    template <class T>
+    static void Publish(const T& evt) {
+        auto* list = Find<T>();
+        if (list == nullptr) return;
+        const std::vector<Entry<T>> snapshot = *list;
+        for (const auto& entry : snapshot) entry.call(evt);
+    }
+
+    // Removes the handlers of every type.
+    static void Clear() { Lists().clear(); }
+
+    // Number of handlers currently subscribed for T (diagnostics and tests).
+    template <class T>
+    static std::size_t HandlerCount() {
+        auto* list = Find<T>();
+        return list == nullptr ? 0 : list->size();
+    }
+
+private:
+    // Identity of (object, member function): the object address, the method pointer's type and bytes.
+    struct HandlerKey {
+        const void* target = nullptr;
+        std::type_index methodType = typeid(void);
+        std::array<unsigned char, 32> methodBytes{};
+
+        bool operator==(const HandlerKey& other) const {
+            return target == other.target && methodType == other.methodType && methodBytes == other.methodBytes;
+        }
+    };
+
+    template <class T>
+    struct Entry {
+        HandlerKey key;
+        std::function<void(T)> call;
+    };
+
+    template <class C, class M>
+    static HandlerKey MakeKey(C* target, M method) {
+        static_assert(sizeof(M) <= 32, "member function pointer too large");
+        HandlerKey key;
+        key.target = target;
+        key.methodType = typeid(M);
+        std::memcpy(key.methodBytes.data(), &method, sizeof(M));
+        return key;
+    }
+
+    template <class T, class C, class M>
+    static void AddEntry(C* target, M method) {
+        auto& slot = Lists()[typeid(T)];
+        if (!slot.has_value()) slot = std::vector<Entry<T>>{};
+        auto& list = std::any_cast<std::vector<Entry<T>>&>(slot);
+        list.push_back(Entry<T>{MakeKey(target, method), [target, method](T evt) { (target->*method)(evt); }});
+    }
+
+    template <class T, class C, class M>
+    static void RemoveEntry(C* target, M method) {
+        auto* list = Find<T>();
+        if (list == nullptr) return;
+        const HandlerKey key = MakeKey(target, method);
+        for (auto it = list->begin(); it != list->end(); ++it) {
+            if (it->key == key) {
+                list->erase(it);
+                return;
+            }
+        }
+    }
+
+    template <class T>
+    static std::vector<Entry<T>>* Find() {
+        auto& lists = Lists();
+        auto it = lists.find(typeid(T));
+        if (it == lists.end()) return nullptr;
+        return std::any_cast<std::vector<Entry<T>>>(&it->second);
+    }
+
+    static std::unordered_map<std::type_index, std::any>& Lists() {
+        static std::unordered_map<std::type_index, std::any> lists;
+        return lists;
+    }
+};
+
+}  // namespace Match3::Core

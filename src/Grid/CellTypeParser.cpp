@@ -1,0 +1,62 @@
+// Cell codes of the level files.
+#include "Grid/CellTypeParser.h"
+
+#include <array>
+#include <chrono>
+#include <stdexcept>
+#include <string_view>
+
+namespace Match3::Grid {
+namespace {
+
+constexpr std::array<CellType, 4> CubeTable = {CellType::Red, CellType::Green, CellType::Blue, CellType::Yellow};
+
+struct CodeEntry {
+    std::string_view code;
+    CellType type;
+};
+
+constexpr std::array<CodeEntry, 13> Codes = {{
+    {"r", CellType::Red},
+    {"g", CellType::Green},
+    {"b", CellType::Blue},
+    {"y", CellType::Yellow},
+    {"bo", CellType::Box},
+    {"s", CellType::Stone},
+    {"v", CellType::Vase1},
+    {"ice", CellType::Ice2},
+    {"hro", CellType::HorizontalRocket},
+    {"vro", CellType::VerticalRocket},
+    {"tnt", CellType::TNT},
+    {"lb", CellType::LightBall},
+    {"zap", CellType::Lightning},
+}};
+
+}  // namespace
+
+std::mt19937& CellTypeParser::Generator() {
+    static std::mt19937 generator(
+        static_cast<std::mt19937::result_type>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    return generator;
+}
+
+void CellTypeParser::Seed(std::uint64_t seed) { Generator().seed(static_cast<std::mt19937::result_type>(seed)); }
+
+CellRef CellTypeParser::RandomCube() {
+    std::uniform_int_distribution<int> pick(0, 3);
+    const int k = pick(Generator());
+    return Cell::Make(CubeTable[static_cast<std::size_t>(k)], k);
+}
+
+CellRef CellTypeParser::Parse(const std::string& code) {
+    if (code == "rand") return RandomCube();
+    for (const auto& entry : Codes) {
+        if (entry.code == code) {
+            const bool cube = Cell::IsCubeType(entry.type);
+            return Cell::Make(entry.type, cube ? static_cast<std::int32_t>(entry.type) - 1 : -1);
+        }
+    }
+    throw std::invalid_argument("Unknown cell code: '" + code + "'");
+}
+
+}  // namespace Match3::Grid

@@ -1,0 +1,37 @@
+// The board: Rows x Columns references to cells, indexed (row, col), row 0 at the bottom.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Grid/Cell.h"
+#include "Grid/LevelData.h"
+
+namespace Match3::Grid {
+
+class GridModel {
+public:
+    std::int32_t Rows() const { return _rows; }
+    std::int32_t Columns() const { return _columns; }
+
+    // Sizes the board from the level and parses every code, bottom row first; a parse error propagates
+    // and leaves the model half filled.
+    void Initialize(const LevelData& data);
+    // Sizes the board and fills it with empty cells (tests, tools).
+    void Resize(std::int32_t rows, std::int32_t columns);
+
+    bool IsInBounds(int row, int col) const { return row >= 0 && col >= 0 && row < _rows && col < _columns; }
+    // The stored reference; throws std::out_of_range outside the board.
+    const CellRef& GetCell(int row, int col) const;
+    // Stores the reference; publishes nothing.
+    void SetCellSilent(int row, int col, CellRef cell);
+
+private:
+    std::size_t Index(int row, int col) const;
+
+    std::int32_t _rows = 0;
+    std::int32_t _columns = 0;
+    std::vector<CellRef> _cells;
+};
+
+}  // namespace Match3::Grid

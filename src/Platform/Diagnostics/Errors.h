@@ -1,0 +1,14 @@
+// The project's error kinds besides std::invalid_argument and std::runtime_error.
+#pragma once
+
+#include <stdexcept>
+
+namespace Match3::Platform {
+
+// A call made in a state that does not allow it (a builder not fully set, a service not registered).
+class InvalidOperationError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+}  // namespace Match3::Platform

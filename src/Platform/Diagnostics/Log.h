@@ -1,0 +1,32 @@
+// The engine's debug log: every line goes to stderr, to an optional log file and to any capture sinks.
+// Header-free of SDL so board rules can log their diagnostic lines.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Match3::Platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, const std::string&)>;
+
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Appends every line to this file as well (empty path: stop writing a file).
+    static void SetFile(const std::string& path);
+    // Turns the stderr copy on or off (tests keep the terminal quiet).
+    static void SetEchoToStderr(bool echo);
+
+    // Adds a sink that sees every line; returns an id for RemoveSink.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+};
+
+}  // namespace Match3::Platform

@@ -1,0 +1,48 @@
+// The persistent preference store: integers and strings by key, kept as one file that is written
+// atomically (temporary file, sync, rename). A corrupt file is moved aside and play goes on with defaults.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace Match3::Platform {
+
+class PreferenceStore {
+public:
+    // Reads the file if it exists; a corrupt or truncated file is renamed aside (never deleted) and logged.
+    explicit PreferenceStore(std::filesystem::path file);
+
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
+    void SetInt(const std::string& key, std::int32_t value);
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // Writes every value to disk atomically; false (and one logged error) when the disk refuses,
+    // in which case the previous file stays intact and the values stay in memory.
+    bool Flush();
+
+    const std::filesystem::path& File() const { return _file; }
+
+    // The store the static ledgers and SaveSystem use. The application sets it at start-up; tests
+    // set their own store on a temporary file. Until one is set, an in-memory store without a file serves.
+    static PreferenceStore& Current();
+    static void SetCurrent(std::shared_ptr<PreferenceStore> store);
+    // The default location: $MENDREL_DATA_DIR, else $XDG_DATA_HOME/mendrel-match, else ~/.local/share/mendrel-match.
+    static std::filesystem::path DefaultFile();
+
+private:
+    using Value = std::variant<std::int32_t, std::string>;
+    void Load();
+
+    std::filesystem::path _file;
+    std::map<std::string, Value> _values;
+};
+
+}  // namespace Match3::Platform
