@@ -1,0 +1,31 @@
+// Picks the blast pattern for a power-up firing alone or for a swapped pair of cells.
+#pragma once
+
+#include <memory>
+
+#include "Grid/Cell.h"
+#include "Grid/CellPos.h"
+#include "Grid/CellType.h"
+#include "Grid/GridModel.h"
+#include "PowerUps/Strategies/IActivationStrategy.h"
+
+namespace Match3::PowerUps {
+
+class ComboResolver {
+public:
+    using StrategyPtr = std::unique_ptr<Strategies::IActivationStrategy>;
+
+    // A power-up fired alone (tapped, chained, or fired by a light-ball sequence).
+    static StrategyPtr Single(const Grid::Cell& cell, const Grid::GridModel& model);
+    // A swapped pair; the caller chooses the origin the pattern is applied at.
+    static StrategyPtr Resolve(const Grid::Cell& cellFrom, const Grid::Cell& cellTo, Grid::CellPos originFrom,
+                               Grid::CellPos originTo, const Grid::GridModel& model);
+
+    // The colour with the most cubes, lower index on ties; 0 on a board without cubes.
+    static int MostCommonColorIndex(const Grid::GridModel& model);
+    // The colour with the most cubes other than `first`, lower index on ties; -2 when there is none.
+    static int SecondColor(const Grid::GridModel& model, int first);
+    static bool IsRocket(Grid::CellType t);
+};
+
+}  // namespace Match3::PowerUps

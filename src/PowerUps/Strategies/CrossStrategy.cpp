@@ -1,0 +1,15 @@
+// Rows first, then columns; the crossings are counted once.
+#include "PowerUps/Strategies/CrossStrategy.h"
+
+#include "PowerUps/Strategies/AffectedCells.h"
+
+namespace Match3::PowerUps::Strategies {
+
+std::vector<Grid::CellPos> CrossStrategy::GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const {
+    AffectedCells cells(model);
+    for (int row = origin.y - _half; row <= origin.y + _half; ++row) cells.AddRow(row);
+    for (int col = origin.x - _half; col <= origin.x + _half; ++col) cells.AddColumn(col);
+    return cells.Take();
+}
+
+}  // namespace Match3::PowerUps::Strategies

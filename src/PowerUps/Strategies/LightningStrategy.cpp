@@ -1,0 +1,68 @@
+// Lightning targets and payloads.
+#include "PowerUps/Strategies/LightningStrategy.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "PowerUps/Strategies/AffectedCells.h"
+
+namespace Match3::PowerUps::Strategies {
+namespace {
+
+int BaseScore(Grid::CellType type) {
+    switch (type) {
+        case Grid::CellType::Stone: return 4000;
+        case Grid::CellType::Box: return 3000;
+        case Grid::CellType::Vase1:
+        case Grid::CellType::Vase2: return 2000;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+std::vector<Grid::CellPos> LightningStrategy::Targets(const Grid::GridModel& model, Grid::CellPos origin, int count) {
+    struct Candidate {
+        Grid::CellPos pos;
+        int score;
+    };
+    std::vector<Candidate> candidates;
+    for (int row = 0; row < model.Rows(); ++row) {
+        for (int col = 0; col < model.Columns(); ++col) {
+            const Grid::CellPos pos{col, row};
+            const auto& cell = *model.GetCell(row, col);
+            if (cell.IsEmpty() || pos == origin) continue;
+            candidates.push_back({pos, BaseScore(cell.Type) + std::abs(col - origin.x) + std::abs(row - origin.y)});
+        }
+    }
+    // Stable, so a replay with the same board strikes the same cells.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    const auto keep = std::min(candidates.size(), static_cast<std::size_t>(std::max(count, 0)));
+    std::vector<Grid::CellPos> result;
+    result.reserve(keep);
+    for (std::size_t i = 0; i < keep; ++i) result.push_back(candidates[i].pos);
+    return result;
+}
+
+std::vector<Grid::CellPos> LightningStrategy::GetAffectedCells(Grid::CellPos origin,
+                                                               const Grid::GridModel& model) const {
+    AffectedCells cells(model);
+    cells.Add(origin);
+    cells.Add({origin.x + 1, origin.y});
+    cells.Add({origin.x - 1, origin.y});
+    cells.Add({origin.x, origin.y + 1});
+    cells.Add({origin.x, origin.y - 1});
+    for (const Grid::CellPos target : Targets(model, origin, _charges)) {
+        cells.Add(target);
+        if (_payload == Grid::CellType::TNT) {
+            cells.AddSquare(target, 2);
+        } else if (_payload == Grid::CellType::HorizontalRocket || _payload == Grid::CellType::VerticalRocket) {
+            cells.AddRow(target.y);
+            cells.AddColumn(target.x);
+        }
+    }
+    return cells.Take();
+}
+
+}  // namespace Match3::PowerUps::Strategies
