@@ -16,7 +16,8 @@ void GridModel::Initialize(const LevelData& data) {
         for (int col = 0; col < _columns; ++col) {
             const auto index = static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) +
                                static_cast<std::size_t>(col);
-            const std::string& code = index < data.grid.size() ? data.grid[index] : std::string();
+            const std::string& code =
+                data.grid && index < data.grid->size() ? (*data.grid)[index] : std::string();
             _cells[index] = CellTypeParser::Parse(code);
         }
     }
