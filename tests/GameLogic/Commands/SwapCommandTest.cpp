@@ -1,0 +1,44 @@
+// The swap command moves the Cell objects themselves and Undo restores them.
+#include <gtest/gtest.h>
+
+#include "Core/EventBus.h"
+#include "Core/Events.h"
+#include "GameLogic/Commands/SwapCommand.h"
+#include "Support/BoardPicture.h"
+
+namespace Match3::GameLogic::Commands {
+namespace {
+
+struct AnyEventCounter {
+    int count = 0;
+    void OnPopped(Core::TilePoppedEvent) { ++count; }
+    void OnCleared(Core::TileClearedEvent) { ++count; }
+};
+
+TEST(SwapCommandTest, ExecuteExchangesReferencesAndUndoPutsThemBack) {
+    auto model = Testing::MakeBoard(R"(
+        r g
+        b y)");
+    const auto from = model.GetCell(0, 0);  // b
+    const auto to = model.GetCell(1, 1);    // g
+    Core::EventBus::Clear();
+    AnyEventCounter counter;
+    Core::EventBus::Subscribe<Core::TilePoppedEvent>(&counter, &AnyEventCounter::OnPopped);
+    Core::EventBus::Subscribe<Core::TileClearedEvent>(&counter, &AnyEventCounter::OnCleared);
+
+    SwapCommand command(model, {0, 0}, {1, 1});
+    EXPECT_EQ(command.From(), (Grid::CellPos{0, 0}));
+    EXPECT_EQ(command.To(), (Grid::CellPos{1, 1}));
+    command.Execute();
+    EXPECT_EQ(model.GetCell(1, 1), from);
+    EXPECT_EQ(model.GetCell(0, 0), to);
+    command.Undo();
+    EXPECT_EQ(model.GetCell(0, 0), from);
+    EXPECT_EQ(model.GetCell(1, 1), to);
+    EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture("r g\nb y"));
+    EXPECT_EQ(counter.count, 0);
+    Core::EventBus::Clear();
+}
+
+}  // namespace
+}  // namespace Match3::GameLogic::Commands
