@@ -1,0 +1,19 @@
+// Process set-up shared by the game binary: stores, log file, seeds, the engine with its scenes and hooks.
+#pragma once
+
+#include "App/CommandLine.h"
+
+namespace Match3::Platform {
+class Engine;
+}
+
+namespace Match3::App {
+
+// Points the preference and resource stores at their files and seeds the random streams.
+void InitialiseProcess(const CommandLine& options);
+// Registers the scenes and the start-up hooks on a new engine.
+void InstallGame(Platform::Engine& engine);
+// Runs the game as the command line says; returns the process exit code.
+int RunGame(const CommandLine& options);
+
+}  // namespace Match3::App

@@ -1,0 +1,153 @@
+// Scene loading, hooks, the frame step and the window loop.
+#include "Platform/Engine/Engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Platform/Engine/Guard.h"
+#include "Platform/Render/Graphics.h"
+#include "Platform/Tween/TweenManager.h"
+
+namespace Match3::Platform {
+namespace {
+
+void CollectSubtree(const std::shared_ptr<GameObject>& object, std::vector<std::shared_ptr<GameObject>>& out) {
+    out.push_back(object);
+    for (const auto& child : object->GetTransform().Children()) CollectSubtree(child, out);
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : _options(std::move(options)),
+      _tweens(std::make_unique<TweenManager>()),
+      _graphics(std::make_unique<Graphics>(_options)),
+      _persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")),
+      _active(std::make_unique<Scene>(*this, "")) {}
+
+Engine::~Engine() {
+    // Components see OnDisable/OnDestroy while the engine's facilities still exist.
+    _active->DestroyEverything();
+    _persistent->DestroyEverything();
+    _active.reset();
+    _persistent.reset();
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { _builders[name] = std::move(builder); }
+
+void Engine::AddStartupHook(std::function<void(Engine&)> hook) { _startupHooks.push_back(std::move(hook)); }
+
+void Engine::AddSceneLoadedHook(SceneHook hook) { _sceneLoadedHooks.push_back(std::move(hook)); }
+
+void Engine::Boot(const std::string& firstScene) {
+    if (!HasScene(firstScene)) throw std::invalid_argument("Unknown scene: " + firstScene);
+    if (!_startupHooksRan) {
+        _startupHooksRan = true;
+        for (const auto& hook : _startupHooks) Guarded("Start-up hook", [&] { hook(*this); });
+    }
+    SwitchScene(firstScene);
+}
+
+void Engine::LoadScene(const std::string& name) {
+    if (!HasScene(name)) throw std::invalid_argument("Unknown scene: " + name);
+    _pendingScene = name;
+}
+
+void Engine::SwitchScene(const std::string& name) {
+    _active->DestroyEverything();
+    _active = std::make_unique<Scene>(*this, name);
+    const auto builder = _builders.at(name);
+    Guarded("Scene builder", [&] { builder(*_active); });
+    // Copy: a hook may install further hooks, which apply from the next load on.
+    const auto hooks = _sceneLoadedHooks;
+    for (const auto& hook : hooks) Guarded("Scene-loaded hook", [&] { hook(*_active); });
+}
+
+void Engine::DontDestroyOnLoad(const std::shared_ptr<GameObject>& object) {
+    if (!object || &object->GetScene() == _persistent.get()) return;
+    if (object->GetTransform().Parent()) object->GetTransform().SetParent(nullptr, true);
+    std::vector<std::shared_ptr<GameObject>> subtree;
+    CollectSubtree(object, subtree);
+    for (const auto& member : subtree) {
+        Scene& from = member->GetScene();
+        if (auto released = from.Release(*member)) _persistent->Adopt(std::move(released));
+    }
+}
+
+std::shared_ptr<GameObject> Engine::FindObject(const std::string& name) const {
+    if (auto found = _active->FindObject(name)) return found;
+    return _persistent->FindObject(name);
+}
+
+void Engine::StartRoutine(std::weak_ptr<void> owner, Routine routine) {
+    _routines.push_back(RoutineEntry{std::move(owner), std::move(routine)});
+}
+
+void Engine::RunRoutines() {
+    // By index: a routine may start further routines, which run from the next frame on.
+    const std::size_t count = _routines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (_routines[i].owner.expired() || !_routines[i].step) {
+            _routines[i].step = nullptr;
+            continue;
+        }
+        bool more = false;
+        auto step = _routines[i].step;  // the vector may grow during the call
+        Guarded("Routine", [&] { more = step(); });
+        if (!more) _routines[i].step = nullptr;
+    }
+    std::erase_if(_routines, [](const RoutineEntry& r) { return !r.step; });
+}
+
+void Engine::Step(float unscaledDelta) {
+    _time.Advance(unscaledDelta);
+    _persistent->RunStartAndUpdate();
+    _active->RunStartAndUpdate();
+    _tweens->Update(_time.DeltaTime(), _time.UnscaledDeltaTime());
+    RunRoutines();
+    _persistent->FlushDestroyed();
+    _active->FlushDestroyed();
+    if (!_pendingScene.empty()) {
+        const std::string next = std::move(_pendingScene);
+        _pendingScene.clear();
+        SwitchScene(next);
+    }
+    if (_options.renderEveryFrame) Render();
+    for (const auto& observer : _frameObservers) Guarded("Frame observer", observer);
+    _input.BeginFrame();
+}
+
+void Engine::Render() {
+    _graphics->RenderFrame(*this);
+    _graphics->Present();
+}
+
+void Engine::RenderNow() { Render(); }
+
+int Engine::Run() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::uint64_t last = SDL_GetPerformanceCounter();
+    while (!_quit) {
+        const std::uint64_t frameStart = SDL_GetPerformanceCounter();
+        if (!_graphics->PumpEvents(_input)) break;
+        _graphics->SetVSync(_time.VSyncCount() > 0);
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        // A long stall (window dragged, debugger) must not become one giant step.
+        const float delta = std::min(0.1f, static_cast<float>(static_cast<double>(now - last) / frequency));
+        last = now;
+        Step(delta);
+        const int fps = _time.TargetFrameRate();
+        if (fps > 0 && _time.VSyncCount() == 0) {
+            const double budget = 1.0 / fps;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+            if (spent + 0.002 < budget) SDL_Delay(static_cast<std::uint32_t>((budget - spent - 0.002) * 1000.0));
+            while ((spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency) < budget) {
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace Match3::Platform

@@ -1,0 +1,123 @@
+// Window or offscreen software surface, event pumping, presenting and screenshots.
+#include "Platform/Render/Graphics.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "Platform/Diagnostics/Log.h"
+#include "Platform/Engine/Engine.h"
+#include "Platform/Input/Input.h"
+
+namespace Match3::Platform {
+
+Graphics::Graphics(const EngineOptions& options) : _width(options.width), _height(options.height) {
+    if (options.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
+    }
+    if (options.headless) {
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_RGBA32);
+        if (_surface == nullptr) throw std::runtime_error(std::string("No offscreen surface: ") + SDL_GetError());
+        _renderer = SDL_CreateSoftwareRenderer(_surface);
+    } else {
+        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width,
+                                   _height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (_window == nullptr) throw std::runtime_error(std::string("No window: ") + SDL_GetError());
+        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        if (_renderer == nullptr) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (_renderer == nullptr) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+Graphics::~Graphics() {
+    if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
+    if (_surface != nullptr) SDL_FreeSurface(_surface);
+    if (_window != nullptr) SDL_DestroyWindow(_window);
+}
+
+int Graphics::Width() const {
+    if (_renderer == nullptr) return _width;
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return w;
+}
+
+int Graphics::Height() const {
+    if (_renderer == nullptr) return _height;
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return h;
+}
+
+void Graphics::SetVSync(bool on) {
+    if (_window != nullptr) SDL_RenderSetVSync(_renderer, on ? 1 : 0);
+}
+
+bool Graphics::PumpEvents(Input& input) {
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        const float h = static_cast<float>(Height());
+        switch (event.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                    input.PointerDown({static_cast<float>(event.button.x), h - static_cast<float>(event.button.y)});
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                    input.PointerUp({static_cast<float>(event.button.x), h - static_cast<float>(event.button.y)});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                    input.PointerMove({static_cast<float>(event.motion.x), h - static_cast<float>(event.motion.y)});
+                }
+                break;
+            case SDL_FINGERDOWN:
+                input.PointerDown({event.tfinger.x * static_cast<float>(Width()), h - event.tfinger.y * h});
+                break;
+            case SDL_FINGERMOTION:
+                input.PointerMove({event.tfinger.x * static_cast<float>(Width()), h - event.tfinger.y * h});
+                break;
+            case SDL_FINGERUP:
+                input.PointerUp({event.tfinger.x * static_cast<float>(Width()), h - event.tfinger.y * h});
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) input.EscapeDown();
+                break;
+            default: break;
+        }
+    }
+    return open;
+}
+
+void Graphics::Present() {
+    if (_window != nullptr) SDL_RenderPresent(_renderer);
+}
+
+bool Graphics::SaveScreenshot(const std::filesystem::path& file) const {
+    const int w = Width();
+    const int h = Height();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (shot == nullptr) {
+        Log::Error(std::string("Screenshot failed: ") + SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0;
+    if (ok) ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+    if (!ok) Log::Error("Screenshot failed for " + file.string() + ": " + SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace Match3::Platform

@@ -1,0 +1,50 @@
+// The drawing surface: an SDL window with a renderer, or (headless) a software renderer drawing
+// into an offscreen surface, plus the frame's drawing pass and PNG screenshots.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "Platform/Math/Vector.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace Match3::Platform {
+
+class Engine;
+class Input;
+struct EngineOptions;
+
+class Graphics {
+public:
+    explicit Graphics(const EngineOptions& options);
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+    ~Graphics();
+
+    bool Headless() const { return _window == nullptr; }
+    SDL_Renderer* Renderer() const { return _renderer; }
+    // Size of the drawing surface in pixels.
+    int Width() const;
+    int Height() const;
+    void SetVSync(bool on);
+
+    // Reads window events into the input state; returns false when the window was closed.
+    bool PumpEvents(Input& input);
+    // Draws the frame: cameras, world renderers by sorting order, then canvases.
+    void RenderFrame(Engine& engine);
+    void Present();
+    // Writes what was last drawn as a PNG; false (and a logged error) on failure.
+    bool SaveScreenshot(const std::filesystem::path& file) const;
+
+private:
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Surface* _surface = nullptr;  // headless target
+    int _width = 0;
+    int _height = 0;
+};
+
+}  // namespace Match3::Platform

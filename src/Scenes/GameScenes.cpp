@@ -1,0 +1,14 @@
+// Scene registration by name.
+#include "Scenes/GameScenes.h"
+
+#include "Core/TransitionManager.h"
+#include "Platform/Engine/Engine.h"
+
+namespace Match3::Scenes {
+
+void RegisterGameScenes(Platform::Engine& engine) {
+    engine.RegisterScene(Core::TransitionManager::MainSceneName, BuildMainScene);
+    engine.RegisterScene(Core::TransitionManager::LevelSceneName, BuildLevelScene);
+}
+
+}  // namespace Match3::Scenes
