@@ -2,8 +2,6 @@
 // daily gift day) and the guest reward rules. Every counter lives in the preference store only.
 #pragma once
 
-#include <string>
-
 namespace Match3::Data {
 
 class MendrelRewards {
@@ -38,9 +36,6 @@ public:
     static bool ClaimDaily();
     static bool ClaimChest();
     static bool Renovate();
-
-    // Today's UTC date as "yyyy-MM-dd".
-    static std::string Today();
 
 private:
     static void Grant(int amount);

@@ -1,0 +1,39 @@
+// The ledgers' view of the online account: whether one is signed in, whether a request is in flight,
+// and how to send an account action. Until an account session registers itself the player is a guest.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Match3::Data {
+
+// Implemented by the account client; the ledgers hold it weakly, so a destroyed client reads as signed out.
+class IAccountSession {
+public:
+    using Completion = std::function<void(bool success)>;
+
+    virtual ~IAccountSession() = default;
+    virtual bool LoggedIn() const = 0;
+    virtual bool Busy() const = 0;
+    // Sends one account action (for example "start" or "lose") with its SKU; `done` may be empty.
+    virtual void Action(const std::string& action, const std::string& sku, Completion done) = 0;
+};
+
+class AccountState {
+public:
+    AccountState() = delete;
+
+    // Replaces any earlier session; an expired or empty pointer means no account client.
+    static void Register(std::weak_ptr<IAccountSession> session);
+
+    static bool LoggedIn();
+    static bool Busy();
+    // Forwards to the session; without a live session the action is dropped and `done` is not called.
+    static void Action(const std::string& action, const std::string& sku, IAccountSession::Completion done = {});
+
+private:
+    static std::shared_ptr<IAccountSession> Session();
+};
+
+}  // namespace Match3::Data

@@ -1,0 +1,64 @@
+// The process-wide ledger of lives and diamonds: admits level attempts, settles them once, lets the
+// store spend diamonds and regenerates a life every 30 minutes of wall-clock time. As a guest it is the
+// authority; with an account signed in it only mirrors the server and refuses local spends and grants.
+#pragma once
+
+#include <cstdint>
+
+namespace Match3::Platform {
+class Engine;
+}
+
+namespace Match3::Data {
+
+class MendrelEconomy {
+public:
+    MendrelEconomy() = delete;
+
+    static constexpr int Capacity = 5;
+    static constexpr int RefillSeconds = 1800;
+    static constexpr int ContinuePrice = 20;
+    static constexpr int RefillPrice = 40;
+    static constexpr int BoosterPrice = 15;
+    static constexpr int WinBonus = 5;
+
+    static constexpr const char* LivesKey = "mendrel.demo.lives";
+    static constexpr const char* GemsKey = "mendrel.demo.gems";
+    static constexpr const char* NextKey = "mendrel.demo.next";
+
+    struct Regeneration {
+        int count = 0;
+        std::int64_t next = 0;
+        bool operator==(const Regeneration&) const = default;
+    };
+
+    static int Lives();
+    static int Diamonds();
+    static int SecondsToLife();
+
+    // Lives regained between the due moment `scheduled` and `now` (Unix seconds), keeping the timer's phase.
+    static Regeneration Regenerate(int count, std::int64_t scheduled, std::int64_t now);
+
+    static void Refresh();
+    static void ApplyServer(int count, int gems, std::int64_t timer);
+
+    // Admits a level attempt when a life is left and no account request is in flight. With an account,
+    // a start the server refuses ends the attempt and returns `engine` to the main scene.
+    static bool Begin(Platform::Engine& engine);
+    static void Lose();
+    static void Win();
+
+    static void GrantDemo(int amount);
+    static bool Spend(int cost);
+    static bool Refill();
+
+    // Forgets the loaded values and the running attempt, then reads the keys again.
+    static void Reload();
+
+private:
+    static std::int64_t Now();
+    static void Load();
+    static void Save();
+};
+
+}  // namespace Match3::Data
