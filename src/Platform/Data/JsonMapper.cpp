@@ -1,7 +1,7 @@
 // The non-template half of the JSON field mapper: parsing, dumping and error texts.
 #include "Platform/Data/JsonMapper.h"
 
-namespace Match3::Platform::JsonMapper::Detail {
+namespace Match3::Platform::JsonMapper {
 namespace {
 
 // Records nest a few levels at most; deeper text is refused before a tree is built, because
@@ -63,6 +63,8 @@ bool Parse(std::string_view text, Json& out, std::string& error) {
     return true;
 }
 
+namespace Detail {
+
 std::string TypeName(const Json& value) {
     if (value.is_number_integer()) return "integer";
     if (value.is_number_float()) return "number";
@@ -73,4 +75,5 @@ std::string Describe(const std::string& path) {
     return path.empty() ? std::string("the value") : "member '" + path + "'";
 }
 
-}  // namespace Match3::Platform::JsonMapper::Detail
+}  // namespace Detail
+}  // namespace Match3::Platform::JsonMapper

@@ -23,6 +23,11 @@ namespace Match3::Platform::JsonMapper {
 // Objects keep their members in insertion order, so output follows the field lists.
 using Json = nlohmann::ordered_json;
 
+// Compact text; invalid UTF-8 in a string is replaced (U+FFFD) rather than thrown on.
+std::string Dump(const Json& value);
+// Parses text into a value; false with a readable message when it is not JSON or nests too deeply.
+bool Parse(std::string_view text, Json& out, std::string& error);
+
 namespace Detail {
 
 template <class T> struct IsVector : std::false_type {};
@@ -48,10 +53,6 @@ constexpr auto FieldsOf(const T& record) {
     }
 }
 
-// Compact text; invalid UTF-8 in a string is replaced rather than thrown on.
-std::string Dump(const Json& value);
-// Parses text into a value; false with a readable message when it is not JSON.
-bool Parse(std::string_view text, Json& out, std::string& error);
 std::string TypeName(const Json& value);
 std::string Describe(const std::string& path);
 
@@ -191,7 +192,7 @@ Json ToJsonValue(const T& value) {
 // The record as compact JSON text, members named and ordered by its field list.
 template <class T>
 std::string ToJson(const T& value) {
-    return Detail::Dump(ToJsonValue(value));
+    return Dump(ToJsonValue(value));
 }
 
 // Maps a parsed value onto a default-constructed T. Unknown keys are ignored, absent members keep
@@ -207,7 +208,7 @@ std::optional<T> FromJsonValue(const Json& value, std::string& error) {
 template <class T>
 std::optional<T> FromJson(std::string_view text, std::string& error) {
     Json parsed;
-    if (!Detail::Parse(text, parsed, error)) return std::nullopt;
+    if (!Parse(text, parsed, error)) return std::nullopt;
     return FromJsonValue<T>(parsed, error);
 }
 

@@ -14,8 +14,10 @@ namespace Match3::Platform {
 class PreferenceStore {
 public:
     // Reads the file if it exists; a corrupt or truncated file is renamed aside (never deleted) and logged.
+    // An empty path makes a store that lives in memory only.
     explicit PreferenceStore(std::filesystem::path file);
 
+    // A key holding the other kind of value answers with the default.
     std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0) const;
     void SetInt(const std::string& key, std::int32_t value);
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
@@ -32,14 +34,20 @@ public:
 
     // The store the static ledgers and SaveSystem use. The application sets it at start-up; tests
     // set their own store on a temporary file. Until one is set, an in-memory store without a file serves.
+    // The reference stays valid until the next SetCurrent.
     static PreferenceStore& Current();
+    // nullptr goes back to a fresh in-memory store.
     static void SetCurrent(std::shared_ptr<PreferenceStore> store);
     // The default location: $MENDREL_DATA_DIR, else $XDG_DATA_HOME/mendrel-match, else ~/.local/share/mendrel-match.
     static std::filesystem::path DefaultFile();
 
+    // Larger files are not ours to read: they are treated as corrupt.
+    static constexpr std::uintmax_t MaxFileBytes = 16u << 20;
+
 private:
     using Value = std::variant<std::int32_t, std::string>;
     void Load();
+    void MoveAside(const std::string& reason);
 
     std::filesystem::path _file;
     std::map<std::string, Value> _values;

@@ -1,0 +1,254 @@
+// The preference file: read once at start, rewritten whole through a synced temporary file and a rename.
+#include "Platform/Storage/PreferenceStore.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <limits>
+#include <pwd.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "Platform/Data/JsonMapper.h"
+#include "Platform/Diagnostics/Log.h"
+#include "Platform/System/UtcClock.h"
+
+namespace Match3::Platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Tag = "[PreferenceStore] ";
+
+std::shared_ptr<PreferenceStore>& Slot() {
+    static std::shared_ptr<PreferenceStore> slot;
+    return slot;
+}
+
+std::string ErrnoText(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
+
+// Renames without replacing an existing entry; false with errno set on failure (EEXIST when taken).
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // The file system cannot refuse atomically; check first instead.
+    std::error_code ec;
+    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes `data` to a new file in the target's folder, syncs it and renames it over the target.
+// On failure the target is untouched and `error` says which step failed.
+bool WriteAtomically(const fs::path& target, const std::string& data, std::string& error) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "creating the folder: " + ec.message();
+        return false;
+    }
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrnoText("creating a temporary file");
+        return false;
+    }
+    const std::string temporary(name.data());
+    bool ok = WriteAll(fd, data);
+    if (!ok) error = ErrnoText("writing");
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = ErrnoText("syncing");
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = ErrnoText("closing");
+    }
+    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ok = false;
+        error = ErrnoText("renaming");
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // Makes the rename itself durable; the new file is already in place, so a refusal only warns.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+        Log::Warning(std::string(Tag) + "Could not sync the folder " + folder.string() + ": " +
+                     std::strerror(errno));
+    }
+    if (dirFd >= 0) ::close(dirFd);
+    return true;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(fs::path file) : _file(std::move(file)) { Load(); }
+
+void PreferenceStore::Load() {
+    if (_file.empty()) return;
+    std::error_code ec;
+    const fs::file_status status = fs::status(_file, ec);
+    if (status.type() == fs::file_type::not_found) return;  // first run
+    if (ec) {
+        MoveAside("it cannot be inspected: " + ec.message());
+        return;
+    }
+    if (status.type() != fs::file_type::regular) {
+        MoveAside("it is not a regular file");
+        return;
+    }
+    const auto size = fs::file_size(_file, ec);
+    if (ec || size > MaxFileBytes) {
+        MoveAside(ec ? "its size cannot be read: " + ec.message() : "it is larger than any preference file");
+        return;
+    }
+    std::ifstream in(_file, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        MoveAside("it cannot be read");
+        return;
+    }
+
+    JsonMapper::Json parsed;
+    std::string error;
+    if (!JsonMapper::Parse(text, parsed, error)) {
+        MoveAside(error);
+        return;
+    }
+    if (!parsed.is_object()) {
+        MoveAside("it does not hold an object");
+        return;
+    }
+    std::map<std::string, Value> values;
+    for (const auto& [key, value] : parsed.items()) {
+        if (value.is_string()) {
+            values.emplace(key, value.get<std::string>());
+        } else if (value.is_number_integer() && !value.is_number_unsigned() &&
+                   std::in_range<std::int32_t>(value.get<std::int64_t>())) {
+            values.emplace(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
+        } else if (value.is_number_unsigned() &&
+                   value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()) {
+            values.emplace(key, static_cast<std::int32_t>(value.get<std::uint64_t>()));
+        } else {
+            MoveAside("the value of '" + key + "' is neither a 32-bit integer nor a string");
+            return;
+        }
+    }
+    _values = std::move(values);
+}
+
+void PreferenceStore::MoveAside(const std::string& reason) {
+    _values.clear();
+    const std::string base = _file.string() + ".corrupt-" + UtcClock::FileStamp(UtcClock::Current().UnixSeconds());
+    std::string aside = base;
+    bool moved = false;
+    int failure = 0;
+    for (int attempt = 2; attempt <= 1000; ++attempt) {
+        if (RenameNoReplace(_file, aside)) {
+            moved = true;
+            break;
+        }
+        failure = errno;
+        if (failure != EEXIST) break;
+        aside = base + "-" + std::to_string(attempt);
+    }
+    if (moved) {
+        Log::Warning(std::string(Tag) + "Preference file " + _file.string() + " is corrupt (" + reason +
+                     "); moved it to " + aside + " and going on with defaults.");
+    } else {
+        Log::Warning(std::string(Tag) + "Preference file " + _file.string() + " is corrupt (" + reason +
+                     ") and could not be moved to " + aside + " (" + std::strerror(failure) +
+                     "); going on with defaults.");
+    }
+}
+
+std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaultValue) const {
+    const auto found = _values.find(key);
+    if (found == _values.end()) return defaultValue;
+    const auto* value = std::get_if<std::int32_t>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+void PreferenceStore::SetInt(const std::string& key, std::int32_t value) { _values[key] = value; }
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    const auto found = _values.find(key);
+    if (found == _values.end()) return defaultValue;
+    const auto* value = std::get_if<std::string>(&found->second);
+    return value ? *value : defaultValue;
+}
+
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { _values[key] = value; }
+
+bool PreferenceStore::HasKey(const std::string& key) const { return _values.contains(key); }
+
+void PreferenceStore::DeleteKey(const std::string& key) { _values.erase(key); }
+
+void PreferenceStore::DeleteAll() { _values.clear(); }
+
+bool PreferenceStore::Flush() {
+    if (_file.empty()) return true;
+    JsonMapper::Json document = JsonMapper::Json::object();
+    for (const auto& [key, value] : _values) {
+        std::visit([&](const auto& v) { document[key] = v; }, value);
+    }
+    std::string error;
+    if (WriteAtomically(_file, JsonMapper::Dump(document) + "\n", error)) return true;
+    Log::Error(std::string(Tag) + "Could not save preferences to " + _file.string() + " (" + error +
+               "); the previous file is kept.");
+    return false;
+}
+
+PreferenceStore& PreferenceStore::Current() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_shared<PreferenceStore>(fs::path());
+    return *slot;
+}
+
+void PreferenceStore::SetCurrent(std::shared_ptr<PreferenceStore> store) { Slot() = std::move(store); }
+
+fs::path PreferenceStore::DefaultFile() {
+    constexpr const char* FileName = "prefs.json";
+    const auto variable = [](const char* name) -> std::string {
+        const char* value = std::getenv(name);
+        return value ? std::string(value) : std::string();
+    };
+    if (const std::string dir = variable("MENDREL_DATA_DIR"); !dir.empty()) return fs::path(dir) / FileName;
+    // Relative values are invalid for XDG variables and are ignored.
+    if (const std::string xdg = variable("XDG_DATA_HOME"); !xdg.empty() && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / "mendrel-match" / FileName;
+    }
+    if (const std::string home = variable("HOME"); !home.empty()) {
+        return fs::path(home) / ".local" / "share" / "mendrel-match" / FileName;
+    }
+    if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir) {
+        return fs::path(user->pw_dir) / ".local" / "share" / "mendrel-match" / FileName;
+    }
+    return fs::current_path() / "mendrel-match" / FileName;
+}
+
+}  // namespace Match3::Platform

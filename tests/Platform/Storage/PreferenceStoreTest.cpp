@@ -1,0 +1,269 @@
+// The preference file on a real temporary folder: round trips, atomic replacement, corrupt-file
+// recovery and refused writes.
+#include "Platform/Storage/PreferenceStore.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "Platform/System/UtcClock.h"
+#include "Support/TestSupport.h"
+
+namespace Match3::Platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Testing::LogCapture;
+using Testing::TempDir;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// Every entry of the folder whose name starts with `prefix`.
+std::vector<fs::path> Entries(const fs::path& folder, const std::string& prefix) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) found.push_back(entry.path());
+    }
+    return found;
+}
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    fs::path File() const { return _dir / "prefs.json"; }
+
+    TempDir _dir;
+    LogCapture _log;
+};
+
+TEST_F(PreferenceStoreTest, ValuesSurviveAFlushAndKeepTheirKind) {
+    {
+        PreferenceStore store(File());
+        store.SetInt("current_level", 17);
+        store.SetInt("low", std::numeric_limits<std::int32_t>::min());
+        store.SetInt("high", std::numeric_limits<std::int32_t>::max());
+        store.SetString("mendrel.reward.day", "2026-12-22");
+        store.SetString("text", "\"quoted\"\nKaydin silinmedi. \xC3\xA7");
+        store.SetString("gone", "x");
+        store.DeleteKey("gone");
+        ASSERT_TRUE(store.Flush());
+    }
+    PreferenceStore again(File());
+    EXPECT_EQ(again.GetInt("current_level"), 17);
+    EXPECT_EQ(again.GetInt("low"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(again.GetInt("high"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(again.GetString("mendrel.reward.day"), "2026-12-22");
+    EXPECT_EQ(again.GetString("text"), "\"quoted\"\nKaydin silinmedi. \xC3\xA7");
+    EXPECT_FALSE(again.HasKey("gone"));
+
+    // A key of the other kind answers with the default, though it exists.
+    EXPECT_TRUE(again.HasKey("mendrel.reward.day"));
+    EXPECT_EQ(again.GetInt("mendrel.reward.day", -1), -1);
+    EXPECT_EQ(again.GetString("current_level", "none"), "none");
+    EXPECT_EQ(again.GetInt("absent", 5), 5);
+
+    again.SetString("current_level", "now text");
+    EXPECT_EQ(again.GetInt("current_level", 0), 0);
+    again.DeleteAll();
+    ASSERT_TRUE(again.Flush());
+    EXPECT_FALSE(PreferenceStore(File()).HasKey("high"));
+    EXPECT_TRUE(_log.Lines(LogLevel::Warning).empty());
+    EXPECT_TRUE(_log.Lines(LogLevel::Error).empty());
+}
+
+TEST_F(PreferenceStoreTest, AMissingFileGivesDefaultsAndFlushCreatesItsFolders) {
+    const fs::path nested = _dir / "a" / "b" / "prefs.json";
+    PreferenceStore store(nested);
+    EXPECT_FALSE(store.HasKey("current_level"));
+    EXPECT_FALSE(fs::exists(nested));
+    store.SetInt("current_level", 3);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(PreferenceStore(nested).GetInt("current_level"), 3);
+    EXPECT_TRUE(_log.Lines().empty());
+}
+
+TEST_F(PreferenceStoreTest, FlushReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
+    PreferenceStore store(File());
+    store.SetString("long", std::string(5000, 'x'));
+    ASSERT_TRUE(store.Flush());
+    store.DeleteKey("long");
+    store.SetInt("n", 1);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(ReadFile(File()), "{\"n\":1}\n");
+    EXPECT_EQ(Entries(_dir.Path(), "").size(), 1u);
+}
+
+TEST_F(PreferenceStoreTest, ACorruptFileIsMovedAsideIntactAndPlayGoesOnWithDefaults) {
+    const char* cases[] = {
+        "",                                      // empty
+        "{\"current_level\":12,\"mendrel.de",    // truncated
+        "\x89PNG\r\n\x1a\n garbage \xff\xfe",    // not text at all
+        "[1,2,3]",                               // not an object
+        "{\"current_level\":1.5}",               // neither integer nor string
+        "{\"current_level\":true}",
+        "{\"current_level\":2147483648}",        // beyond 32 bits
+        "{\"nested\":{\"a\":1}}",
+    };
+    for (const std::string text : cases) {
+        TempDir dir;
+        LogCapture log;
+        const fs::path file = dir / "prefs.json";
+        WriteFile(file, text);
+
+        PreferenceStore store(file);
+        EXPECT_FALSE(store.HasKey("current_level")) << text;
+        EXPECT_FALSE(fs::exists(file)) << text;
+        const auto aside = Entries(dir.Path(), "prefs.json.corrupt-");
+        ASSERT_EQ(aside.size(), 1u) << text;
+        EXPECT_EQ(ReadFile(aside[0]), text);
+        const auto warnings = log.Lines(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << text;
+        EXPECT_NE(warnings[0].find(file.string()), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(aside[0].string()), std::string::npos) << warnings[0];
+
+        store.SetInt("current_level", 4);
+        ASSERT_TRUE(store.Flush()) << text;
+        EXPECT_EQ(PreferenceStore(file).GetInt("current_level"), 4) << text;
+        EXPECT_EQ(ReadFile(aside[0]), text) << "the aside copy is never touched again";
+    }
+}
+
+TEST_F(PreferenceStoreTest, AnEarlierAsideFileIsNeverOverwritten) {
+    // Both corruptions fall in the same second, so they compete for the same name.
+    UtcClock::SetCurrent(std::make_shared<FixedUtcClock>(1798761599));
+    WriteFile(File(), "first broken");
+    { PreferenceStore store(File()); }
+    WriteFile(File(), "second broken");
+    { PreferenceStore store(File()); }
+    UtcClock::SetCurrent(nullptr);
+
+    const fs::path first = _dir / "prefs.json.corrupt-20261231T235959Z";
+    EXPECT_EQ(ReadFile(first), "first broken");
+    const auto aside = Entries(_dir.Path(), "prefs.json.corrupt-");
+    ASSERT_EQ(aside.size(), 2u);
+    const fs::path second = aside[0] == first ? aside[1] : aside[0];
+    EXPECT_EQ(ReadFile(second), "second broken");
+}
+
+TEST_F(PreferenceStoreTest, AFolderInThePlaceOfTheFileIsMovedAside) {
+    fs::create_directories(File() / "inside");
+    WriteFile(File() / "inside" / "keep.txt", "kept");
+    PreferenceStore store(File());
+    const auto aside = Entries(_dir.Path(), "prefs.json.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0] / "inside" / "keep.txt"), "kept");
+    EXPECT_EQ(_log.Lines(LogLevel::Warning).size(), 1u);
+    store.SetInt("n", 2);
+    EXPECT_TRUE(store.Flush());
+}
+
+TEST_F(PreferenceStoreTest, AnUnwritableFolderFailsTheFlushOnceAndKeepsTheValues) {
+    // The folder's place is taken by a regular file, which refuses even a privileged user.
+    WriteFile(_dir / "blocked", "not a folder");
+    PreferenceStore store(_dir / "blocked" / "prefs.json");
+    store.SetInt("current_level", 9);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(_log.Lines(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(store.GetInt("current_level"), 9);
+    EXPECT_EQ(ReadFile(_dir / "blocked"), "not a folder");
+}
+
+TEST_F(PreferenceStoreTest, AFullDiskKeepsThePreviousFileIntact) {
+    PreferenceStore store(File());
+    store.SetInt("current_level", 5);
+    ASSERT_TRUE(store.Flush());
+    const std::string before = ReadFile(File());
+
+    // A file size limit makes the write fail the way a full disk does.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    store.SetString("profile", std::string(4096, 'p'));
+    const bool flushed = store.Flush();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(ReadFile(File()), before);
+    EXPECT_EQ(Entries(_dir.Path(), "").size(), 1u) << "the temporary file is removed";
+    EXPECT_EQ(_log.Lines(LogLevel::Error).size(), 1u);
+    EXPECT_EQ(store.GetString("profile").size(), 4096u);
+    EXPECT_TRUE(store.Flush()) << "the next flush succeeds once there is room";
+}
+
+TEST_F(PreferenceStoreTest, AReadOnlyFolderKeepsThePreviousFileIntact) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind a privileged user";
+    PreferenceStore store(File());
+    store.SetInt("current_level", 5);
+    ASSERT_TRUE(store.Flush());
+    const std::string before = ReadFile(File());
+    fs::permissions(_dir.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+    store.SetInt("current_level", 6);
+    const bool flushed = store.Flush();
+    fs::permissions(_dir.Path(), fs::perms::owner_all);
+    EXPECT_FALSE(flushed);
+    EXPECT_EQ(ReadFile(File()), before);
+}
+
+TEST(PreferenceStoreLocationTest, DefaultFileFollowsTheEnvironment) {
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"MENDREL_DATA_DIR", "XDG_DATA_HOME", "HOME"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+    ::setenv("MENDREL_DATA_DIR", "/data/m", 1);
+    ::setenv("XDG_DATA_HOME", "/xdg", 1);
+    ::setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(PreferenceStore::DefaultFile(), fs::path("/data/m/prefs.json"));
+    ::unsetenv("MENDREL_DATA_DIR");
+    EXPECT_EQ(PreferenceStore::DefaultFile(), fs::path("/xdg/mendrel-match/prefs.json"));
+    ::setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(PreferenceStore::DefaultFile(), fs::path("/home/p/.local/share/mendrel-match/prefs.json"));
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(PreferenceStore::DefaultFile(), fs::path("/home/p/.local/share/mendrel-match/prefs.json"));
+    for (const auto& entry : saved) {
+        if (entry.value) {
+            ::setenv(entry.name, entry.value->c_str(), 1);
+        } else {
+            ::unsetenv(entry.name);
+        }
+    }
+}
+
+TEST(PreferenceStoreCurrentTest, AnInMemoryStoreServesUntilOneIsSet) {
+    PreferenceStore::SetCurrent(nullptr);
+    EXPECT_TRUE(PreferenceStore::Current().File().empty());
+    PreferenceStore::Current().SetInt("k", 1);
+    EXPECT_TRUE(PreferenceStore::Current().Flush());
+
+    TempDir dir;
+    auto store = std::make_shared<PreferenceStore>(dir / "prefs.json");
+    PreferenceStore::SetCurrent(store);
+    EXPECT_EQ(&PreferenceStore::Current(), store.get());
+    PreferenceStore::SetCurrent(nullptr);
+    EXPECT_NE(&PreferenceStore::Current(), store.get());
+    EXPECT_FALSE(PreferenceStore::Current().HasKey("k")) << "a fresh in-memory store";
+}
+
+}  // namespace
+}  // namespace Match3::Platform
