@@ -43,8 +43,9 @@ std::mt19937& CellTypeParser::Generator() {
 void CellTypeParser::Seed(std::uint64_t seed) { Generator().seed(static_cast<std::mt19937::result_type>(seed)); }
 
 CellRef CellTypeParser::RandomCube() {
-    std::uniform_int_distribution<int> pick(0, 3);
-    const int k = pick(Generator());
+    // The top two bits of one 32-bit draw: exactly uniform over four colours and, unlike the standard
+    // distributions, the same sequence on every standard library, so a seed replays a run anywhere.
+    const int k = static_cast<int>(Generator()() >> 30);
     return Cell::Make(CubeTable[static_cast<std::size_t>(k)], k);
 }
 

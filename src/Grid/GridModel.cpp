@@ -8,7 +8,17 @@
 
 namespace Match3::Grid {
 
+void GridModel::CheckSize(std::int32_t rows, std::int32_t columns) {
+    // Checked before multiplying: a bad level must not turn into a huge allocation.
+    if (rows < 0 || columns < 0 || rows > MaxSide || columns > MaxSide ||
+        static_cast<std::int64_t>(rows) * columns > MaxCells) {
+        throw std::invalid_argument("Grid size " + std::to_string(columns) + "x" + std::to_string(rows) +
+                                    " is outside the supported board size");
+    }
+}
+
 void GridModel::Initialize(const LevelData& data) {
+    CheckSize(data.grid_height, data.grid_width);
     _rows = data.grid_height;
     _columns = data.grid_width;
     _cells.assign(static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_columns), nullptr);
@@ -16,14 +26,15 @@ void GridModel::Initialize(const LevelData& data) {
         for (int col = 0; col < _columns; ++col) {
             const auto index = static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) +
                                static_cast<std::size_t>(col);
-            const std::string& code =
-                data.grid && index < data.grid->size() ? (*data.grid)[index] : std::string();
+            static const std::string missing;
+            const std::string& code = data.grid && index < data.grid->size() ? (*data.grid)[index] : missing;
             _cells[index] = CellTypeParser::Parse(code);
         }
     }
 }
 
 void GridModel::Resize(std::int32_t rows, std::int32_t columns) {
+    CheckSize(rows, columns);
     _rows = rows;
     _columns = columns;
     _cells.clear();

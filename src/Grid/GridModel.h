@@ -11,13 +11,18 @@ namespace Match3::Grid {
 
 class GridModel {
 public:
+    // Largest board side and cell count accepted; level files are checked against the same limits.
+    static constexpr std::int32_t MaxSide = 64;
+    static constexpr std::int32_t MaxCells = 4096;
+
     std::int32_t Rows() const { return _rows; }
     std::int32_t Columns() const { return _columns; }
 
     // Sizes the board from the level and parses every code, bottom row first; a parse error propagates
-    // and leaves the model half filled.
+    // and leaves the model half filled. A size outside 0..MaxSide per side or above MaxCells cells throws
+    // std::invalid_argument before anything is allocated.
     void Initialize(const LevelData& data);
-    // Sizes the board and fills it with empty cells (tests, tools).
+    // Sizes the board and fills it with empty cells (tests, tools); same size limits as Initialize.
     void Resize(std::int32_t rows, std::int32_t columns);
 
     bool IsInBounds(int row, int col) const { return row >= 0 && col >= 0 && row < _rows && col < _columns; }
@@ -27,6 +32,7 @@ public:
     void SetCellSilent(int row, int col, CellRef cell);
 
 private:
+    static void CheckSize(std::int32_t rows, std::int32_t columns);
     std::size_t Index(int row, int col) const;
 
     std::int32_t _rows = 0;
