@@ -221,6 +221,18 @@ TEST_F(PreferenceStoreTest, AReadOnlyFolderKeepsThePreviousFileIntact) {
     EXPECT_EQ(ReadFile(File()), before);
 }
 
+TEST_F(PreferenceStoreTest, AnUnreadableFileIsMovedAside) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind a privileged user";
+    WriteFile(File(), "{\"current_level\":7}");
+    fs::permissions(File(), fs::perms::none);
+    PreferenceStore store(File());
+    EXPECT_FALSE(store.HasKey("current_level"));
+    const auto aside = Entries(_dir.Path(), "prefs.json.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    fs::permissions(aside[0], fs::perms::owner_read);
+    EXPECT_EQ(ReadFile(aside[0]), "{\"current_level\":7}");
+}
+
 TEST(PreferenceStoreLocationTest, DefaultFileFollowsTheEnvironment) {
     struct Saved {
         const char* name;
