@@ -39,7 +39,7 @@ void GravitySystem::ApplyFalls(Grid::GridModel& model, std::vector<FallMove>& fa
     }
 }
 
-std::vector<Grid::CellPos> GravitySystem::FillFromTop(Grid::GridModel& model, std::mt19937& /*rng*/) const {
+std::vector<Grid::CellPos> GravitySystem::FillFromTop(Grid::GridModel& model, IRandomSource& /*rng*/) const {
     std::vector<Grid::CellPos> filled;
     for (int col = 0; col < model.Columns(); ++col) {
         for (int row = model.Rows() - 1; row >= 0 && model.GetCell(row, col)->IsEmpty(); --row) {

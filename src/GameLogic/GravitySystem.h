@@ -2,10 +2,10 @@
 // bottom) and the empty cells at the top of each column get new random cubes.
 #pragma once
 
-#include <random>
 #include <vector>
 
 #include "GameLogic/FallMove.h"
+#include "GameLogic/IRandomSource.h"
 #include "Grid/CellPos.h"
 #include "Grid/GridModel.h"
 
@@ -20,7 +20,7 @@ public:
     // Fills each column's empty cells from the top down to the first occupied cell, column 0 first,
     // and returns their positions. The cubes come from the shared cube stream of the level cell codes,
     // so level building and refills draw from one sequence; rng is not used.
-    std::vector<Grid::CellPos> FillFromTop(Grid::GridModel& model, std::mt19937& rng) const;
+    std::vector<Grid::CellPos> FillFromTop(Grid::GridModel& model, IRandomSource& rng) const;
 };
 
 }  // namespace Match3::GameLogic

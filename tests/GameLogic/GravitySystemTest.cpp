@@ -1,7 +1,6 @@
 // Gravity and refill on pictured boards: the moves, the settled board, the refilled positions.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,16 @@ namespace Match3::GameLogic {
 namespace {
 
 using Grid::CellPos;
+
+// Counts draws; the refill must not make any.
+class CountingRandom : public IRandomSource {
+public:
+    int Next(int n) override {
+        ++draws;
+        return n - 1;
+    }
+    int draws = 0;
+};
 
 struct GravityCase {
     const char* name;
@@ -92,7 +101,7 @@ TEST_P(GravityCases, FallsSettleAndFillFromTheTop) {
     EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture(c.settled));
     for (const auto& [f, cell] : moving) EXPECT_EQ(model.GetCell(f.ToRow, f.Col), cell);
 
-    std::mt19937 unused;
+    CountingRandom unused;
     EXPECT_EQ(gravity.FillFromTop(model, unused), c.filled);
     for (const auto& p : c.filled) EXPECT_TRUE(model.GetCell(p.y, p.x)->IsCube()) << p.ToString();
 }
@@ -119,12 +128,11 @@ TEST(GravitySystemTest, RefillDrawsFromTheLevelCubeStreamNotTheGivenGenerator) {
         . . .
         . . .
         . . .)");
-    std::mt19937 rng(7);
-    const std::mt19937 rngBefore = rng;
+    CountingRandom rng;
     Grid::CellTypeParser::Seed(1234);
     const auto filled = GravitySystem().FillFromTop(model, rng);
     ASSERT_EQ(filled.size(), 12u);
-    EXPECT_EQ(rng, rngBefore);
+    EXPECT_EQ(rng.draws, 0);
 
     Grid::CellTypeParser::Seed(1234);
     int colours[4] = {0, 0, 0, 0};
