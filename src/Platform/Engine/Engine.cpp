@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "Platform/Audio/AudioMixer.h"
 #include "Platform/Engine/Guard.h"
 #include "Platform/Render/Graphics.h"
 #include "Platform/Tween/TweenManager.h"
@@ -24,6 +25,8 @@ Engine::Engine(EngineOptions options)
     : _options(std::move(options)),
       _tweens(std::make_unique<TweenManager>()),
       _graphics(std::make_unique<Graphics>(_options)),
+      _audio(std::make_unique<AudioMixer>(
+          _options.audio.value_or(_options.headless ? AudioOutput::None : AudioOutput::Device))),
       _persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")),
       _active(std::make_unique<Scene>(*this, "")) {}
 
@@ -107,6 +110,7 @@ void Engine::Step(float unscaledDelta) {
     _active->RunStartAndUpdate();
     _tweens->Update(_time.DeltaTime(), _time.UnscaledDeltaTime());
     RunRoutines();
+    _audio->Collect();
     _persistent->FlushDestroyed();
     _active->FlushDestroyed();
     if (!_pendingScene.empty()) {

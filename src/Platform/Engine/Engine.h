@@ -8,15 +8,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Platform/Audio/AudioOutput.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Time/Time.h"
 
 namespace Match3::Platform {
 
+class AudioMixer;
 class Graphics;
 class TweenManager;
 
@@ -27,6 +30,8 @@ struct EngineOptions {
     std::string title = "Mendrel Match";
     // Whether Step draws every frame; headless runs draw only when asked (RenderNow) unless set.
     bool renderEveryFrame = true;
+    // Sound output; unset: the device in windowed runs, none when headless.
+    std::optional<AudioOutput> audio = std::nullopt;
 };
 
 class Engine {
@@ -84,6 +89,8 @@ public:
     Input& GetInput() { return _input; }
     TweenManager& Tweens() { return *_tweens; }
     Graphics& GetGraphics() { return *_graphics; }
+    // Sound output: a device in windowed runs, none when headless.
+    AudioMixer& GetAudio() { return *_audio; }
     const EngineOptions& Options() const { return _options; }
 
     // Observers of the frame (e.g. the tool's event recorder, benchmarks): called after every Step.
@@ -99,6 +106,7 @@ private:
     Input _input;
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<Graphics> _graphics;
+    std::unique_ptr<AudioMixer> _audio;
     std::map<std::string, SceneBuilder> _builders;
     std::vector<std::function<void(Engine&)>> _startupHooks;
     std::vector<SceneHook> _sceneLoadedHooks;
