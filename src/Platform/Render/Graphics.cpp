@@ -10,6 +10,8 @@
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Input/Input.h"
+#include "Platform/Render/RenderDevice.h"
+#include "Platform/Render/RenderList.h"
 
 namespace Match3::Platform {
 
@@ -33,9 +35,14 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
     }
     if (_renderer == nullptr) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _device = std::make_shared<RenderDevice>(RenderDevice{_renderer});
+    _world = std::make_shared<RenderList>();
+    _overlays = std::make_shared<RenderList>();
 }
 
 Graphics::~Graphics() {
+    // Textures that outlive the graphics see the token expire and leave their SDL textures to the renderer.
+    _device.reset();
     if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
     if (_surface != nullptr) SDL_FreeSurface(_surface);
     if (_window != nullptr) SDL_DestroyWindow(_window);

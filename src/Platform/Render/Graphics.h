@@ -1,5 +1,5 @@
 // The drawing surface: an SDL window with a renderer, or (headless) a software renderer drawing
-// into an offscreen surface, plus the frame's drawing pass and PNG screenshots.
+// into an offscreen surface, plus the frame's drawing pass, its render lists and PNG screenshots.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +15,9 @@ namespace Match3::Platform {
 
 class Engine;
 class Input;
+class RenderList;
 struct EngineOptions;
+struct RenderDevice;
 
 class Graphics {
 public:
@@ -33,8 +35,15 @@ public:
 
     // Reads window events into the input state; returns false when the window was closed.
     bool PumpEvents(Input& input);
-    // Draws the frame: cameras, world renderers by sorting order, then canvases.
+    // Draws the frame: the main camera's clear colour, world renderers by sorting order, then the
+    // overlays (canvases) by sort order. Without a camera only the overlays are drawn, over black.
     void RenderFrame(Engine& engine);
+    // World renderers register here while enabled (see Renderer).
+    const std::shared_ptr<RenderList>& WorldRenderers() const { return _world; }
+    // Screen overlays drawn after the world in pixel space, e.g. canvases.
+    const std::shared_ptr<RenderList>& Overlays() const { return _overlays; }
+    // The renderer token textures upload to; it expires before the renderer is destroyed.
+    const std::shared_ptr<RenderDevice>& Device() const { return _device; }
     void Present();
     // Writes what was last drawn as a PNG; false (and a logged error) on failure.
     bool SaveScreenshot(const std::filesystem::path& file) const;
@@ -43,6 +52,9 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;  // headless target
+    std::shared_ptr<RenderDevice> _device;
+    std::shared_ptr<RenderList> _world;
+    std::shared_ptr<RenderList> _overlays;
     int _width = 0;
     int _height = 0;
 };

@@ -1,0 +1,19 @@
+// What the render pass draws: anything registered with a render list. World renderers (sprites, lines,
+// later trails and particles) and screen overlays (canvases) implement it.
+#pragma once
+
+namespace Match3::Platform {
+
+class DrawContext;
+
+class IRenderable {
+public:
+    virtual ~IRenderable() = default;
+    // Lower orders are drawn first, so higher ones end up on top.
+    virtual int SortingOrder() const = 0;
+    // Between equal orders, a larger depth (farther from the camera) is drawn first.
+    virtual float SortDepth() const { return 0.0f; }
+    virtual void Draw(DrawContext& context) = 0;
+};
+
+}  // namespace Match3::Platform

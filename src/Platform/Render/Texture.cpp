@@ -1,0 +1,167 @@
+// Texture pixels, lazy upload to the renderer and PNG loading through the resource store.
+#include "Platform/Render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "Platform/Diagnostics/Log.h"
+#include "Platform/Render/RenderDevice.h"
+#include "Platform/Storage/ResourceStore.h"
+
+namespace Match3::Platform {
+namespace {
+
+std::uint8_t ToByte(float channel) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+float ToFloat(std::uint8_t channel) { return static_cast<float>(channel) / 255.0f; }
+
+// Loaded pictures are shared while in use, and a missing one is reported once: the resource layer's
+// process-wide memory, keyed by file (sharing) and by root + path (warnings).
+struct PictureCache {
+    std::map<std::filesystem::path, std::weak_ptr<Texture>> loaded;
+    std::set<std::string> warned;
+};
+
+PictureCache& Cache() {
+    static PictureCache cache;
+    return cache;
+}
+
+void WarnOnce(const std::string& key, const std::string& text) {
+    if (Cache().warned.insert(key).second) Log::Warning(text);
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height) : _width(width), _height(height) {
+    if (width < 1 || height < 1 || width > MaxSize || height > MaxSize) {
+        throw std::invalid_argument("A texture must be 1 to " + std::to_string(MaxSize) + " pixels on each side, not " +
+                                    std::to_string(width) + " x " + std::to_string(height) + ".");
+    }
+    _pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+}
+
+Texture::~Texture() { ReleaseGpu(); }
+
+std::shared_ptr<Texture> Texture::Create(int width, int height) { return std::make_shared<Texture>(width, height); }
+
+std::shared_ptr<Texture> Texture::Load(const std::string& path) {
+    const ResourceStore& store = ResourceStore::Current();
+    const auto file = store.FindPicture(path);
+    if (!file) {
+        WarnOnce(store.Root().string() + "|" + path, "[Texture] Picture not found: " + path);
+        return nullptr;
+    }
+    auto& loaded = Cache().loaded;
+    if (auto shared = loaded[*file].lock()) return shared;
+    auto texture = FromFile(*file);
+    if (!texture) return nullptr;
+    loaded[*file] = texture;
+    std::erase_if(loaded, [](const auto& entry) { return entry.second.expired(); });
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& file) {
+    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    if (raw == nullptr) {
+        WarnOnce(file.string(), "[Texture] Could not read picture " + file.string() + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (rgba == nullptr) {
+        WarnOnce(file.string(), "[Texture] Could not convert picture " + file.string() + ": " + SDL_GetError());
+        return nullptr;
+    }
+    std::shared_ptr<Texture> texture;
+    if (rgba->w >= 1 && rgba->h >= 1 && rgba->w <= MaxSize && rgba->h <= MaxSize) {
+        texture = std::make_shared<Texture>(rgba->w, rgba->h);
+        const auto rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+        const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
+        for (int row = 0; row < rgba->h; ++row) {
+            std::copy_n(source + static_cast<std::size_t>(row) * static_cast<std::size_t>(rgba->pitch), rowBytes,
+                        texture->_pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<std::size_t>(row)));
+        }
+    } else {
+        WarnOnce(file.string(), "[Texture] Picture " + file.string() + " has an unsupported size.");
+    }
+    SDL_FreeSurface(rgba);
+    return texture;
+}
+
+std::size_t Texture::Offset(int x, int y) const {
+    const int row = _height - 1 - y;
+    return (static_cast<std::size_t>(row) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 4;
+}
+
+void Texture::SetPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return;
+    const std::size_t at = Offset(x, y);
+    _pixels[at] = ToByte(color.r);
+    _pixels[at + 1] = ToByte(color.g);
+    _pixels[at + 2] = ToByte(color.b);
+    _pixels[at + 3] = ToByte(color.a);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return {0.0f, 0.0f, 0.0f, 0.0f};
+    const std::size_t at = Offset(x, y);
+    return {ToFloat(_pixels[at]), ToFloat(_pixels[at + 1]), ToFloat(_pixels[at + 2]), ToFloat(_pixels[at + 3])};
+}
+
+void Texture::Fill(Color color) {
+    const std::uint8_t bytes[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    for (std::size_t at = 0; at < _pixels.size(); at += 4) std::copy_n(bytes, 4, _pixels.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void Texture::SetFilter(FilterMode filter) {
+    if (filter == _filter) return;
+    _filter = filter;
+    _filterDirty = true;
+}
+
+void Texture::ReleaseGpu() {
+    // An expired device means the renderer is gone and took its textures with it.
+    if (_gpu != nullptr && !_device.expired()) SDL_DestroyTexture(_gpu);
+    _gpu = nullptr;
+    _device.reset();
+}
+
+SDL_Texture* Texture::Bind(const std::shared_ptr<RenderDevice>& device) {
+    if (!device || device->renderer == nullptr) return nullptr;
+    if (_device.lock() != device) {
+        ReleaseGpu();
+        _device = device;
+        _failed = false;
+        _gpu = SDL_CreateTexture(device->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _width, _height);
+        if (_gpu == nullptr) {
+            _failed = true;
+            Log::Error("[Texture] Could not create a " + std::to_string(_width) + " x " + std::to_string(_height) +
+                       " texture: " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(_gpu, SDL_BLENDMODE_BLEND);
+        _dirty = true;
+        _filterDirty = true;
+    }
+    if (_failed) return nullptr;
+    if (_filterDirty) {
+        SDL_SetTextureScaleMode(_gpu, _filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        _filterDirty = false;
+    }
+    if (_dirty) {
+        SDL_UpdateTexture(_gpu, nullptr, _pixels.data(), _width * 4);
+        _dirty = false;
+    }
+    return _gpu;
+}
+
+}  // namespace Match3::Platform

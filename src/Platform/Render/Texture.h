@@ -1,0 +1,71 @@
+// A picture in memory, written pixel by pixel or loaded from a packaged PNG, uploaded to the renderer
+// lazily. Pixel (0, 0) is the bottom-left texel; rows count upward.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Math/Vector.h"
+
+struct SDL_Texture;
+
+namespace Match3::Platform {
+
+struct RenderDevice;
+
+enum class FilterMode { Point, Bilinear };
+
+class Texture {
+public:
+    // A texture of transparent black pixels; throws std::invalid_argument for a size outside 1..MaxSize.
+    Texture(int width, int height);
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+    ~Texture();
+
+    static constexpr int MaxSize = 16384;
+
+    static std::shared_ptr<Texture> Create(int width, int height);
+    // The packaged picture "<path>.png" from the current resource store, shared while anyone holds it.
+    // A missing or unreadable picture gives null and logs one warning per path.
+    static std::shared_ptr<Texture> Load(const std::string& path);
+    // Reads a PNG file directly; null (and a logged warning) when it cannot be read.
+    static std::shared_ptr<Texture> FromFile(const std::filesystem::path& file);
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+
+    // Writes outside the texture are ignored, reads outside it give transparent black.
+    void SetPixel(int x, int y, Color color);
+    Color GetPixel(int x, int y) const;
+    void Fill(Color color);
+    // Makes the writes since the last upload visible from the next drawn frame on.
+    void Apply() { _dirty = true; }
+
+    FilterMode Filter() const { return _filter; }
+    void SetFilter(FilterMode filter);
+
+    // The SDL texture for this device, created or refreshed as needed; null when it cannot be made.
+    SDL_Texture* Bind(const std::shared_ptr<RenderDevice>& device);
+
+private:
+    std::size_t Offset(int x, int y) const;
+    void ReleaseGpu();
+
+    int _width;
+    int _height;
+    std::vector<std::uint8_t> _pixels;  // RGBA bytes, top row first as SDL stores them
+    FilterMode _filter = FilterMode::Bilinear;
+    bool _dirty = true;
+    bool _filterDirty = true;
+    bool _failed = false;  // creation failed for the current device; not retried every frame
+    SDL_Texture* _gpu = nullptr;
+    std::weak_ptr<RenderDevice> _device;  // the device _gpu belongs to
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+}  // namespace Match3::Platform
