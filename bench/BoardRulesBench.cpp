@@ -63,7 +63,9 @@ Grid::GridModel StripeBoard() {
     Grid::GridModel model;
     model.Resize(Rows, Columns);
     for (int row = 0; row < Rows; ++row) {
-        for (int col = 0; col < Columns; ++col) model.SetCellSilent(row, col, Grid::CellTypeParser::Parse(codes[(2 * row + col) % 4]));
+        for (int col = 0; col < Columns; ++col) {
+            model.SetCellSilent(row, col, Grid::CellTypeParser::Parse(codes[(2 * row + col) % 4]));
+        }
     }
     return model;
 }
