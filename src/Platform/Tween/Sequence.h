@@ -1,4 +1,5 @@
 // A tween sequence: members and callbacks placed on one timeline that the sequence seeks as a whole.
+// Callbacks run when the timeline passes them going forward (each cycle of a restarting loop).
 #pragma once
 
 #include <functional>

@@ -86,11 +86,12 @@ void Tween::GoTo(float time) {
         const float cycleLength = CycleDuration();
         const bool finished = time >= FullDuration();
         int cycle = 0;
-        float position = cycleLength;
+        float position = finished ? cycleLength : 0.0f;
         if (finished) {
             if (cycleLength > 0.0f) cycle = std::max(_loops, 1) - 1;
-        } else if (cycleLength > 0.0f) {
-            const float cycles = std::floor(local / cycleLength);
+        } else if (cycleLength > 0.0f && local > 0.0f) {
+            // Cycles are (k, k + 1] cycle lengths long, so a cycle shows its own end before the next begins.
+            const float cycles = std::ceil(local / cycleLength) - 1.0f;
             cycle = cycles >= static_cast<float>(INT_MAX / 2) ? INT_MAX / 2 : static_cast<int>(cycles);
             position = std::clamp(local - static_cast<float>(cycle) * cycleLength, 0.0f, cycleLength);
         }
@@ -129,7 +130,7 @@ void Tween::CompleteNow() {
         const float local = _time - _delay;
         int cycle = 0;
         if (cycleLength > 0.0f && local > 0.0f) {
-            cycle = static_cast<int>(std::min(std::floor(local / cycleLength), static_cast<float>(INT_MAX / 2)));
+            cycle = static_cast<int>(std::min(std::ceil(local / cycleLength) - 1.0f, static_cast<float>(INT_MAX / 2)));
         }
         _loops = cycle + 1;
     }
