@@ -23,7 +23,8 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
         throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
     }
     if (options.headless) {
-        _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_RGBA32);
+        // ARGB8888 on both sides (see Texture::Bind) keeps the software renderer on its fast blitters.
+        _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (_surface == nullptr) throw std::runtime_error(std::string("No offscreen surface: ") + SDL_GetError());
         _renderer = SDL_CreateSoftwareRenderer(_surface);
     } else {

@@ -141,7 +141,7 @@ SDL_Texture* Texture::Bind(const std::shared_ptr<RenderDevice>& device) {
         ReleaseGpu();
         _device = device;
         _failed = false;
-        _gpu = SDL_CreateTexture(device->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, _width, _height);
+        _gpu = SDL_CreateTexture(device->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, _width, _height);
         if (_gpu == nullptr) {
             _failed = true;
             Log::Error("[Texture] Could not create a " + std::to_string(_width) + " x " + std::to_string(_height) +
@@ -158,7 +158,11 @@ SDL_Texture* Texture::Bind(const std::shared_ptr<RenderDevice>& device) {
         _filterDirty = false;
     }
     if (_dirty) {
-        SDL_UpdateTexture(_gpu, nullptr, _pixels.data(), _width * 4);
+        // The renderer's native order; the software renderer blends it without a slow generic path.
+        std::vector<std::uint8_t> converted(_pixels.size());
+        SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_RGBA32, _pixels.data(), _width * 4, SDL_PIXELFORMAT_ARGB8888,
+                          converted.data(), _width * 4);
+        SDL_UpdateTexture(_gpu, nullptr, converted.data(), _width * 4);
         _dirty = false;
     }
     return _gpu;
