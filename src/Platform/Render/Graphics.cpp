@@ -73,33 +73,42 @@ bool Graphics::PumpEvents(Input& input) {
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        const float w = static_cast<float>(Width());
         const float h = static_cast<float>(Height());
+        // Mouse events come in window points; on a high-density display the drawing surface (and the
+        // camera's screen pixels) has more pixels than that.
+        float sx = 1.0f;
+        float sy = 1.0f;
+        if (_window != nullptr) {
+            int pointsW = 0;
+            int pointsH = 0;
+            SDL_GetWindowSize(_window, &pointsW, &pointsH);
+            if (pointsW > 0 && pointsH > 0) {
+                sx = w / static_cast<float>(pointsW);
+                sy = h / static_cast<float>(pointsH);
+            }
+        }
+        const auto mouse = [&](int x, int y) {
+            return Vec2{static_cast<float>(x) * sx, h - static_cast<float>(y) * sy};
+        };
         switch (event.type) {
             case SDL_QUIT: open = false; break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                    input.PointerDown({static_cast<float>(event.button.x), h - static_cast<float>(event.button.y)});
+                    input.PointerDown(mouse(event.button.x, event.button.y));
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                    input.PointerUp({static_cast<float>(event.button.x), h - static_cast<float>(event.button.y)});
+                    input.PointerUp(mouse(event.button.x, event.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                    input.PointerMove({static_cast<float>(event.motion.x), h - static_cast<float>(event.motion.y)});
-                }
+                if (event.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(mouse(event.motion.x, event.motion.y));
                 break;
-            case SDL_FINGERDOWN:
-                input.PointerDown({event.tfinger.x * static_cast<float>(Width()), h - event.tfinger.y * h});
-                break;
-            case SDL_FINGERMOTION:
-                input.PointerMove({event.tfinger.x * static_cast<float>(Width()), h - event.tfinger.y * h});
-                break;
-            case SDL_FINGERUP:
-                input.PointerUp({event.tfinger.x * static_cast<float>(Width()), h - event.tfinger.y * h});
-                break;
+            case SDL_FINGERDOWN: input.PointerDown({event.tfinger.x * w, h - event.tfinger.y * h}); break;
+            case SDL_FINGERMOTION: input.PointerMove({event.tfinger.x * w, h - event.tfinger.y * h}); break;
+            case SDL_FINGERUP: input.PointerUp({event.tfinger.x * w, h - event.tfinger.y * h}); break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) input.EscapeDown();
                 break;
