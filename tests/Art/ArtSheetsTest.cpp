@@ -46,6 +46,9 @@ TEST(ArtSheets, EveryPictureHasItsDocumentedSize) {
         {"Mendrel/Obstacles/Vase1", 256, 256},
         {"Mendrel/Obstacles/Vase2", 256, 256},
         {"Mendrel/BoardFrame", 128, 128},
+        {"Mendrel/Panel", 256, 256},
+        {"Mendrel/Button", 160, 120},
+        {"Mendrel/ActionButton", 1000, 200},
         {"Mendrel/LevelBackground", 720, 1280},
         {"Mendrel/Fx/BeamGlow", 128, 128},
         {"Mendrel/Fx/RocketHeadLeft", 128, 128},
@@ -144,27 +147,78 @@ TEST(ArtSheets, LightningIconIsCentredWithClearCorners) {
     }
 }
 
-// The frame is drawn nine-sliced with a 32-pixel border: the stretched middle of each edge and the
-// centre must not change along the stretch, or stretching would smear them.
-TEST(ArtSheets, BoardFrameStretchesWithoutSmearing) {
-    const auto frame = Picture("Mendrel/BoardFrame");
-    ASSERT_NE(frame, nullptr);
-    constexpr int border = 32;
-    const int size = frame->Width();
-    for (int across = 0; across < size; ++across) {
-        for (int along = border; along < size - border; ++along) {
-            ASSERT_LT(MaxChannelDifference(frame->GetPixel(along, across), frame->GetPixel(border, across)), 0.01f)
-                << "row " << across << " column " << along;
-            ASSERT_LT(MaxChannelDifference(frame->GetPixel(across, along), frame->GetPixel(across, border)), 0.01f)
-                << "column " << across << " row " << along;
+// Sliced pictures: the stretched middle of each edge must not change along the stretch, or
+// stretching would smear it. The frame is uniform both ways; the panel and button fills change from
+// top to bottom only. The button's right border joins its mirrored copy, so it matches the middle.
+TEST(ArtSheets, SlicedPicturesStretchWithoutSmearing) {
+    struct SliceCase {
+        const char* name;
+        int left, bottom, right, top;
+        bool uniformDownTheSides;
+        bool rightMatchesMiddle;
+    };
+    const SliceCase cases[] = {{"Mendrel/BoardFrame", 32, 32, 32, 32, true, false},
+                               {"Mendrel/Panel", 64, 64, 64, 64, false, false},
+                               {"Mendrel/Button", 66, 40, 9, 40, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = Picture(c.name);
+        ASSERT_NE(picture, nullptr);
+        const int w = picture->Width();
+        const int h = picture->Height();
+        ASSERT_GT(w, c.left + c.right);
+        ASSERT_GT(h, c.bottom + c.top);
+        const int xEnd = c.rightMatchesMiddle ? w : w - c.right;
+        for (int y = 0; y < h; ++y) {
+            for (int x = c.left; x < xEnd; ++x) {
+                ASSERT_LT(MaxChannelDifference(picture->GetPixel(x, y), picture->GetPixel(c.left, y)), 0.01f)
+                    << "row " << y << " column " << x;
+            }
+        }
+        if (c.uniformDownTheSides) {
+            for (int x = 0; x < w; ++x) {
+                for (int y = c.bottom; y < h - c.top; ++y) {
+                    ASSERT_LT(MaxChannelDifference(picture->GetPixel(x, y), picture->GetPixel(x, c.bottom)), 0.01f)
+                        << "column " << x << " row " << y;
+                }
+            }
         }
     }
-    // The inner part lies under the board; it matches the board's darker square so no seam shows.
-    const Color centre = frame->GetPixel(size / 2, size / 2);
+}
+
+// The board frame's inner part lies under the board; it matches the board's darker square so no
+// seam shows where the checkerboard ends.
+TEST(ArtSheets, BoardFrameCentreMatchesTheBoard) {
+    const auto frame = Picture("Mendrel/BoardFrame");
+    ASSERT_NE(frame, nullptr);
+    const Color centre = frame->GetPixel(frame->Width() / 2, frame->Height() / 2);
     EXPECT_NEAR(centre.r, 0.10f, 0.01f);
     EXPECT_NEAR(centre.g, 0.23f, 0.01f);
     EXPECT_NEAR(centre.b, 0.39f, 0.01f);
     EXPECT_GT(centre.a, 0.99f);
+}
+
+// The store cuts the action button at (x + 0.02 w, y + 0.16 h, 0.96 w, 0.65 h): the button's body
+// must fill that rectangle, with only transparent margin outside it.
+TEST(ArtSheets, ActionButtonFillsTheRectangleItIsCutBy) {
+    const auto button = Picture("Mendrel/ActionButton");
+    ASSERT_NE(button, nullptr);
+    const float w = static_cast<float>(button->Width());
+    const float h = static_cast<float>(button->Height());
+    const int left = static_cast<int>(std::lround(0.02f * w));
+    const int bottom = static_cast<int>(std::lround(0.16f * h));
+    const int right = left + static_cast<int>(std::lround(0.96f * w));
+    const int top = bottom + static_cast<int>(std::lround(0.65f * h));
+    const int midX = (left + right) / 2;
+    const int midY = (bottom + top) / 2;
+    EXPECT_GT(button->GetPixel(left + 1, midY).a, 0.9f);
+    EXPECT_GT(button->GetPixel(right - 2, midY).a, 0.9f);
+    EXPECT_GT(button->GetPixel(midX, bottom + 1).a, 0.9f);
+    EXPECT_GT(button->GetPixel(midX, top - 2).a, 0.9f);
+    EXPECT_LT(button->GetPixel(left - 3, midY).a, 0.02f);
+    EXPECT_LT(button->GetPixel(right + 2, midY).a, 0.02f);
+    EXPECT_LT(button->GetPixel(midX, bottom - 3).a, 0.02f);
+    EXPECT_LT(button->GetPixel(midX, top + 2).a, 0.02f);
 }
 
 // The glow is stretched unrotated along x for horizontal beams and along y for vertical ones, so it
