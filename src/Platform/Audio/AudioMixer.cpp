@@ -85,7 +85,7 @@ void AudioMixer::SetVolume(float volume) {
 
 bool AudioMixer::PlayOneShot(const AudioClipRef& clip, float gain, std::uint64_t owner) {
     ++_requested;
-    if (!Playing() || !clip || clip->Samples() == 0) return false;
+    if (!HasOutput() || !clip || clip->Samples() == 0) return false;
     MixVoice voice;
     voice.samples = clip->Data();
     voice.sampleRate = clip->Frequency();

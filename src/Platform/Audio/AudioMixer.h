@@ -24,7 +24,7 @@ public:
     static constexpr int DefaultRate = 44100;
 
     // True when voices are heard (an open device) or pulled (Manual).
-    bool Playing() const { return _device != 0 || _output == AudioOutput::Manual; }
+    bool HasOutput() const { return _device != 0 || _output == AudioOutput::Manual; }
     bool HasDevice() const { return _device != 0; }
     // Output format: the device's, else DefaultRate in stereo.
     int SampleRate() const { return _rate; }
