@@ -49,6 +49,9 @@ TEST(ArtSheets, EveryPictureHasItsDocumentedSize) {
         {"Mendrel/Panel", 256, 256},
         {"Mendrel/Button", 160, 120},
         {"Mendrel/ActionButton", 1000, 200},
+        {"Mendrel/EstateBackdrop", 720, 1280},
+        {"Mendrel/HarborBackdrop", 720, 1280},
+        {"Mendrel/EstateDecor", 1200, 400},
         {"Mendrel/LevelBackground", 720, 1280},
         {"Mendrel/Fx/BeamGlow", 128, 128},
         {"Mendrel/Fx/RocketHeadLeft", 128, 128},
@@ -99,6 +102,23 @@ TEST(ArtSheets, CubeSheetHoldsOneCubeOfTheRightColourPerSquare) {
             case 2: EXPECT_TRUE(face.b > face.r + 0.3f && face.b > face.g + 0.2f); break;
             default: EXPECT_TRUE(face.r > face.b + 0.4f && face.g > face.b + 0.3f); break;
         }
+    }
+}
+
+// The estate cuts its decor picture into four equal vertical strips.
+TEST(ArtSheets, EstateDecorKeepsEachDetailInsideItsStrip) {
+    const auto decor = Picture("Mendrel/EstateDecor");
+    ASSERT_NE(decor, nullptr);
+    const int strip = decor->Width() / 4;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        int opaque = 0;
+        for (int y = 0; y < decor->Height(); ++y) {
+            ASSERT_LT(decor->GetPixel(strip * i, y).a, 0.02f) << "y " << y;
+            ASSERT_LT(decor->GetPixel(strip * i + strip - 1, y).a, 0.02f) << "y " << y;
+            opaque += decor->GetPixel(strip * i + strip / 2, y).a > 0.9f ? 1 : 0;
+        }
+        EXPECT_GT(opaque, decor->Height() / 3);
     }
 }
 
