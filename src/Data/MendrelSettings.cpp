@@ -1,6 +1,7 @@
 // Player settings: preference keys and their application to the engine's frame pacing and volume.
 #include "Data/MendrelSettings.h"
 
+#include "Platform/Audio/AudioMixer.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Storage/PreferenceStore.h"
 
@@ -35,8 +36,8 @@ void MendrelSettings::Apply(Platform::Engine& engine) {
     Platform::Time& time = engine.GetTime();
     time.SetVSyncCount(0);
     time.SetTargetFrameRate(Fps());
-    // The global volume (Volume()) goes to the engine's audio mixer here once the engine has one;
-    // muting is global, no playing sound is stopped.
+    // Muting is global: no playing sound is stopped, it just falls silent in the mix.
+    engine.GetAudio().SetVolume(Volume());
 }
 
 }  // namespace Match3::Data

@@ -1,0 +1,43 @@
+// A screen-overlay canvas: the root of an interface tree drawn over the world, ordered among the other
+// overlays by its sort order. It lays out its descendants' rectangles (RectTransform) from the whole
+// screen down and draws what they show; a descendant with a canvas of its own is drawn by that canvas.
+#pragma once
+
+#include <SDL.h>
+
+#include "Platform/Render/Renderable.h"
+#include "Platform/Scene/Component.h"
+#include "Platform/UI/RectLayout.h"
+
+namespace Match3::Platform {
+
+class GameObject;
+
+class Canvas : public Component, public IRenderable {
+public:
+    int SortOrder() const { return _sortOrder; }
+    void SetSortOrder(int order) { _sortOrder = order; }
+    int SortingOrder() const override { return _sortOrder; }
+
+    // Screen pixels per reference unit: the CanvasScaler beside it, else 1.
+    float ScaleFactor(Vec2 screen) const;
+    // Whether the canvas is in the overlay list (enabled and active).
+    bool Registered() const { return _registered; }
+
+    void Draw(DrawContext& context) override;
+
+    // Converts a layout rectangle (y up) to SDL's pixel rectangle (y down) on a screen this high.
+    static SDL_FRect ToScreen(const LayoutRect& rect, float screenHeight);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void DrawChildren(DrawContext& context, GameObject& node, const LayoutRect& rect, float scale);
+
+    int _sortOrder = 0;
+    bool _registered = false;
+};
+
+}  // namespace Match3::Platform
