@@ -213,8 +213,8 @@ void PreferenceStore::DeleteAll() { _values.clear(); }
 bool PreferenceStore::Flush() {
     if (_file.empty()) return true;
     JsonMapper::Json document = JsonMapper::Json::object();
-    for (const auto& [key, value] : _values) {
-        std::visit([&](const auto& v) { document[key] = v; }, value);
+    for (const auto& entry : _values) {
+        std::visit([&](const auto& v) { document[entry.first] = v; }, entry.second);
     }
     std::string error;
     if (WriteAtomically(_file, JsonMapper::Dump(document) + "\n", error)) return true;
