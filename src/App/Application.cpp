@@ -12,6 +12,7 @@
 #include "Platform/Render/Graphics.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Storage/ResourceStore.h"
+#include "Platform/System/Random.h"
 #include "Scenes/GameScenes.h"
 
 namespace Match3::App {
@@ -26,10 +27,15 @@ void InitialiseProcess(const CommandLine& options) {
     Platform::PreferenceStore::SetCurrent(std::make_shared<Platform::PreferenceStore>(prefsFile));
     Platform::ResourceStore::SetCurrent(
         std::make_shared<Platform::ResourceStore>(Platform::ResourceStore::DefaultRoot()));
-    if (options.seed) Grid::CellTypeParser::Seed(*options.seed);
+    if (options.seed) {
+        Grid::CellTypeParser::Seed(*options.seed);
+        Platform::Random::SetProcessSeed(*options.seed);
+    }
 }
 
-void InstallGame(Platform::Engine& engine) { Scenes::RegisterGameScenes(engine); }
+void InstallGame(Platform::Engine& engine, const CommandLine& options) {
+    Scenes::RegisterGameScenes(engine, Scenes::LevelSceneConfig{.debugLevelOverride = options.level.value_or(0)});
+}
 
 int RunGame(const CommandLine& options) {
     InitialiseProcess(options);
@@ -44,7 +50,7 @@ int RunGame(const CommandLine& options) {
                                                         .height = options.height,
                                                         .title = "Mendrel Match",
                                                         .renderEveryFrame = !options.headless});
-        InstallGame(engine);
+        InstallGame(engine, options);
         engine.Boot(options.scene);
         if (options.headless) {
             constexpr float FixedStep = 1.0f / 60.0f;

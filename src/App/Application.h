@@ -11,8 +11,9 @@ namespace Match3::App {
 
 // Points the preference and resource stores at their files and seeds the random streams.
 void InitialiseProcess(const CommandLine& options);
-// Registers the scenes and the start-up hooks on a new engine.
-void InstallGame(Platform::Engine& engine);
+// Registers the scenes (with the level scene's settings from the command line) and the start-up hooks
+// on a new engine.
+void InstallGame(Platform::Engine& engine, const CommandLine& options = {});
 // Runs the game as the command line says; returns the process exit code.
 int RunGame(const CommandLine& options);
 

@@ -6,9 +6,10 @@
 
 namespace Match3::Scenes {
 
-void RegisterGameScenes(Platform::Engine& engine) {
+void RegisterGameScenes(Platform::Engine& engine, const LevelSceneConfig& level) {
     engine.RegisterScene(Core::TransitionManager::MainSceneName, BuildMainScene);
-    engine.RegisterScene(Core::TransitionManager::LevelSceneName, BuildLevelScene);
+    engine.RegisterScene(Core::TransitionManager::LevelSceneName,
+                         [level](Platform::Scene& scene) { BuildLevelScene(scene, level); });
 }
 
 }  // namespace Match3::Scenes

@@ -8,10 +8,16 @@ class Scene;
 
 namespace Match3::Scenes {
 
+// Scene data of the level scene that a run can set (the command line's --level).
+struct LevelSceneConfig {
+    // Above 0: the level played regardless of the saved progress.
+    int debugLevelOverride = 0;
+};
+
 void BuildMainScene(Platform::Scene& scene);
-void BuildLevelScene(Platform::Scene& scene);
+void BuildLevelScene(Platform::Scene& scene, const LevelSceneConfig& config = {});
 
 // Registers "MainScene" and "LevelScene" with the engine.
-void RegisterGameScenes(Platform::Engine& engine);
+void RegisterGameScenes(Platform::Engine& engine, const LevelSceneConfig& level = {});
 
 }  // namespace Match3::Scenes

@@ -1,13 +1,34 @@
-// The level scene. GameBootstrapper comes first so its reset runs before any other component subscribes.
+// The level scene. GameBootstrapper comes first so its reset runs before any other component subscribes;
+// the board object's components all subscribe when they are enabled, before the coordinator starts the level.
 #include "Core/GameBootstrapper.h"
+#include "Core/LevelSceneCoordinator.h"
+#include "Core/ZeroTimeBoardView.h"
+#include "GameLogic/BoardController.h"
+#include "GameLogic/GoalTracker.h"
+#include "GameLogic/MoveCounter.h"
+#include "Platform/Render/Camera.h"
 #include "Platform/Scene/Scene.h"
 #include "Scenes/GameScenes.h"
 
 namespace Match3::Scenes {
 
-void BuildLevelScene(Platform::Scene& scene) {
+void BuildLevelScene(Platform::Scene& scene, const LevelSceneConfig& config) {
     scene.CreateObject("GameBootstrapper")->AddComponent<Core::GameBootstrapper>();
-    scene.CreateObject("Main Camera");
+
+    auto board = scene.CreateObject("Board");
+    auto view = board->AddComponent<Core::ZeroTimeBoardView>();
+    auto coordinator = board->AddComponent<Core::LevelSceneCoordinator>();
+    coordinator->SetGridView(view);
+    coordinator->SetDebugLevelOverride(config.debugLevelOverride);
+    board->AddComponent<GameLogic::BoardController>();
+    board->AddComponent<GameLogic::MoveCounter>();
+    board->AddComponent<GameLogic::GoalTracker>();
+
+    auto cameraObject = scene.CreateObject("Main Camera");
+    cameraObject->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto camera = cameraObject->AddComponent<Platform::Camera>();
+    camera->SetOrthographicSize(5.0f);
+    camera->SetClearColor({0.06f, 0.10f, 0.22f, 1.0f});
 }
 
 }  // namespace Match3::Scenes

@@ -1,11 +1,45 @@
 // Bounded draws by rejection, so no value of a range is favoured.
 #include "Platform/System/Random.h"
 
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 #include <string>
 
 namespace Match3::Platform {
+namespace {
+
+std::optional<std::uint64_t>& ProcessSeedSlot() {
+    static std::optional<std::uint64_t> seed;
+    return seed;
+}
+
+// splitmix64: spreads a seed and a salt over all 64 bits, so neighbouring salts give unrelated streams.
+std::uint64_t Mix(std::uint64_t value) {
+    value += 0x9E3779B97F4A7C15ull;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+    return value ^ (value >> 31);
+}
+
+}  // namespace
+
+Random& Random::General() {
+    static Random general = ProcessSeedSlot() ? Random(*ProcessSeedSlot()) : Random();
+    return general;
+}
+
+void Random::SetProcessSeed(std::optional<std::uint64_t> seed) {
+    ProcessSeedSlot() = seed;
+    General().Seed(seed ? *seed : std::random_device{}());
+}
+
+std::optional<std::uint64_t> Random::ProcessSeed() { return ProcessSeedSlot(); }
+
+std::uint64_t Random::SeedFor(std::uint64_t salt) {
+    if (const auto& seed = ProcessSeedSlot()) return Mix(*seed ^ Mix(salt));
+    return Mix(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ Mix(salt));
+}
 
 Random::Random() : _engine((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()) {}
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace Match3::Platform {
@@ -19,6 +20,17 @@ public:
     // Uniform in [0, 1).
     float Value();
     std::uint64_t Next() { return _engine(); }
+
+    // --- Process-wide seeding: one seed (the command line's --seed) replays every stream ---
+    // The general generator shared by the game's casual draws.
+    static Random& General();
+    // Reseeds General() at once; streams created later take their seeds from SeedFor.
+    // nullopt: back to unseeded (OS- or clock-seeded) streams.
+    static void SetProcessSeed(std::optional<std::uint64_t> seed);
+    static std::optional<std::uint64_t> ProcessSeed();
+    // The seed for a stream named by `salt`: derived from the process seed when one is set,
+    // else from the clock.
+    static std::uint64_t SeedFor(std::uint64_t salt);
 
 private:
     // mt19937_64 is fully specified by the standard, unlike the standard distributions.

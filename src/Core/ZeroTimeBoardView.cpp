@@ -1,0 +1,100 @@
+// The zero-time board view: tile bookkeeping only, every tween an empty sequence.
+#include "Core/ZeroTimeBoardView.h"
+
+#include <utility>
+
+#include "Platform/Engine/Engine.h"
+#include "Platform/Tween/TweenManager.h"
+
+namespace Match3::Core {
+
+ViewTween ZeroTimeBoardView::Done() { return GetEngine().Tweens().Empty(); }
+
+std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::NewTile(Grid::CellType shown,
+                                                                   std::optional<Platform::Vec3> spawnedFrom) {
+    std::shared_ptr<Tile> tile;
+    if (_spare.empty()) {
+        tile = std::make_shared<Tile>(shown);
+    } else {
+        tile = std::move(_spare.back());
+        _spare.pop_back();
+    }
+    tile->Reset(shown, spawnedFrom);
+    return tile;
+}
+
+void ZeroTimeBoardView::Recycle(std::shared_ptr<Tile> tile) {
+    // A tile someone still holds (a test, a hint) keeps its identity; only unshared ones are reused.
+    if (tile && tile.use_count() == 1) _spare.push_back(std::move(tile));
+}
+
+std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::Take(int row, int col) {
+    if (!InBounds(row, col)) return nullptr;
+    return std::exchange(_tiles[Index(row, col)], nullptr);
+}
+
+void ZeroTimeBoardView::BuildView(const Grid::GridModel& model) {
+    for (auto& tile : _tiles) Recycle(std::move(tile));
+    _rows = model.Rows();
+    _columns = model.Columns();
+    _tiles.assign(static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_columns), nullptr);
+    for (int row = 0; row < _rows; ++row) {
+        for (int col = 0; col < _columns; ++col) {
+            const auto& cell = *model.GetCell(row, col);
+            if (!cell.IsEmpty()) _tiles[Index(row, col)] = NewTile(cell.Type);
+        }
+    }
+}
+
+Platform::Vec3 ZeroTimeBoardView::GridToWorld(int row, int col) const {
+    return Origin + Platform::Vec3{CellSize * static_cast<float>(col), CellSize * static_cast<float>(row), 0.0f};
+}
+
+std::shared_ptr<ITileView> ZeroTimeBoardView::GetTileView(int row, int col) const { return TileAt(row, col); }
+
+std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::TileAt(int row, int col) const {
+    return InBounds(row, col) ? _tiles[Index(row, col)] : nullptr;
+}
+
+std::optional<Grid::CellType> ZeroTimeBoardView::ShownAt(int row, int col) const {
+    if (auto tile = TileAt(row, col)) return tile->Shown();
+    return std::nullopt;
+}
+
+ViewTween ZeroTimeBoardView::AnimateSwap(Grid::CellPos a, Grid::CellPos b) {
+    // A tile cannot leave the board: with one cell off it, nothing moves.
+    if (InBounds(a.y, a.x) && InBounds(b.y, b.x)) std::swap(_tiles[Index(a.y, a.x)], _tiles[Index(b.y, b.x)]);
+    return Done();
+}
+
+void ZeroTimeBoardView::AnimateInvalidSwap(Grid::CellPos from, Grid::CellPos to, std::function<void()> onComplete) {
+    if (!TileAt(from.y, from.x) && !TileAt(to.y, to.x)) {
+        if (onComplete) onComplete();
+        return;
+    }
+    auto bump = Done();
+    if (onComplete) bump->OnComplete(std::move(onComplete));
+}
+
+ViewTween ZeroTimeBoardView::MoveTileView(int fromRow, int fromCol, int toRow, int toCol) {
+    auto tile = Take(fromRow, fromCol);
+    if (tile && InBounds(toRow, toCol)) {
+        Recycle(std::exchange(_tiles[Index(toRow, toCol)], std::move(tile)));
+    } else {
+        Recycle(std::move(tile));
+    }
+    return Done();
+}
+
+ViewTween ZeroTimeBoardView::SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) {
+    if (InBounds(row, col) && cell) {
+        Recycle(std::exchange(_tiles[Index(row, col)], NewTile(cell->Type, fromWorldPos)));
+    }
+    return Done();
+}
+
+void ZeroTimeBoardView::MergeCell(int row, int col, Platform::Vec3 /*destination*/) { Recycle(Take(row, col)); }
+
+void ZeroTimeBoardView::ClearCell(int row, int col) { Recycle(Take(row, col)); }
+
+}  // namespace Match3::Core
