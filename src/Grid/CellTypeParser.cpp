@@ -1,6 +1,8 @@
 // Cell codes of the level files.
 #include "Grid/CellTypeParser.h"
 
+#include "Grid/CellCodes.h"
+
 #include <array>
 #include <chrono>
 #include <stdexcept>
@@ -11,26 +13,6 @@ namespace {
 
 constexpr std::array<CellType, 4> CubeTable = {CellType::Red, CellType::Green, CellType::Blue, CellType::Yellow};
 
-struct CodeEntry {
-    std::string_view code;
-    CellType type;
-};
-
-constexpr std::array<CodeEntry, 13> Codes = {{
-    {"r", CellType::Red},
-    {"g", CellType::Green},
-    {"b", CellType::Blue},
-    {"y", CellType::Yellow},
-    {"bo", CellType::Box},
-    {"s", CellType::Stone},
-    {"v", CellType::Vase1},
-    {"ice", CellType::Ice2},
-    {"hro", CellType::HorizontalRocket},
-    {"vro", CellType::VerticalRocket},
-    {"tnt", CellType::TNT},
-    {"lb", CellType::LightBall},
-    {"zap", CellType::Lightning},
-}};
 
 }  // namespace
 
@@ -51,11 +33,9 @@ CellRef CellTypeParser::RandomCube() {
 
 CellRef CellTypeParser::Parse(const std::string& code) {
     if (code == "rand") return RandomCube();
-    for (const auto& entry : Codes) {
-        if (entry.code == code) {
-            const bool cube = Cell::IsCubeType(entry.type);
-            return Cell::Make(entry.type, cube ? static_cast<std::int32_t>(entry.type) - 1 : -1);
-        }
+    if (const auto type = TypeOfCode(code, true)) {
+        const bool cube = Cell::IsCubeType(*type);
+        return Cell::Make(*type, cube ? static_cast<std::int32_t>(*type) - 1 : -1);
     }
     throw std::invalid_argument("Unknown cell code: '" + code + "'");
 }

@@ -1,6 +1,8 @@
 // Text pictures of boards for tests.
 #include "BoardPicture.h"
 
+#include "Grid/CellCodes.h"
+
 #include <array>
 #include <sstream>
 #include <stdexcept>
@@ -11,29 +13,6 @@ namespace {
 
 using Grid::CellType;
 
-struct PictureCode {
-    std::string_view code;
-    CellType type;
-};
-
-constexpr std::array<PictureCode, 16> PictureCodes = {{
-    {".", CellType::Empty},
-    {"r", CellType::Red},
-    {"g", CellType::Green},
-    {"b", CellType::Blue},
-    {"y", CellType::Yellow},
-    {"bo", CellType::Box},
-    {"s", CellType::Stone},
-    {"v", CellType::Vase1},
-    {"v2", CellType::Vase2},
-    {"hro", CellType::HorizontalRocket},
-    {"vro", CellType::VerticalRocket},
-    {"tnt", CellType::TNT},
-    {"lb", CellType::LightBall},
-    {"zap", CellType::Lightning},
-    {"ice", CellType::Ice2},
-    {"ice1", CellType::Ice1},
-}};
 
 constexpr std::size_t CodeWidth = 4;
 
@@ -74,18 +53,11 @@ std::string DrawRows(const std::vector<std::vector<std::string>>& rows) {
 }  // namespace
 
 CellType TypeFromCode(std::string_view code) {
-    for (const auto& entry : PictureCodes) {
-        if (entry.code == code) return entry.type;
-    }
+    if (const auto type = Grid::TypeOfCode(code, false)) return *type;
     throw std::invalid_argument("Unknown board picture code: '" + std::string(code) + "'");
 }
 
-std::string_view CodeOfType(CellType type) {
-    for (const auto& entry : PictureCodes) {
-        if (entry.type == type) return entry.code;
-    }
-    return "?";
-}
+std::string_view CodeOfType(CellType type) { return Grid::CodeOf(type); }
 
 Grid::CellRef CellFromCode(std::string_view code) {
     const CellType type = TypeFromCode(code);
