@@ -1,0 +1,80 @@
+// One headless engine that plays levels through the level scene: seeds every random stream, gives
+// the run a private in-memory preference store (with the starting win streak), loads the scene with
+// the chosen level, and feeds it swipes and taps as the swipe handler would, one at a time, each
+// once the turn engine is idle again. Fixed steps of 1/60 s, nothing drawn.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Core/Events.h"
+#include "Grid/CellPos.h"
+#include "Grid/GridModel.h"
+
+namespace Match3::Platform {
+class Engine;
+}
+namespace Match3::GameLogic {
+class BoardController;
+}
+
+namespace Match3::Tools {
+
+class EventRecorder;
+class LevelSource;
+
+class LevelSession {
+public:
+    enum class SceneKind {
+        Game,      // the game's own level scene, as the player gets it
+        TurnOnly,  // the turn engine and its tallies over the zero-time view, nothing else
+    };
+
+    static constexpr float FixedStep = 1.0f / 60.0f;
+    // A turn that has not ended after this many frames is reported as stuck.
+    static constexpr int MaxFramesPerTurn = 100000;
+
+    explicit LevelSession(SceneKind kind);
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+    ~LevelSession();
+
+    // Loads the level and steps until its initial settle is over. The recorder (optional) is attached
+    // right after the scene's bootstrapper has emptied the bus, so it sees the level's first event.
+    // Throws std::runtime_error when the scene does not bring the level up.
+    void Begin(const LevelSource& level, std::uint64_t seed, int streak, EventRecorder* recorder = nullptr);
+
+    // Publishes the input and steps until the board is idle, won or lost.
+    void Swipe(Grid::CellPos from, Grid::CellPos to);
+    void Tap(Grid::CellPos cell);
+
+    bool Won() const { return _won; }
+    bool Lost() const { return _lost; }
+    bool Idle() const;
+    const Grid::GridModel& Model() const;
+    std::int32_t MovesRemaining() const;
+    Core::GoalMap GoalsRemaining() const;
+    // Engine frames stepped since the session was made.
+    std::int64_t Frames() const { return _frames; }
+
+private:
+    void OnWon(const Core::GameWonEvent&) { _won = true; }
+    void OnLost(const Core::GameLostEvent&) { _lost = true; }
+    void OnSceneLoaded();
+    template <class T>
+    void Resubscribe();
+    void StepUntilSettled(const std::string& what);
+
+    SceneKind _kind;
+    std::unique_ptr<Platform::Engine> _engine;
+    int _pendingNumber = 0;
+    EventRecorder* _recorder = nullptr;
+    std::weak_ptr<GameLogic::BoardController> _controller;
+    std::shared_ptr<Grid::GridModel> _model;
+    bool _won = false;
+    bool _lost = false;
+    std::int64_t _frames = 0;
+};
+
+}  // namespace Match3::Tools

@@ -1,0 +1,162 @@
+// Parsing of mendrel-tool's command line.
+#include "Tools/ToolArguments.h"
+
+#include <charconv>
+#include <limits>
+#include <stdexcept>
+
+#include "Data/SaveSystem.h"
+
+namespace Match3::Tools {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+class Reader {
+public:
+    explicit Reader(const std::vector<std::string>& args) : _args(args) {}
+    bool More() const { return _next < _args.size(); }
+    const std::string& Take() { return _args[_next++]; }
+    const std::string& Value(const std::string& option) {
+        if (!More()) throw std::invalid_argument("option " + option + " needs a value");
+        return Take();
+    }
+
+private:
+    const std::vector<std::string>& _args;
+    std::size_t _next = 0;
+};
+
+LevelChoice ParseLevel(const std::string& value) {
+    LevelChoice choice;
+    if (AllDigits(value)) {
+        int number = 0;
+        if (!ParseNumber(value, number) || number < 1) {
+            throw std::invalid_argument("--level " + value + " is not a level number (1 or more) or a file");
+        }
+        choice.number = number;
+    } else {
+        choice.file = value;
+    }
+    return choice;
+}
+
+std::uint64_t ParseSeed(const std::string& value) {
+    std::uint64_t seed = 0;
+    if (!ParseNumber(value, seed)) throw std::invalid_argument("--seed " + value + " is not a whole number 0 or more");
+    return seed;
+}
+
+int ParseCount(const std::string& option, const std::string& value, int min, int max) {
+    int number = 0;
+    if (!ParseNumber(value, number) || number < min || number > max) {
+        throw std::invalid_argument(option + " " + value + " is not a whole number in " + std::to_string(min) + ".." +
+                                    std::to_string(max));
+    }
+    return number;
+}
+
+ReplayOptions ParseReplay(Reader& in) {
+    ReplayOptions options;
+    bool level = false;
+    bool seed = false;
+    bool moves = false;
+    while (in.More()) {
+        const std::string option = in.Take();
+        if (option == "--level") {
+            options.level = ParseLevel(in.Value(option));
+            level = true;
+        } else if (option == "--seed") {
+            options.seed = ParseSeed(in.Value(option));
+            seed = true;
+        } else if (option == "--streak") {
+            options.streak = ParseCount(option, in.Value(option), 0, 1000000);
+        } else if (option == "--moves") {
+            options.moves = in.Value(option);
+            moves = true;
+        } else if (option == "--verbose") {
+            options.verbose = true;
+        } else {
+            throw std::invalid_argument("replay: unknown option " + option);
+        }
+    }
+    if (!level) throw std::invalid_argument("replay needs --level N|FILE");
+    if (!seed) throw std::invalid_argument("replay needs --seed S");
+    if (!moves) throw std::invalid_argument("replay needs --moves \"swap X,Y X,Y; tap X,Y; ...\"");
+    return options;
+}
+
+SimulateOptions ParseSimulate(Reader& in) {
+    SimulateOptions options;
+    bool level = false;
+    while (in.More()) {
+        const std::string option = in.Take();
+        if (option == "--level") {
+            const std::string& value = in.Value(option);
+            options.levels.clear();
+            if (value == "all") {
+                for (int n = 1; n <= Data::SaveSystem::MAX_LEVEL; ++n) options.levels.push_back({n, {}});
+            } else {
+                options.levels.push_back(ParseLevel(value));
+            }
+            level = true;
+        } else if (option == "--runs") {
+            options.runs = ParseCount(option, in.Value(option), 1, 1000000);
+        } else if (option == "--seed") {
+            options.seed = ParseSeed(in.Value(option));
+        } else if (option == "--streak") {
+            options.streak = ParseCount(option, in.Value(option), 0, 1000000);
+        } else if (option == "--markdown") {
+            options.markdown = true;
+        } else if (option == "--trace") {
+            options.trace = true;
+        } else if (option == "--verbose") {
+            options.verbose = true;
+        } else {
+            throw std::invalid_argument("simulate: unknown option " + option);
+        }
+    }
+    if (!level) throw std::invalid_argument("simulate needs --level N|FILE|all");
+    return options;
+}
+
+}  // namespace
+
+std::string LevelChoice::Describe() const { return number ? "level " + std::to_string(*number) : file; }
+
+ToolRequest ParseToolArguments(const std::vector<std::string>& args) {
+    if (args.empty()) throw std::invalid_argument("no verb given (replay or simulate)");
+    Reader in(args);
+    const std::string verb = in.Take();
+    if (verb == "--help" || verb == "-h" || verb == "help") return HelpRequest{};
+    if (verb == "replay") return ParseReplay(in);
+    if (verb == "simulate") return ParseSimulate(in);
+    throw std::invalid_argument("unknown verb " + verb + " (replay or simulate)");
+}
+
+std::string ToolUsage() {
+    return "usage:\n"
+           "  mendrel-tool replay --level N|FILE --seed S [--streak K] [--verbose]\n"
+           "                      --moves \"swap X,Y X,Y; tap X,Y; ...\"\n"
+           "      Plays the moves through the level scene, one after the board is idle again, and prints\n"
+           "      every bus event as one JSON object per line, then {\"final\":{...}}.\n"
+           "  mendrel-tool simulate --level N|FILE|all [--runs R] [--seed S] [--streak K] [--markdown]\n"
+           "                        [--trace]\n"
+           "      Plays whole levels with the greedy bot (default 200 runs, seed 1) and prints per level\n"
+           "      the win rate, median moves left on a win, median goals left on a loss and the speed.\n"
+           "      --trace writes each game's seed and moves to stderr, ready for replay.\n"
+           "Cells are X,Y = column,row, row 0 at the bottom. A level argument made only of digits is a\n"
+           "level number; anything else is a path to a level file (write ./5 for a file named 5).\n"
+           "Exit codes: 0 done, 1 the run failed, 2 bad arguments, level file or move.\n";
+}
+
+}  // namespace Match3::Tools

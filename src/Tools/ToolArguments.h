@@ -1,0 +1,46 @@
+// Command line of mendrel-tool: the verb and its options.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace Match3::Tools {
+
+// A level named by number (packaged file) or by a path to a level file.
+struct LevelChoice {
+    std::optional<int> number;
+    std::string file;
+    // "level 3" or the path, for messages and table rows.
+    std::string Describe() const;
+};
+
+struct ReplayOptions {
+    LevelChoice level;
+    std::uint64_t seed = 0;
+    int streak = 0;
+    std::string moves;
+    bool verbose = false;  // the engine's info log on stderr
+};
+
+struct SimulateOptions {
+    std::vector<LevelChoice> levels;  // "all": 1 .. 40
+    int runs = 200;
+    std::uint64_t seed = 1;
+    int streak = 0;
+    bool markdown = false;
+    bool verbose = false;
+    bool trace = false;  // every game's seed and moves on stderr, in the replay's syntax
+};
+
+struct HelpRequest {};
+
+using ToolRequest = std::variant<HelpRequest, ReplayOptions, SimulateOptions>;
+
+// Throws std::invalid_argument with a message naming the bad or missing option.
+ToolRequest ParseToolArguments(const std::vector<std::string>& args);
+std::string ToolUsage();
+
+}  // namespace Match3::Tools

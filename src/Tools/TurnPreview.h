@@ -1,0 +1,36 @@
+// The bot's look at one move: plays it on a private copy of the board with the pure rules (matches,
+// power-up patterns and chains, obstacle hits, gravity, cascades) and tallies what it achieved.
+// The copy is never refilled, so the preview knows nothing of the cubes still to come. Nothing is
+// published: the shared rule classes that announce their work on the event bus are not called, or
+// a preview would reach the goal tracker and the recorder.
+#pragma once
+
+#include <array>
+
+#include "Grid/CellType.h"
+#include "Grid/GridModel.h"
+#include "Tools/BotMoves.h"
+
+namespace Match3::Tools {
+
+struct PreviewTally {
+    int obstacleHits = 0;      // every hit on an obstacle, a crack included
+    int obstaclesCleared = 0;  // obstacles that left the board
+    int cubesCleared = 0;
+    int powerUpsUsed = 0;      // power-ups that fired or were cleared
+    int cascades = 0;          // match checks after the first that found something
+    std::array<int, Grid::CellTypeCount> made{};  // power-ups created, by type
+    double nearGoals = 0.0;    // cleared cubes weighted by closeness to an obstacle of the board before
+    bool goalsMet = false;     // no obstacle left on the copy
+};
+
+class TurnPreview {
+public:
+    // A deep copy: new cells, so the preview never touches the real board's cells.
+    static Grid::GridModel Copy(const Grid::GridModel& model);
+
+    // Plays `move` on a copy of `model`; `after` (if given) receives the board it leaves.
+    static PreviewTally Play(const Grid::GridModel& model, const BotMove& move, Grid::GridModel* after = nullptr);
+};
+
+}  // namespace Match3::Tools

@@ -1,0 +1,18 @@
+// mendrel-tool: replays and simulates levels headless (see `mendrel-tool --help`).
+#include <SDL.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Platform/Storage/ResourceStore.h"
+#include "Tools/Commands.h"
+
+int main(int argc, char** argv) {
+    Match3::Platform::ResourceStore::SetCurrent(
+        std::make_shared<Match3::Platform::ResourceStore>(Match3::Platform::ResourceStore::DefaultRoot()));
+    const int code = Match3::Tools::RunTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    std::cout.flush();
+    SDL_Quit();
+    return code;
+}
