@@ -1,0 +1,102 @@
+// The zero-time board view against the board view contract: tile bookkeeping per operation, every
+// animation completing on the next tick (never inside the call), the refused swap's callback.
+#include <gtest/gtest.h>
+
+#include "Core/ZeroTimeBoardView.h"
+#include "Platform/Engine/Engine.h"
+#include "Platform/Scene/Scene.h"
+#include "Platform/Tween/TweenManager.h"
+#include "Support/BoardPicture.h"
+#include "Support/TestSupport.h"
+
+namespace Match3::Core {
+namespace {
+
+using Grid::CellType;
+
+class ZeroTimeBoardViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.RegisterScene("Board", [this](Platform::Scene& scene) {
+            view = scene.CreateObject("Board")->AddComponent<ZeroTimeBoardView>();
+        });
+        engine.Boot("Board");
+        model = Testing::MakeBoard(R"(
+            r  g  .
+            bo b  hro
+        )");
+        view->BuildView(model);
+    }
+
+    // Asserts that the tween completes on the next tick and not before.
+    void ExpectCompletesNextTick(const ViewTween& tween) {
+        ASSERT_NE(tween, nullptr);
+        int completions = 0;
+        tween->OnComplete([&completions] { ++completions; });
+        EXPECT_EQ(completions, 0) << "completed inside the call that created it";
+        engine.Step(1.0f / 60.0f);
+        EXPECT_EQ(completions, 1);
+    }
+
+    Testing::LogCapture log;
+    Platform::Engine engine{Platform::EngineOptions{.headless = true, .renderEveryFrame = false}};
+    std::shared_ptr<ZeroTimeBoardView> view;
+    Grid::GridModel model;
+};
+
+TEST_F(ZeroTimeBoardViewTest, BuildsATileForEveryNonEmptyCellAndMapsCellsToTheWorld) {
+    EXPECT_EQ(view->ShownAt(0, 0), CellType::Box);
+    EXPECT_EQ(view->ShownAt(0, 2), CellType::HorizontalRocket);
+    EXPECT_EQ(view->ShownAt(1, 2), std::nullopt);
+    EXPECT_EQ(view->GetTileView(1, 2), nullptr);
+    EXPECT_EQ(view->GetTileView(5, 0), nullptr) << "off the board";
+    EXPECT_EQ(view->GridToWorld(0, 0), (Platform::Vec3{-4.0f, -5.0f, 0.0f}));
+    EXPECT_EQ(view->GridToWorld(2, 3), (Platform::Vec3{-1.0f, -3.0f, 0.0f}));
+}
+
+TEST_F(ZeroTimeBoardViewTest, MovesTileReferencesDuringEachCall) {
+    auto boxTile = view->TileAt(0, 0);
+    auto blueTile = view->TileAt(0, 1);
+
+    ExpectCompletesNextTick(view->AnimateSwap({0, 0}, {1, 0}));
+    EXPECT_EQ(view->TileAt(0, 1), boxTile);
+    EXPECT_EQ(view->TileAt(0, 0), blueTile);
+
+    ExpectCompletesNextTick(view->MoveTileView(1, 1, 1, 2));
+    EXPECT_EQ(view->ShownAt(1, 1), std::nullopt);
+    EXPECT_EQ(view->ShownAt(1, 2), CellType::Green);
+
+    ExpectCompletesNextTick(view->MoveTileView(1, 1, 0, 1));  // no tile at the source: nothing moves
+    EXPECT_EQ(view->TileAt(0, 1), boxTile);
+
+    ExpectCompletesNextTick(view->SpawnTileAt(1, 1, Grid::Cell::Make(CellType::Yellow, 3), {7.0f, 8.0f, 0.0f}));
+    EXPECT_EQ(view->ShownAt(1, 1), CellType::Yellow);
+    EXPECT_EQ(view->TileAt(1, 1)->SpawnedFrom(), (Platform::Vec3{7.0f, 8.0f, 0.0f}));
+
+    view->ClearCell(1, 1);
+    view->MergeCell(0, 2, {0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(view->ShownAt(1, 1), std::nullopt);
+    EXPECT_EQ(view->ShownAt(0, 2), std::nullopt);
+
+    view->GetTileView(1, 0)->UpdateVisual(*Grid::Cell::Make(CellType::TNT, -1));
+    EXPECT_EQ(view->ShownAt(1, 0), CellType::TNT);
+    EXPECT_EQ(boxTile->Shown(), CellType::Box) << "a held tile keeps what it showed";
+}
+
+TEST_F(ZeroTimeBoardViewTest, RefusedSwapCallsBackOnceLaterOrAtOnceWithoutTiles) {
+    int calls = 0;
+    view->AnimateInvalidSwap({0, 0}, {1, 0}, [&calls] { ++calls; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(view->ShownAt(0, 0), CellType::Box) << "tile references are unchanged";
+    engine.Step(1.0f / 60.0f);
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(calls, 1);
+
+    view->ClearCell(1, 1);
+    view->AnimateInvalidSwap({2, 1}, {1, 1}, [&calls] { ++calls; });
+    EXPECT_EQ(calls, 2) << "neither cell has a tile: at once";
+    EXPECT_EQ(engine.Tweens().ActiveCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Match3::Core
