@@ -28,16 +28,15 @@ void LightBallAnimator::OnLevelReady(const Core::LevelReadyEvent& evt) {
 Core::ViewTween LightBallAnimator::PlayHighlightSequence(const std::vector<Grid::CellPos>& cells,
                                                          std::function<void(Grid::CellPos)> onEachHighlight) {
     auto sequence = GetEngine().Tweens().CreateSequence();
-    if (!cells.empty() && _view.lock()) {
-        const std::weak_ptr<LightBallAnimator> self = Self<LightBallAnimator>();
-        for (const Grid::CellPos cell : cells) {
-            // The turn engine's transformation runs even if this component has gone meanwhile.
-            sequence->AppendCallback([self, cell, onEachHighlight] {
-                if (onEachHighlight) onEachHighlight(cell);
-                if (auto animator = Platform::LockAlive(self)) animator->Highlight(cell);
-            });
-            sequence->AppendInterval(_delayBetweenCubes);
-        }
+    // Every cell keeps its slot and reaches the callback even when the board's view has gone: the turn
+    // engine transforms the cells there, and skipping that would change the blast, not only its picture.
+    const std::weak_ptr<LightBallAnimator> self = Self<LightBallAnimator>();
+    for (const Grid::CellPos cell : cells) {
+        sequence->AppendCallback([self, cell, onEachHighlight] {
+            if (onEachHighlight) onEachHighlight(cell);
+            if (auto animator = Platform::LockAlive(self)) animator->Highlight(cell);
+        });
+        sequence->AppendInterval(_delayBetweenCubes);
     }
     sequence->AppendInterval(_postSelectionPause);
     return sequence;

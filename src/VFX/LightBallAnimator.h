@@ -24,7 +24,7 @@ public:
     void SetFlashTint(Platform::Color tint) { _flashTint = tint; }
 
     // Cell k (from 0) is highlighted, and reaches `onEachHighlight`, at k x the delay; cells without a
-    // tile keep their slot. Completes the post-selection pause after the last slot.
+    // tile (or without a view) keep their slot. Completes the post-selection pause after the last slot.
     Core::ViewTween PlayHighlightSequence(const std::vector<Grid::CellPos>& cells,
                                           std::function<void(Grid::CellPos)> onEachHighlight) override;
 

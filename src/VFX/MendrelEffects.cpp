@@ -110,25 +110,31 @@ void MendrelEffects::Launch(std::function<bool()> routine) {
 }
 
 void MendrelEffects::Animate(float duration, Draw draw, std::function<void()> onEnd) {
-    Launch([this, duration, draw = std::move(draw), onEnd = std::move(onEnd), line = std::weak_ptr<LineRenderer>(),
-            rented = false, t = 0.0f]() mutable {
+    // The engine may copy a routine between frames, so its progress lives outside the callable.
+    struct Progress {
+        std::weak_ptr<LineRenderer> line;
+        bool rented = false;
+        float t = 0.0f;
+    };
+    auto progress = std::make_shared<Progress>();
+    Launch([this, duration, draw = std::move(draw), onEnd = std::move(onEnd), progress] {
         if (!IsAlive()) return false;
-        if (!rented) {
+        if (!progress->rented) {
             auto fresh = Rent();
             if (!fresh) return false;
-            line = fresh;
-            rented = true;
+            progress->line = fresh;
+            progress->rented = true;
         }
-        auto current = line.lock();
+        auto current = progress->line.lock();
         if (!current || !current->IsAlive()) return false;
-        if (t >= duration) {
+        if (progress->t >= duration) {
             Return(current);
             if (onEnd) onEnd();
             return false;
         }
         // Game time, so the effects stand still while the game is paused.
-        t += GameDelta();
-        draw(*current, t);
+        progress->t += GameDelta();
+        draw(*current, progress->t);
         return true;
     });
 }
@@ -185,14 +191,15 @@ void MendrelEffects::Arc(Vec3 from, Vec3 to) {
 }
 
 void MendrelEffects::Creation(Vec3 p) {
-    Launch([this, p, waited = 0.0f, first = true]() mutable {
+    auto waited = std::make_shared<float>(-1.0f);  // below 0: the first step, which only starts the wait
+    Launch([this, p, waited] {
         if (!IsAlive()) return false;
-        if (first) {
-            first = false;
+        if (*waited < 0.0f) {
+            *waited = 0.0f;
             return true;
         }
-        waited += GameDelta();
-        if (waited < CreationDelay) return true;
+        *waited += GameDelta();
+        if (*waited < CreationDelay) return true;
         Ring(p, White, 0.8f, 0.25f);
         for (int k = 0; k < 8; ++k) {
             const float angle = static_cast<float>(k) * Pi / 4.0f;
