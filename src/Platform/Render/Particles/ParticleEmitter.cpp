@@ -137,7 +137,7 @@ void ParticleEmitter::Simulate(float seconds) {
 void ParticleEmitter::StartCycle() {
     _emitting = true;
     _cycleTime = 0.0f;
-    _rateCarry = 0.0f;
+    _rateEmitted = 0;
     _nextBurst = 0;
     const auto& bursts = _settings.bursts;
     while (_nextBurst < bursts.size() && bursts[_nextBurst].time <= 0.0f) {
@@ -157,10 +157,10 @@ void ParticleEmitter::Advance(float seconds) {
             Emit(static_cast<int>(_random.Range(std::min(burst.minCount, burst.maxCount),
                                                 std::max(burst.minCount, burst.maxCount))));
         }
-        _rateCarry += _settings.rateOverTime * step;
-        const int owed = static_cast<int>(_rateCarry);
-        _rateCarry -= static_cast<float>(owed);
-        Emit(owed);
+        // Counted from the cycle's start, so rounding over many small steps never loses a particle.
+        const auto due = static_cast<std::int64_t>(std::floor(_settings.rateOverTime * end + 1e-4f));
+        Emit(static_cast<int>(due - _rateEmitted));
+        _rateEmitted = due;
         _cycleTime = end;
         seconds -= step;
         if (_cycleTime < _settings.duration) return;

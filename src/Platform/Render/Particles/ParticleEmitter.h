@@ -84,7 +84,7 @@ private:
     std::vector<Particle> _particles;  // capacity-sized; the first _count are alive
     std::size_t _count = 0;
     float _cycleTime = 0.0f;
-    float _rateCarry = 0.0f;  // fractional particles owed by the rate
+    std::int64_t _rateEmitted = 0;  // particles the rate has emitted in this cycle
     std::size_t _nextBurst = 0;
     bool _emitting = false;
     Random _random;
