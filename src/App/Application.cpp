@@ -1,5 +1,6 @@
 // The game binary's set-up and run loop (windowed or headless).
 #include "App/Application.h"
+#include "App/StartupHooks.h"
 
 #include <SDL.h>
 
@@ -35,6 +36,7 @@ void InitialiseProcess(const CommandLine& options) {
 
 void InstallGame(Platform::Engine& engine, const CommandLine& options) {
     Scenes::RegisterGameScenes(engine, Scenes::LevelSceneConfig{.debugLevelOverride = options.level.value_or(0)});
+    InstallStartupHooks(engine);
 }
 
 int RunGame(const CommandLine& options) {
