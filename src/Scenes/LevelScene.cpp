@@ -9,11 +9,13 @@
 #include "Platform/Render/Camera.h"
 #include "Platform/Scene/Scene.h"
 #include "Scenes/GameScenes.h"
+#include "Scenes/LevelSceneEffects.h"
 
 namespace Match3::Scenes {
 
 void BuildLevelScene(Platform::Scene& scene, const LevelSceneConfig& config) {
     scene.CreateObject("GameBootstrapper")->AddComponent<Core::GameBootstrapper>();
+    AddBoardEffects(scene);
 
     auto board = scene.CreateObject("Board");
     auto view = board->AddComponent<Core::ZeroTimeBoardView>();
