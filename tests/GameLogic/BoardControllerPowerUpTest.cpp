@@ -112,6 +112,9 @@ protected:
         WriteLevel(1, board, 20);
         StartLevel(1);
         Core::EventBus::Subscribe<Core::TilePoppedEvent>(&journal, &Journal::OnPopped);
+        // Earlier stand-ins stay alive: a sequence they started may still be running.
+        if (effects) retired.push_back(effects);
+        if (highlights) retired.push_back(highlights);
         effects = std::make_shared<FakeBoardEffects>(engine.Tweens(), journal, effectSeconds);
         highlights = std::make_shared<FakeHighlights>(engine.Tweens(), journal);
         Core::ServiceLocator::Register<Core::IBoardEffects>(
@@ -133,6 +136,7 @@ protected:
     }
 
     Journal journal;
+    std::vector<std::shared_ptr<void>> retired;
     std::shared_ptr<FakeBoardEffects> effects;
     std::shared_ptr<FakeHighlights> highlights;
 };
