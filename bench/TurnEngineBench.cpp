@@ -10,6 +10,7 @@
 
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Storage/ResourceStore.h"
+#include "Tools/Bot.h"
 #include "Tools/BotMoves.h"
 #include "Tools/LevelSession.h"
 #include "Tools/LevelSource.h"
@@ -26,8 +27,8 @@ struct Harness {
     }
 };
 
-// Plays random legal moves (a cheap stand-in for the bot) on the levels in turn, `levels` of them.
-void PlayTurns(benchmark::State& state, const std::vector<int>& levelNumbers) {
+// Plays legal moves on the levels in turn: random ones (a cheap stand-in for a player), or the bot's.
+void PlayTurns(benchmark::State& state, const std::vector<int>& levelNumbers, bool bot = false) {
     static Harness harness;
     std::vector<Tools::LevelSource> levels;
     for (int n : levelNumbers) levels.push_back(Tools::LevelSource::Open(Tools::LevelChoice{n, {}}));
@@ -38,6 +39,7 @@ void PlayTurns(benchmark::State& state, const std::vector<int>& levelNumbers) {
     std::int64_t turns = 0;
     const std::int64_t framesBefore = session.Frames();
 
+    Tools::Bot player(1);
     session.Begin(levels[level], game, 0);
     for (auto _ : state) {
         auto moves = Tools::LegalMoves(session.Model());
@@ -47,7 +49,8 @@ void PlayTurns(benchmark::State& state, const std::vector<int>& levelNumbers) {
             moves = Tools::LegalMoves(session.Model());
         }
         pick = pick * 6364136223846793005ull + 1442695040888963407ull;
-        const auto& move = moves[static_cast<std::size_t>((pick >> 33) % moves.size())];
+        Tools::BotMove move = moves[static_cast<std::size_t>((pick >> 33) % moves.size())];
+        if (bot) move = player.Choose(session.Model()).value_or(move);
 
         const auto begin = std::chrono::steady_clock::now();
         if (move.kind == Tools::BotMove::Kind::Tap) {
@@ -72,5 +75,13 @@ void BM_PlayerTurn_AllLevels(benchmark::State& state) {
     PlayTurns(state, all);
 }
 BENCHMARK(BM_PlayerTurn_AllLevels)->UseManualTime();
+
+// The turns the simulation plays: the bot favours power-ups, so its turns clear more and cascade more.
+void BM_BotTurn_AllLevels(benchmark::State& state) {
+    std::vector<int> all;
+    for (int n = 1; n <= 40; ++n) all.push_back(n);
+    PlayTurns(state, all, true);
+}
+BENCHMARK(BM_BotTurn_AllLevels)->UseManualTime();
 
 }  // namespace

@@ -13,6 +13,7 @@ using Grid::CellType;
 // Candidates that get the follow-up look, and the weight of the follow-up's score.
 constexpr std::size_t LookaheadWidth = 4;
 constexpr double FollowUpWeight = 0.5;
+constexpr double WinScore = 100000.0;
 
 double MadeValue(const PreviewTally& t) {
     return 14.0 * (t.made[static_cast<std::size_t>(CellType::HorizontalRocket)] +
@@ -26,7 +27,7 @@ double MadeValue(const PreviewTally& t) {
 
 double Bot::Score(const PreviewTally& t) {
     double score = 0.0;
-    if (t.goalsMet) score += 100000.0;
+    if (t.goalsMet) score += WinScore;
     score += 60.0 * t.obstacleHits + 30.0 * t.obstaclesCleared;
     score += MadeValue(t);
     score += 1.0 * t.cubesCleared + 4.0 * t.nearGoals + 2.0 * t.cascades;
@@ -41,24 +42,20 @@ std::optional<BotMove> Bot::Choose(const Grid::GridModel& model) {
     struct Scored {
         std::size_t index;
         double score;
-        Grid::GridModel after;
     };
     std::vector<Scored> scored;
     scored.reserve(moves.size());
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        Scored s{i, 0.0, {}};
-        s.score = Score(TurnPreview::Play(model, moves[i], &s.after));
-        scored.push_back(std::move(s));
-    }
+    TurnPreview preview(model);
+    for (std::size_t i = 0; i < moves.size(); ++i) scored.push_back({i, Score(preview.Play(moves[i]))});
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
 
     // A won move needs no follow-up.
-    const std::size_t width = scored.front().score >= 100000.0 ? 1 : std::min(LookaheadWidth, scored.size());
-    for (std::size_t k = 0; k < width; ++k) {
+    const std::size_t width = scored.front().score >= WinScore ? 1 : std::min(LookaheadWidth, scored.size());
+    for (std::size_t k = 0; k < width && width > 1; ++k) {
+        preview.Play(moves[scored[k].index]);
+        TurnPreview next(preview.Board());
         double best = 0.0;
-        for (const BotMove& next : LegalMoves(scored[k].after)) {
-            best = std::max(best, Score(TurnPreview::Play(scored[k].after, next)));
-        }
+        for (const BotMove& follow : LegalMoves(next.Board())) best = std::max(best, Score(next.Play(follow)));
         scored[k].score += FollowUpWeight * best;
     }
     scored.resize(width);

@@ -25,13 +25,39 @@ constexpr int MaxCascades = 64;
 
 bool IsRocket(CellType t) { return ComboResolver::IsRocket(t); }
 
+// Manhattan distance of every cell to the nearest obstacle.
+std::vector<int> ObstacleDistances(const Grid::GridModel& board) {
+    const int rows = board.Rows();
+    const int cols = board.Columns();
+    const auto index = [cols](CellPos p) { return static_cast<std::size_t>(p.y * cols + p.x); };
+    std::vector<int> distance(static_cast<std::size_t>(rows * cols), -1);
+    std::deque<CellPos> queue;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (board.GetCell(r, c)->IsObstacle()) {
+                distance[index({c, r})] = 0;
+                queue.push_back({c, r});
+            }
+        }
+    }
+    while (!queue.empty()) {
+        const CellPos p = queue.front();
+        queue.pop_front();
+        for (const CellPos step : {CellPos{1, 0}, CellPos{-1, 0}, CellPos{0, 1}, CellPos{0, -1}}) {
+            const CellPos n{p.x + step.x, p.y + step.y};
+            if (!board.IsInBounds(n.y, n.x) || distance[index(n)] >= 0) continue;
+            distance[index(n)] = distance[index(p)] + 1;
+            queue.push_back(n);
+        }
+    }
+    return distance;
+}
+
+// The copy's cells are unique to it, so the preview changes them in place rather than making new ones.
 class Preview {
 public:
-    Preview(Grid::GridModel board, PreviewTally& tally) : _board(std::move(board)), _tally(tally) {
-        BuildDistances();
-    }
-
-    Grid::GridModel& Board() { return _board; }
+    Preview(Grid::GridModel& board, const std::vector<int>& distance, PreviewTally& tally)
+        : _board(board), _distance(distance), _tally(tally) {}
 
     void Run(const BotMove& move) {
         if (move.kind == BotMove::Kind::Tap) {
@@ -47,8 +73,12 @@ public:
 
 private:
     const Grid::Cell& At(CellPos p) const { return *_board.GetCell(p.y, p.x); }
-    void Set(CellPos p, CellType type, int color) { _board.SetCellSilent(p.y, p.x, Cell::Make(type, color)); }
-    void Vacate(CellPos p) { _board.SetCellSilent(p.y, p.x, Cell::Empty()); }
+    void Set(CellPos p, CellType type, int color) {
+        Grid::Cell& cell = *_board.GetCell(p.y, p.x);
+        cell.Type = type;
+        cell.ColorIndex = color;
+    }
+    void Vacate(CellPos p) { Set(p, CellType::Empty, -1); }
     void Exchange(CellPos a, CellPos b) {
         auto ca = _board.GetCell(a.y, a.x);
         auto cb = _board.GetCell(b.y, b.x);
@@ -56,38 +86,13 @@ private:
         _board.SetCellSilent(b.y, b.x, std::move(ca));
     }
 
-    // Manhattan distance of every cell to the nearest obstacle of the starting board.
-    void BuildDistances() {
-        const int rows = _board.Rows();
-        const int cols = _board.Columns();
-        _distance.assign(static_cast<std::size_t>(rows * cols), -1);
-        std::deque<CellPos> queue;
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                if (_board.GetCell(r, c)->IsObstacle()) {
-                    _distance[Index({c, r})] = 0;
-                    queue.push_back({c, r});
-                }
-            }
-        }
-        while (!queue.empty()) {
-            const CellPos p = queue.front();
-            queue.pop_front();
-            for (const CellPos step : {CellPos{1, 0}, CellPos{-1, 0}, CellPos{0, 1}, CellPos{0, -1}}) {
-                const CellPos n{p.x + step.x, p.y + step.y};
-                if (!_board.IsInBounds(n.y, n.x) || _distance[Index(n)] >= 0) continue;
-                _distance[Index(n)] = _distance[Index(p)] + 1;
-                queue.push_back(n);
-            }
-        }
-    }
     std::size_t Index(CellPos p) const {
         return static_cast<std::size_t>(p.y) * static_cast<std::size_t>(_board.Columns()) + static_cast<std::size_t>(p.x);
     }
 
     void CountCube(CellPos p) {
         ++_tally.cubesCleared;
-        const int d = _distance.empty() ? -1 : _distance[Index(p)];
+        const int d = _distance[Index(p)];
         if (d > 0) _tally.nearGoals += 1.0 / d;
     }
 
@@ -311,9 +316,9 @@ private:
         return false;
     }
 
-    Grid::GridModel _board;
+    Grid::GridModel& _board;
+    const std::vector<int>& _distance;
     PreviewTally& _tally;
-    std::vector<int> _distance;
     GameLogic::MatchFinder _finder;
     GameLogic::GravitySystem _gravity;
 };
@@ -332,11 +337,20 @@ Grid::GridModel TurnPreview::Copy(const Grid::GridModel& model) {
     return copy;
 }
 
-PreviewTally TurnPreview::Play(const Grid::GridModel& model, const BotMove& move, Grid::GridModel* after) {
+TurnPreview::TurnPreview(const Grid::GridModel& start)
+    : _start(Copy(start)), _board(Copy(start)), _distance(ObstacleDistances(start)) {}
+
+PreviewTally TurnPreview::Play(const BotMove& move) {
+    for (int r = 0; r < _start.Rows(); ++r) {
+        for (int c = 0; c < _start.Columns(); ++c) {
+            const Grid::Cell& from = *_start.GetCell(r, c);
+            Grid::Cell& to = *_board.GetCell(r, c);
+            to.Type = from.Type;
+            to.ColorIndex = from.ColorIndex;
+        }
+    }
     PreviewTally tally;
-    Preview preview(Copy(model), tally);
-    preview.Run(move);
-    if (after != nullptr) *after = std::move(preview.Board());
+    Preview(_board, _distance, tally).Run(move);
     return tally;
 }
 

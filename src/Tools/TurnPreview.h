@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "Grid/CellType.h"
 #include "Grid/GridModel.h"
@@ -26,11 +27,22 @@ struct PreviewTally {
 
 class TurnPreview {
 public:
-    // A deep copy: new cells, so the preview never touches the real board's cells.
+    // Previews of moves on `start`, which is copied: the preview never touches the real board's cells.
+    explicit TurnPreview(const Grid::GridModel& start);
+
+    // Plays `move` on a fresh copy of the starting board. The copy's cells are reused from one
+    // preview to the next, so scoring every legal move allocates almost nothing.
+    PreviewTally Play(const BotMove& move);
+    // The board the last Play left.
+    const Grid::GridModel& Board() const { return _board; }
+
+    // A deep copy: new cells.
     static Grid::GridModel Copy(const Grid::GridModel& model);
 
-    // Plays `move` on a copy of `model`; `after` (if given) receives the board it leaves.
-    static PreviewTally Play(const Grid::GridModel& model, const BotMove& move, Grid::GridModel* after = nullptr);
+private:
+    Grid::GridModel _start;
+    Grid::GridModel _board;
+    std::vector<int> _distance;  // to the nearest obstacle of the starting board, -1 where there is none
 };
 
 }  // namespace Match3::Tools
