@@ -165,23 +165,25 @@ BoardBurstTemplates MakeBoardBurstTemplates() {
     const char* cubeNames[4] = {"ShardRed", "ShardGreen", "ShardBlue", "ShardYellow"};
     const Color cubeColours[4] = {
         {1.0f, 0.35f, 0.35f, 0.8f}, {0.4f, 1.0f, 0.45f, 0.8f}, {0.4f, 0.6f, 1.0f, 0.8f}, {1.0f, 0.9f, 0.35f, 0.8f}};
+    // Cube bursts carry no flash: a chain reaction pops dozens at once, and a large blended square per
+    // tile is the costliest thing to draw; the flashes stay on the rarer ice and power-up bursts.
     for (int i = 0; i < 4; ++i) {
         const TextureRef shard = FxPicture(std::string("Particles/") + cubeNames[i], cubeColours[i], 0.7f);
-        t.cube[i] = Burst(std::string(cubeNames[i]) + " burst", Chips(shard, 12), {Flash(glow, cubeColours[i], 1.1f * Cell)});
+        t.cube[i] = Burst(std::string(cubeNames[i]) + " burst", Chips(shard, 8));
     }
     auto heavy = [](Platform::ParticleSettings s) {
         s.gravity = {0.0f, -20.0f * Cell};
         s.startSpeed = {2.0f * Cell, 4.5f * Cell};
         return s;
     };
-    t.box = Burst("Box burst", heavy(Chips(FxPicture("Particles/BoxSplinter", {0.7f, 0.45f, 0.2f, 1.0f}, 0.8f), 10)));
-    t.stone = Burst("Stone burst", heavy(Chips(FxPicture("Particles/StoneChip", {0.75f, 0.72f, 0.8f, 1.0f}, 0.8f), 10)));
-    t.vase = Burst("Vase burst", heavy(Chips(FxPicture("Particles/VaseShard", {0.85f, 0.45f, 0.3f, 1.0f}, 0.8f), 12)));
+    t.box = Burst("Box burst", heavy(Chips(FxPicture("Particles/BoxSplinter", {0.7f, 0.45f, 0.2f, 1.0f}, 0.8f), 8)));
+    t.stone = Burst("Stone burst", heavy(Chips(FxPicture("Particles/StoneChip", {0.75f, 0.72f, 0.8f, 1.0f}, 0.8f), 8)));
+    t.vase = Burst("Vase burst", heavy(Chips(FxPicture("Particles/VaseShard", {0.85f, 0.45f, 0.3f, 1.0f}, 0.8f), 10)));
     auto ice = Chips(FxPicture("Particles/IceShard", {0.7f, 0.95f, 1.0f, 1.0f}, 0.7f), 12);
     ice.startLifetime = {0.3f, 0.5f};
     t.ice = Burst("Ice burst", ice, {Flash(glow, {0.6f, 0.95f, 1.0f, 0.7f}, 1.0f * Cell)});
 
-    auto sparks = Chips(FxPicture("Particles/Spark", {1.0f, 0.85f, 0.4f, 1.0f}, 0.2f), 20);
+    auto sparks = Chips(FxPicture("Particles/Spark", {1.0f, 0.85f, 0.4f, 1.0f}, 0.2f), 16);
     sparks.startSpeed = {4.0f * Cell, 9.0f * Cell};
     sparks.startSize = {0.15f * Cell, 0.3f * Cell};
     sparks.startLifetime = {0.25f, 0.45f};
