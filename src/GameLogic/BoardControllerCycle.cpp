@@ -14,6 +14,20 @@ namespace Match3::GameLogic {
 using Grid::CellPos;
 using Grid::CellType;
 
+namespace {
+
+// Columns left to right, each column's cells together with rows descending (the refill's own order).
+bool InColumnRunsTopDown(const std::vector<CellPos>& cells) {
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        const CellPos previous = cells[i - 1];
+        const CellPos current = cells[i];
+        if (current.x == previous.x ? current.y >= previous.y : current.x < previous.x) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void BoardController::RunMatchCycle(CellPos swapFrom, CellPos swapTo, bool isFirstSwap, Commands::SwapCommand* cmd) {
     std::vector<MatchGroup> groups = isFirstSwap ? _matchFinder->FindAllMatches(*_model, swapTo, swapFrom)
                                                  : _matchFinder->FindAllMatches(*_model);
@@ -93,20 +107,29 @@ void BoardController::SpawnAndContinue(CellPos cascadeFrom, CellPos cascadeTo) {
         RunMatchCycle(cascadeFrom, cascadeTo, false, nullptr);
         return;
     }
-    // By column in the order first met, each column's rows from the bottom up.
-    _spawnColumns.clear();
-    for (const CellPos p : _spawned) {
-        if (std::find(_spawnColumns.begin(), _spawnColumns.end(), p.x) == _spawnColumns.end()) {
-            _spawnColumns.push_back(p.x);
+    // By column in the order first met, each column's rows from the bottom up. The refill hands its
+    // cells over column by column, top down, so reversing each column's run is enough; anything else
+    // gets the general sort.
+    if (!InColumnRunsTopDown(_spawned)) {
+        _spawnColumns.clear();
+        for (const CellPos p : _spawned) {
+            if (std::find(_spawnColumns.begin(), _spawnColumns.end(), p.x) == _spawnColumns.end()) {
+                _spawnColumns.push_back(p.x);
+            }
         }
+        const auto columnRank = [this](int col) {
+            return std::find(_spawnColumns.begin(), _spawnColumns.end(), col) - _spawnColumns.begin();
+        };
+        std::stable_sort(_spawned.begin(), _spawned.end(), [&](CellPos a, CellPos b) {
+            if (a.x != b.x) return columnRank(a.x) < columnRank(b.x);
+            return a.y > b.y;
+        });
     }
-    const auto columnRank = [this](int col) {
-        return std::find(_spawnColumns.begin(), _spawnColumns.end(), col) - _spawnColumns.begin();
-    };
-    std::stable_sort(_spawned.begin(), _spawned.end(), [&](CellPos a, CellPos b) {
-        if (a.x != b.x) return columnRank(a.x) < columnRank(b.x);
-        return a.y < b.y;
-    });
+    for (auto run = _spawned.begin(); run != _spawned.end();) {
+        const auto end = std::find_if(run, _spawned.end(), [col = run->x](CellPos p) { return p.x != col; });
+        std::reverse(run, end);
+        run = end;
+    }
 
     auto drops = GetEngine().Tweens().CreateSequence();
     const int rows = _model->Rows();

@@ -300,10 +300,11 @@ TEST_F(BoardControllerTurnTest, LastMoveWhoseCascadeMeetsTheGoalsWins) {
         << "the box goes in the cascade, not in the swap's own clear";
     EXPECT_EQ(events.Lines().back(), "GameWon");
 
-    // A won board takes nothing more.
+    // A won board takes nothing more, not even bought moves.
     events.Clear();
     Swipe({0, 0}, {1, 0});
     Tap({3, 4});
+    Controller().ContinueWithMoves(5);
     Step(5);
     EXPECT_EQ(events.Only({"MovesChanged", "PowerUpActivated", "TilePopped"}), Lines{});
     EXPECT_FALSE(Controller().IsIdle());
