@@ -4,19 +4,17 @@
 #include <stdexcept>
 
 #include "Platform/Diagnostics/Log.h"
-#include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Storage/ResourceStore.h"
 #include "Tools/Commands.h"
 
 namespace Match3::Tools {
 namespace {
 
-// Routes the engine's log to `err` for the length of a run: warnings and errors always, info lines
-// only when asked for, so stdout carries nothing but results.
+// Copies the engine's log to `err` for the length of a run: warnings and errors always, info lines
+// only when asked for. (main turns the log's own stderr copy off, so stdout and stderr carry only this.)
 class LogRoute {
 public:
     LogRoute(std::ostream& err, bool verbose) {
-        Platform::Log::SetEchoToStderr(false);
         _sink = Platform::Log::AddSink([&err, verbose](Platform::LogLevel level, const std::string& line) {
             if (level == Platform::LogLevel::Info && !verbose) return;
             const char* prefix = level == Platform::LogLevel::Error     ? "Error: "
@@ -27,10 +25,7 @@ public:
     }
     LogRoute(const LogRoute&) = delete;
     LogRoute& operator=(const LogRoute&) = delete;
-    ~LogRoute() {
-        Platform::Log::RemoveSink(_sink);
-        Platform::Log::SetEchoToStderr(true);
-    }
+    ~LogRoute() { Platform::Log::RemoveSink(_sink); }
 
 private:
     int _sink = 0;
@@ -58,7 +53,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
 
     const LogRoute route(err, Verbose(request));
-    // Whatever a run sets up for itself, the process leaves with the stores it came with.
+    // A file level runs on a private resource folder; afterwards the packaged one is current again.
     const auto resources = std::make_shared<Platform::ResourceStore>(Platform::ResourceStore::Current().Root());
     int code = ExitOk;
     try {
@@ -71,8 +66,8 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         err << "mendrel-tool: " << error.what() << "\n";
         code = ExitFailed;
     }
+    // The run's in-memory preference store stays current; whatever store was current before is untouched.
     Platform::ResourceStore::SetCurrent(resources);
-    Platform::PreferenceStore::SetCurrent(nullptr);
     return code;
 }
 

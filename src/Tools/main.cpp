@@ -2,13 +2,17 @@
 #include <SDL.h>
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Platform/Diagnostics/Log.h"
 #include "Platform/Storage/ResourceStore.h"
 #include "Tools/Commands.h"
 
 int main(int argc, char** argv) {
+    // The tool routes the log itself (see RunTool); the log's own stderr copy would duplicate it.
+    Match3::Platform::Log::SetEchoToStderr(false);
     Match3::Platform::ResourceStore::SetCurrent(
         std::make_shared<Match3::Platform::ResourceStore>(Match3::Platform::ResourceStore::DefaultRoot()));
     const int code = Match3::Tools::RunTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);

@@ -1,0 +1,338 @@
+// replay: the JSON line formats, repeatability, the final board line, level files checked through
+// the level loader, and the messages and exit codes of bad input.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Data/MendrelRewards.h"
+#include "Platform/Storage/PreferenceStore.h"
+#include "Support/TestSupport.h"
+#include "ToolRun.h"
+
+namespace Match3::Tools {
+namespace {
+
+using Testing::RunMendrelTool;
+using Json = nlohmann::ordered_json;
+
+const std::set<std::string> CellTypeNames = {"Empty", "Red", "Green", "Blue", "Yellow", "Box", "Stone", "Vase1",
+                                             "Vase2", "HorizontalRocket", "VerticalRocket", "TNT", "LightBall",
+                                             "Lightning", "Ice2", "Ice1"};
+const std::set<std::string> GridCodes = {".", "r", "g", "b", "y", "bo", "s", "v", "v2",
+                                         "hro", "vro", "tnt", "lb", "zap", "ice", "ice1"};
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    return keys;
+}
+
+void ExpectCellPos(const Json& pos) {
+    ASSERT_EQ(Keys(pos), (std::vector<std::string>{"x", "y"})) << pos.dump();
+    EXPECT_TRUE(pos["x"].is_number_integer());
+    EXPECT_TRUE(pos["y"].is_number_integer());
+}
+
+void ExpectPoint(const Json& point) {
+    ASSERT_EQ(Keys(point), (std::vector<std::string>{"x", "y", "z"})) << point.dump();
+    for (const char* axis : {"x", "y", "z"}) EXPECT_TRUE(point[axis].is_number());
+}
+
+void ExpectGoals(const Json& goals) {
+    ASSERT_TRUE(goals.is_object());
+    for (const auto& [type, count] : goals.items()) {
+        EXPECT_TRUE(CellTypeNames.contains(type)) << type;
+        EXPECT_TRUE(count.is_number_integer());
+    }
+}
+
+// Every record's fields by name and in declaration order, each in its documented form.
+void ExpectEventLine(const Json& line) {
+    SCOPED_TRACE(line.dump());
+    const auto keys = Keys(line);
+    ASSERT_FALSE(keys.empty());
+    ASSERT_EQ(keys[0], "event");
+    const std::string name = line["event"];
+    const std::vector<std::string> fields(keys.begin() + 1, keys.end());
+    auto type = [&](const char* field) { EXPECT_TRUE(CellTypeNames.contains(line[field].get<std::string>())); };
+    if (name == "LevelReadyEvent") {
+        ASSERT_EQ(fields, std::vector<std::string>{"Data"});
+        EXPECT_EQ(Keys(line["Data"]),
+                  (std::vector<std::string>{"level_number", "grid_width", "grid_height", "move_count", "grid"}));
+    } else if (name == "GoalCountsEvent") {
+        ASSERT_EQ(fields, std::vector<std::string>{"Counts"});
+        ExpectGoals(line["Counts"]);
+    } else if (name == "GoalUpdatedEvent") {
+        ASSERT_EQ(fields, std::vector<std::string>{"Remaining"});
+        ExpectGoals(line["Remaining"]);
+    } else if (name == "MovesChangedEvent") {
+        ASSERT_EQ(fields, std::vector<std::string>{"Remaining"});
+        EXPECT_TRUE(line["Remaining"].is_number_integer());
+    } else if (name == "TileClearedEvent") {
+        ASSERT_EQ(fields, (std::vector<std::string>{"ObstacleType", "GridPos"}));
+        type("ObstacleType");
+        ExpectCellPos(line["GridPos"]);
+    } else if (name == "TilePoppedEvent") {
+        ASSERT_EQ(fields, (std::vector<std::string>{"Type", "GridPos"}));
+        type("Type");
+        ExpectCellPos(line["GridPos"]);
+    } else if (name == "PowerUpCreatedEvent") {
+        ASSERT_EQ(fields, (std::vector<std::string>{"WorldPos", "Type"}));
+        ExpectPoint(line["WorldPos"]);
+        type("Type");
+    } else if (name == "PowerUpActivatedEvent") {
+        ASSERT_EQ(fields, (std::vector<std::string>{"PowerUpType", "WorldPos"}));
+        type("PowerUpType");
+        ExpectPoint(line["WorldPos"]);
+    } else if (name == "SwipedEvent") {
+        ASSERT_EQ(fields, (std::vector<std::string>{"From", "To"}));
+        ExpectCellPos(line["From"]);
+        ExpectCellPos(line["To"]);
+    } else if (name == "TappedEvent") {
+        ASSERT_EQ(fields, std::vector<std::string>{"Cell"});
+        ExpectCellPos(line["Cell"]);
+    } else if (name == "GameWonEvent" || name == "GameLostEvent" || name == "BoardReshuffledEvent") {
+        EXPECT_TRUE(fields.empty());
+    } else {
+        ADD_FAILURE() << "unknown record " << name;
+    }
+}
+
+void ExpectFinalLine(const Json& line, int width, int height) {
+    SCOPED_TRACE(line.dump());
+    ASSERT_EQ(Keys(line), std::vector<std::string>{"final"});
+    const Json& final = line["final"];
+    ASSERT_EQ(Keys(final), (std::vector<std::string>{"grid", "MovesRemaining", "Remaining", "won", "lost"}));
+    ASSERT_EQ(final["grid"].size(), static_cast<std::size_t>(height));
+    for (const auto& row : final["grid"]) {
+        const std::string text = row;
+        EXPECT_EQ(text.find("  "), std::string::npos) << "single blanks between codes";
+        std::istringstream codes(text);
+        int count = 0;
+        for (std::string code; codes >> code; ++count) EXPECT_TRUE(GridCodes.contains(code)) << code;
+        EXPECT_EQ(count, width);
+    }
+    EXPECT_TRUE(final["MovesRemaining"].is_number_integer());
+    ExpectGoals(final["Remaining"]);
+    EXPECT_TRUE(final["won"].is_boolean());
+    EXPECT_TRUE(final["lost"].is_boolean());
+}
+
+// A bot game on a packaged level, from simulate --trace: the seed and the moves to replay.
+struct TracedGame {
+    std::string seed;
+    std::string moves;
+    bool won = false;
+};
+
+TracedGame TraceOneGame(int level, int seed) {
+    const auto run = RunMendrelTool(
+        {"simulate", "--level", std::to_string(level), "--runs", "1", "--seed", std::to_string(seed), "--trace"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    std::smatch match;
+    const std::regex trace(R"re(run 0 (won|lost): --seed (\d+) --moves "([^"]*)")re");
+    EXPECT_TRUE(std::regex_search(run.err, match, trace)) << run.err;
+    if (match.empty()) return {};
+    return {match[2], match[3], match[1] == "won"};
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    Testing::TempDir dir;
+
+    std::string WriteLevel(const std::string& name, const std::string& text) {
+        const auto path = dir / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+};
+
+TEST_F(ReplayTest, PrintsEveryEventInItsFormatThenTheFinalBoard) {
+    const TracedGame game = TraceOneGame(3, 21);
+    ASSERT_FALSE(game.moves.empty());
+    const auto run = RunMendrelTool({"replay", "--level", "3", "--seed", game.seed, "--moves", game.moves});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto lines = run.Json();
+    ASSERT_GE(lines.size(), 5u);
+
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) ExpectEventLine(lines[i]);
+    ExpectFinalLine(lines.back(), 9, 10);
+
+    // The level's first announcements, in the order they were published.
+    EXPECT_EQ(lines[0]["event"], "GoalCountsEvent");
+    EXPECT_EQ(lines[0]["Counts"], Json::parse(R"({"Box":6,"Vase1":4})"));
+    EXPECT_EQ(lines[1]["event"], "GoalUpdatedEvent");
+    EXPECT_EQ(lines[2]["event"], "LevelReadyEvent");
+    EXPECT_EQ(lines[2]["Data"]["move_count"], 45);
+    EXPECT_EQ(lines[3]["event"], "MovesChangedEvent");
+    EXPECT_EQ(lines[3]["Remaining"], 45);
+
+    // One input record per move, each before what it caused; the replay ends as the bot's game did.
+    std::size_t swipes = 0;
+    for (const auto& line : lines) swipes += line.contains("event") && (line["event"] == "SwipedEvent" || line["event"] == "TappedEvent");
+    EXPECT_EQ(swipes, static_cast<std::size_t>(std::count(game.moves.begin(), game.moves.end(), ';') + 1));
+    EXPECT_EQ(lines.back()["final"]["won"], game.won);
+    EXPECT_EQ(lines.back()["final"]["lost"], !game.won);
+}
+
+TEST_F(ReplayTest, TheSameSeedAndMovesPrintTheSameLines) {
+    const TracedGame game = TraceOneGame(2, 5);
+    const std::vector<std::string> args = {"replay", "--level", "2", "--seed", game.seed, "--moves", game.moves};
+    const auto first = RunMendrelTool(args);
+    const auto second = RunMendrelTool(args);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(first.out, second.out);
+    const auto other = RunMendrelTool({"replay", "--level", "2", "--seed", "12345", "--moves", ""});
+    EXPECT_NE(other.out, RunMendrelTool({"replay", "--level", "2", "--seed", "54321", "--moves", ""}).out)
+        << "the seed picks the random cubes";
+}
+
+TEST_F(ReplayTest, AMalformedMoveIsNamedAndNothingIsPlayed) {
+    const struct {
+        const char* moves;
+        const char* named;
+    } cases[] = {
+        {"swap 1,0 2,0; jump 1,1", "move 2 (jump 1,1)"},
+        {"swap 1,0", "move 1 (swap 1,0)"},
+        {"swap 1,0 2,0 3,0", "move 1 (swap 1,0 2,0 3,0)"},
+        {"tap 2,x", "move 1 (tap 2,x)"},
+        {"tap 3", "move 1 (tap 3)"},
+        {"tap 1,1; swap 0,0 2,0", "move 2 (swap 0,0 2,0)"},  // not neighbours
+        {"tap 1,1;; tap 9,0", "move 2 (tap 9,0)"},           // off the 9 x 10 board
+        {"swap 0,-1 0,0", "move 1 (swap 0,-1 0,0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves);
+        const auto run = RunMendrelTool({"replay", "--level", "3", "--seed", "1", "--moves", c.moves});
+        EXPECT_EQ(run.code, ExitBadInput);
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+}
+
+TEST_F(ReplayTest, BadArgumentsGiveAMessageAndExitCodeTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"rewind"},
+        {"replay", "--level", "3", "--moves", ""},
+        {"replay", "--seed", "1", "--moves", ""},
+        {"replay", "--level", "3", "--seed", "1"},
+        {"replay", "--level", "0", "--seed", "1", "--moves", ""},
+        {"replay", "--level", "3", "--seed", "-4", "--moves", ""},
+        {"replay", "--level", "3", "--seed", "1", "--moves", "", "--streak", "many"},
+        {"replay", "--level", "3", "--seed", "1", "--moves", "", "--fast"},
+        {"replay", "--level", "3", "--seed"},
+        {"replay", "--level", "99", "--seed", "1", "--moves", ""},
+        {"simulate", "--runs", "3"},
+        {"simulate", "--level", "all", "--runs", "0"},
+    };
+    for (const auto& args : cases) {
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const auto run = RunMendrelTool(args);
+        EXPECT_EQ(run.code, ExitBadInput);
+        EXPECT_NE(run.err.find("mendrel-tool: "), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+TEST_F(ReplayTest, ALevelFileIsCheckedThroughTheLevelLoader) {
+    const std::string missing = (dir / "missing.json").string();
+    const struct {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {missing, "Level file not found at " + missing},
+        {WriteLevel("short.json", R"({"level_number":5,"grid_width":2,"grid_height":2,"move_count":9,"grid":["r","g","b"]})"),
+         "Level 5: grid array has 3 cells, expected 4"},
+        {WriteLevel("code.json", R"({"level_number":5,"grid_width":2,"grid_height":1,"move_count":9,"grid":["r","R"]})"),
+         "Unknown cell code: 'R'"},
+        {WriteLevel("broken.json", "{\"level_number\": 5,"), "Failed to parse level JSON at " + (dir / "broken.json").string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto run = RunMendrelTool({"replay", "--level", c.file, "--seed", "1", "--moves", ""});
+        EXPECT_EQ(run.code, ExitBadInput);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+// A fixed board from a file: the swap of (2,1) and (2,2) lines up three reds in row 1, beside a box,
+// a vase and ice in row 0; the stone is out of reach. Rows are written bottom row first.
+constexpr const char* FixedLevel = R"({"level_number": 7, "grid_width": 5, "grid_height": 7, "move_count": 20, "grid": [
+    "bo", "v", "ice", "bo", "s",
+    "r", "r", "b", "y", "g",
+    "y", "g", "r", "y", "g",
+    "b", "y", "g", "b", "y",
+    "g", "b", "y", "g", "b",
+    "y", "g", "b", "y", "g",
+    "b", "y", "g", "b", "y"]})";
+
+TEST_F(ReplayTest, ALevelFilePlaysAndTheFinalGridUsesTheCellCodes) {
+    const auto file = WriteLevel("fixed.json", FixedLevel);
+    const auto run = RunMendrelTool({"replay", "--level", file, "--seed", "3", "--moves", "swap 2,1 2,2"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto lines = run.Json();
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) ExpectEventLine(lines[i]);
+    ExpectFinalLine(lines.back(), 5, 7);
+
+    auto at = [&](const std::string& name) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains("event") && lines[i]["event"] == name) return i;
+        }
+        return lines.size();
+    };
+    const std::size_t swipe = at("SwipedEvent");
+    ASSERT_LT(swipe + 5, lines.size());
+    EXPECT_EQ(lines[swipe], Json::parse(R"({"event":"SwipedEvent","From":{"x":2,"y":1},"To":{"x":2,"y":2}})"));
+    EXPECT_EQ(lines[swipe + 1], Json::parse(R"({"event":"MovesChangedEvent","Remaining":19})"));
+    std::set<std::pair<int, int>> popped;
+    for (std::size_t i = swipe + 2; i < swipe + 5; ++i) {
+        EXPECT_EQ(lines[i]["event"], "TilePoppedEvent");
+        EXPECT_EQ(lines[i]["Type"], "Red");
+        popped.insert({lines[i]["GridPos"]["x"].get<int>(), lines[i]["GridPos"]["y"].get<int>()});
+    }
+    EXPECT_EQ(popped, (std::set<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 1}}));
+    EXPECT_EQ(lines[swipe + 5], Json::parse(R"({"event":"TileClearedEvent","ObstacleType":"Box","GridPos":{"x":0,"y":0}})"));
+
+    // Bottom row: a cube fell into the box's cell; the vase is cracked, the ice has one layer left.
+    const std::string bottom = lines.back()["final"]["grid"].back();
+    EXPECT_TRUE(std::regex_match(bottom, std::regex("[rgby] v2 ice1 bo s"))) << bottom;
+    EXPECT_EQ(lines.back()["final"]["MovesRemaining"], 19);
+    EXPECT_EQ(lines.back()["final"]["Remaining"], Json::parse(R"({"Box":1,"Vase1":1,"Ice1":1,"Stone":1})"));
+}
+
+TEST_F(ReplayTest, TheStreakGivesStarterPowerUpsOnATemporaryStoreOnly) {
+    // The player's own store, which a replay must neither read nor change.
+    const auto prefsFile = dir / "prefs.json";
+    auto playerStore = std::make_shared<Platform::PreferenceStore>(prefsFile);
+    playerStore->SetInt(Data::MendrelRewards::StreakKey, 7);
+    ASSERT_TRUE(playerStore->Flush());
+    Platform::PreferenceStore::SetCurrent(playerStore);
+    std::ifstream before(prefsFile);
+    const std::string saved((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+
+    const auto file = WriteLevel("fixed.json", FixedLevel);
+    auto bottomRow = [&](const char* streak) {
+        const auto run = RunMendrelTool({"replay", "--level", file, "--seed", "3", "--streak", streak, "--moves", ""});
+        EXPECT_EQ(run.code, 0) << run.err;
+        return run.Json().back()["final"]["grid"][5].get<std::string>();  // row 1
+    };
+    // Row 1 reads r r b y g: the gifts take the first cubes from the bottom-left, in gift order.
+    EXPECT_EQ(bottomRow("0"), "r r b y g");
+    EXPECT_EQ(bottomRow("2"), "hro zap tnt y g");
+    EXPECT_EQ(bottomRow("3"), "hro zap tnt lb g");
+
+    std::ifstream after(prefsFile);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), saved);
+    EXPECT_EQ(playerStore->GetInt(Data::MendrelRewards::StreakKey), 7);
+    Platform::PreferenceStore::SetCurrent(nullptr);
+}
+
+}  // namespace
+}  // namespace Match3::Tools
