@@ -185,10 +185,14 @@ void BoardController::RunVFXThenGravity(const std::vector<Core::RocketFiredEvent
         RunGravity(cascadeFrom, cascadeTo);
         return;
     }
+    if (!beams || !rings) {
+        Await(beams ? beams : rings, Next::Gravity, cascadeFrom, cascadeTo);
+        return;
+    }
     // Beams and rings play together; the falls wait for the longer one.
     auto both = GetEngine().Tweens().CreateSequence();
-    if (beams) both->Join(beams);
-    if (rings) both->Join(rings);
+    both->Join(beams);
+    both->Join(rings);
     Await(both, Next::Gravity, cascadeFrom, cascadeTo);
 }
 
