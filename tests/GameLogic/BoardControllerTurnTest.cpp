@@ -427,5 +427,18 @@ TEST_F(BoardControllerTurnTest, InputBeforeTheInitialSettleWaitsForIt) {
     Data::AccountState::Register({});
 }
 
+// Leaving the level in the middle of a turn: the old turn's pending steps find their controller gone
+// and do nothing, and the next level plays normally.
+TEST_F(BoardControllerTurnTest, SceneLeftDuringATurnDropsTheRestOfThatTurn) {
+    WriteLevel(1, BoxBoard, 20);
+    StartLevel(1);
+    Swipe({2, 0}, {3, 0});
+    BootLevel(1);  // replaces the scene while the swap animation is still pending
+    StepUntilIdle();
+    EXPECT_EQ(Board(), Testing::NormalizePicture(BoxBoard));
+    EXPECT_EQ(PlaySwipe({2, 0}, {3, 0}), 2);
+    EXPECT_EQ(events.Only("MovesChanged"), Lines{"MovesChanged 19"});
+}
+
 }  // namespace
 }  // namespace Match3::GameLogic
