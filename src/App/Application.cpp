@@ -1,11 +1,15 @@
 // The game binary's set-up and run loop (windowed or headless).
 #include "App/Application.h"
+#include "App/InputScript.h"
 #include "App/StartupHooks.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "Grid/CellTypeParser.h"
 #include "Platform/Diagnostics/Log.h"
@@ -35,11 +39,50 @@ void InitialiseProcess(const CommandLine& options) {
 }
 
 void InstallGame(Platform::Engine& engine, const CommandLine& options) {
-    Scenes::RegisterGameScenes(engine, Scenes::LevelSceneConfig{.debugLevelOverride = options.level.value_or(0)});
+    Scenes::RegisterGameScenes(engine, Scenes::LevelSceneConfig{.debugLevelOverride = options.level.value_or(0),
+                                                                .boardView = Scenes::LevelBoardView::Animated});
     InstallStartupHooks(engine);
 }
 
-int RunGame(const CommandLine& options) {
+namespace {
+
+// Runs the headless frames, feeding the script and writing the pictures asked for; false when a
+// picture could not be written.
+bool RunHeadless(Platform::Engine& engine, const CommandLine& options, std::optional<InputScript>& script) {
+    constexpr float FixedStep = 1.0f / 60.0f;
+    bool ok = true;
+    const auto shoot = [&engine, &ok](const std::string& file) {
+        engine.RenderNow();
+        if (!engine.GetGraphics().SaveScreenshot(file)) ok = false;
+    };
+    auto nextShot = options.screenshotAt.begin();
+    for (int frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
+        if (script) script->Feed(frame, engine.GetInput(), engine.GetGraphics().Height());
+        engine.Step(FixedStep);
+        for (; nextShot != options.screenshotAt.end() && *nextShot == frame + 1; ++nextShot) {
+            shoot(ScreenshotAtPath(options, frame + 1));
+        }
+    }
+    if (!options.screenshot.empty()) shoot(options.screenshot);
+    return ok;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& given) {
+    CommandLine options = given;
+    // The script is read before anything starts, so a bad one stops the run with its line named.
+    std::optional<InputScript> script;
+    if (!options.script.empty()) {
+        script = InputScript::Load(options.script);
+        const int needed = script->LastFrame() + 1;
+        if (options.framesGiven && needed > options.frames) {
+            throw std::invalid_argument("the input script's last event is at frame " +
+                                        std::to_string(script->LastFrame()) + " but the run has only " +
+                                        std::to_string(options.frames) + " frames");
+        }
+        if (!options.framesGiven) options.frames = std::max(options.frames, needed + 60);
+    }
     InitialiseProcess(options);
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Platform::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
@@ -55,12 +98,7 @@ int RunGame(const CommandLine& options) {
         InstallGame(engine, options);
         engine.Boot(options.scene);
         if (options.headless) {
-            constexpr float FixedStep = 1.0f / 60.0f;
-            for (int frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) engine.Step(FixedStep);
-            if (!options.screenshot.empty()) {
-                engine.RenderNow();
-                if (!engine.GetGraphics().SaveScreenshot(options.screenshot)) code = 1;
-            }
+            if (!RunHeadless(engine, options, script)) code = 1;
         } else {
             code = engine.Run();
         }

@@ -9,6 +9,7 @@
 #include "Platform/Render/Camera.h"
 #include "Platform/Scene/Scene.h"
 #include "Scenes/GameScenes.h"
+#include "Scenes/LevelSceneBoard.h"
 #include "Scenes/LevelSceneEffects.h"
 
 namespace Match3::Scenes {
@@ -18,7 +19,12 @@ void BuildLevelScene(Platform::Scene& scene, const LevelSceneConfig& config) {
     AddBoardEffects(scene);
 
     auto board = scene.CreateObject("Board");
-    auto view = board->AddComponent<Core::ZeroTimeBoardView>();
+    std::shared_ptr<Core::IGridView> view;
+    if (config.boardView == LevelBoardView::Animated) {
+        view = AddAnimatedBoard(scene, *board);
+    } else {
+        view = board->AddComponent<Core::ZeroTimeBoardView>();
+    }
     auto coordinator = board->AddComponent<Core::LevelSceneCoordinator>();
     coordinator->SetGridView(view);
     coordinator->SetDebugLevelOverride(config.debugLevelOverride);
