@@ -14,9 +14,12 @@ namespace Match3::Scenes {
 namespace {
 
 constexpr int BackdropOrder = -20;
-// The frame's gold trim is the outer 15 of its 32 border pixels; at 100 pixels per unit it shows as
-// the grid view's 0.15 padding.
+// The frame's gold trim is the outer 15 of its 32 border pixels. A board fitted to a portrait screen
+// spans 98 % of its width, leaving 1 % on each side: the trim is drawn 0.05 units thick (15 pixels at
+// 300 per unit) so that all of it stays on screen.
 constexpr Platform::SpriteBorder FrameBorder{32.0f, 32.0f, 32.0f, 32.0f};
+constexpr float FramePixelsPerUnit = 300.0f;
+constexpr float FramePadding = 15.0f / FramePixelsPerUnit;
 
 void AddBackdrop(Platform::Scene& scene) {
     auto picture = Platform::Sprite::Load("Mendrel/LevelBackground");
@@ -33,7 +36,7 @@ std::shared_ptr<Platform::SpriteRenderer> AddFrame(Platform::Scene& scene) {
     if (auto texture = Platform::Texture::Load("Mendrel/BoardFrame")) {
         const Platform::PixelRect whole{0.0f, 0.0f, static_cast<float>(texture->Width()),
                                         static_cast<float>(texture->Height())};
-        frame->SetSprite(Platform::Sprite::Create(texture, whole, {0.5f, 0.5f}, 100.0f, FrameBorder));
+        frame->SetSprite(Platform::Sprite::Create(texture, whole, {0.5f, 0.5f}, FramePixelsPerUnit, FrameBorder));
     }
     return frame;
 }
@@ -50,6 +53,7 @@ std::shared_ptr<Grid::GridView> AddAnimatedBoard(Platform::Scene& scene, Platfor
     view->SetTileTemplate(tiles);
     view->SetVerticalOffset(BoardVerticalOffset);
     view->SetGridBackground(frame);
+    view->SetGridBackgroundPadding(FramePadding);
     board.AddComponent<Input::SwipeHandler>()->SetGridView(view);
     return view;
 }
