@@ -6,6 +6,7 @@
 
 #include "Core/EventBus.h"
 #include "Core/ServiceLocator.h"
+#include "Grid/GridView.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
 #include "PowerUps/Strategies/LightningStrategy.h"
@@ -232,13 +233,12 @@ void MendrelEffects::Power(const Core::PowerUpActivatedEvent& e) {
     Color streak{1.0f, 0.65f, 0.15f, 1.0f};
     if (e.PowerUpType == Grid::CellType::Lightning) {
         streak = Cyan;
-        const auto grid = view.lock();
+        const auto grid = std::dynamic_pointer_cast<Grid::GridView>(view.lock());
         const auto board = model.lock();
-        if (grid && board) {
-            if (const auto cell = CellAt(*grid, *board, p)) {
-                for (const Grid::CellPos target : PowerUps::Strategies::LightningStrategy::Targets(*board, *cell, 1)) {
-                    Arc(p, grid->GridToWorld(target.y, target.x));
-                }
+        Grid::CellPos cell;
+        if (grid && board && grid->TryWorldToGrid(p, cell)) {
+            for (const Grid::CellPos target : PowerUps::Strategies::LightningStrategy::Targets(*board, cell, 1)) {
+                Arc(p, grid->GridToWorld(target.y, target.x));
             }
         }
     }
@@ -246,20 +246,6 @@ void MendrelEffects::Power(const Core::PowerUpActivatedEvent& e) {
         const float angle = static_cast<float>(k) * Pi / 3.0f;
         Streak(p, {std::cos(angle), std::sin(angle), 0.0f}, streak);
     }
-}
-
-std::optional<Grid::CellPos> MendrelEffects::CellAt(const Core::IGridView& grid, const Grid::GridModel& board,
-                                                    Vec3 world) const {
-    // The view places cell (row, col) at origin + size x (col, row): invert that, halves to the even cell.
-    const Vec3 origin = grid.GridToWorld(0, 0);
-    const Vec3 step = grid.GridToWorld(1, 1) - origin;
-    if (!(step.x > 0.0f && step.y > 0.0f)) return std::nullopt;
-    const float col = std::nearbyint((world.x - origin.x) / step.x);
-    const float row = std::nearbyint((world.y - origin.y) / step.y);
-    if (!(std::fabs(col) < 1.0e6f && std::fabs(row) < 1.0e6f)) return std::nullopt;
-    const Grid::CellPos cell{static_cast<int>(col), static_cast<int>(row)};
-    if (!board.IsInBounds(cell.y, cell.x)) return std::nullopt;
-    return cell;
 }
 
 }  // namespace Match3::VFX

@@ -6,7 +6,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "Core/BoardView.h"
@@ -58,13 +57,11 @@ private:
     void Streak(Platform::Vec3 p, Platform::Vec3 dir, Platform::Color colour);
     void Arc(Platform::Vec3 from, Platform::Vec3 to);
 
-    // The board cell nearest to a world point, when that cell is on the board.
-    std::optional<Grid::CellPos> CellAt(const Core::IGridView& grid, const Grid::GridModel& board,
-                                        Platform::Vec3 world) const;
     float GameDelta() const;
 
     std::deque<std::weak_ptr<Platform::LineRenderer>> pool;
     std::vector<std::weak_ptr<Platform::LineRenderer>> all;
+    // The board's view; arcs need the game's grid view, which maps world points back to cells.
     std::weak_ptr<Core::IGridView> view;
     std::weak_ptr<Grid::GridModel> model;
     Platform::MaterialRef material;

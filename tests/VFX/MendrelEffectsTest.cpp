@@ -9,9 +9,9 @@
 #include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Core/ServiceLocator.h"
-#include "Core/ZeroTimeBoardView.h"
 #include "Grid/Cell.h"
 #include "Grid/GridModel.h"
+#include "Grid/GridView.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/LineRenderer.h"
@@ -46,7 +46,8 @@ protected:
             for (int col = 0; col < 5; ++col) model->SetCellSilent(row, col, Grid::Cell::Make(Grid::CellType::Red, 0));
         }
         model->SetCellSilent(4, 4, Grid::Cell::Make(Grid::CellType::Stone, -1));
-        view = Scene().CreateObject("Board")->AddComponent<Core::ZeroTimeBoardView>();
+        view = Scene().CreateObject("Board")->AddComponent<Grid::GridView>();
+        view->SetAutoFit(false);  // origin (-4, -5), cell size 1
         view->BuildView(*model);
         effects = Scene().CreateObject("Mendrel Presentation")->AddComponent<MendrelEffects>();
     }
@@ -88,7 +89,7 @@ protected:
     Platform::Engine engine{Platform::EngineOptions{.headless = true, .width = 500, .height = 1000,
                                                     .renderEveryFrame = false}};
     std::shared_ptr<Grid::GridModel> model = std::make_shared<Grid::GridModel>();
-    std::shared_ptr<Core::ZeroTimeBoardView> view;
+    std::shared_ptr<Grid::GridView> view;
     std::shared_ptr<MendrelEffects> effects;
 };
 
