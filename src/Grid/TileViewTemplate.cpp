@@ -15,7 +15,7 @@ namespace {
 
 using Platform::Color;
 
-enum class Shape { Square, Disc, Bar, Cracked };
+enum class Shape { Square, Strapped, Disc, Cracked, Bar };
 
 constexpr int StandInSize = 64;
 
@@ -31,14 +31,15 @@ Platform::SpriteRef DrawStandIn(Shape shape, Color fill) {
             float d = 0.0f;
             switch (shape) {
                 case Shape::Square:
-                case Shape::Cracked: {
+                case Shape::Strapped: {
                     constexpr float Corner = 0.25f;
                     const float qx = std::fabs(u) - (0.9f - Corner);
                     const float qy = std::fabs(v) - (0.9f - Corner);
                     d = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - Corner;
                     break;
                 }
-                case Shape::Disc: d = std::hypot(u, v) - 0.9f; break;
+                case Shape::Disc:
+                case Shape::Cracked: d = std::hypot(u, v) - 0.9f; break;
                 case Shape::Bar: d = std::max(std::fabs(u) - 0.92f, std::fabs(v) - 0.4f); break;
             }
             if (d > 0.0f) continue;
@@ -48,6 +49,7 @@ Platform::SpriteRef DrawStandIn(Shape shape, Color fill) {
             if (shape == Shape::Cracked && std::fabs(u - 0.35f * std::sin(v * 5.0f)) < 0.06f) {
                 c = {fill.r * 0.35f, fill.g * 0.35f, fill.b * 0.35f, 1.0f};
             }
+            if (shape == Shape::Strapped && std::fabs(v) < 0.16f && d < -0.12f) c = {0.95f, 0.9f, 0.8f, 1.0f};
             texture->SetPixel(x, y, c);
         }
     }
@@ -88,7 +90,7 @@ std::shared_ptr<const TileTemplate> TileTemplate::Packaged() {
         missing.emplace_back("Mendrel/Boosters");
         p.SpriteHRocket = DrawStandIn(Shape::Bar, {1.0f, 0.55f, 0.15f, 1.0f});
         p.SpriteVRocket = p.SpriteHRocket;
-        p.SpriteTNT = DrawStandIn(Shape::Square, {0.85f, 0.1f, 0.1f, 1.0f});
+        p.SpriteTNT = DrawStandIn(Shape::Strapped, {0.7f, 0.1f, 0.1f, 1.0f});
         p.SpriteLightBall = DrawStandIn(Shape::Disc, {0.95f, 0.95f, 1.0f, 1.0f});
     }
 

@@ -277,5 +277,38 @@ TEST_F(TileViewTest, AnEmptyCellHidesItsTileButKeepsItAssigned) {
     EXPECT_TRUE(Near(h.AtWorld(view->GridToWorld(0, 0)), {26, 59, 99, 255})) << "the dark square shows through";
 }
 
+TEST_F(TileViewTest, ThePackagedTemplateDrawsStandInsForMissingPicturesWithOneWarning) {
+    BoardViewHarness::UseBuiltResources();
+    const auto packaged = TileTemplate::Packaged();
+    EXPECT_EQ(packaged->Pictures.SpriteBox->GetTexture()->Width(), 256) << "the crate picture";
+    EXPECT_EQ(packaged->Pictures.SpriteRed, nullptr) << "the sheet is there: no stand-in needed";
+    EXPECT_TRUE(log.Lines(Platform::LogLevel::Warning).empty());
+
+    Testing::TempDir bare;
+    BoardViewHarness::UseResourcesWith(bare, {"Mendrel/Obstacles/Stone"});
+    const auto drawn = TileTemplate::Packaged();
+    const TilePictures& p = drawn->Pictures;
+    for (const SpriteRef& picture : {p.SpriteRed, p.SpriteGreen, p.SpriteBlue, p.SpriteYellow, p.SpriteBox, p.SpriteStone,
+                                     p.SpriteVase1, p.SpriteVase2, p.SpriteHRocket, p.SpriteVRocket, p.SpriteTNT,
+                                     p.SpriteLightBall}) {
+        ASSERT_NE(picture, nullptr);
+    }
+    EXPECT_EQ(p.SpriteStone->GetTexture()->Width(), 256) << "present pictures are still used";
+    const auto warnings = log.Lines(Platform::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Mendrel/Obstacles/Box"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("Mendrel/Boosters"), std::string::npos) << warnings[0];
+    EXPECT_EQ(warnings[0].find("Stone"), std::string::npos) << warnings[0];
+
+    // A board built from it shows every kind of cell.
+    auto tile = TileView::Instantiate(*drawn, *h.Scene().CreateObject("Tiles"), {0, 0, 0});
+    tile->SetCellSize(1.0f);
+    for (const CellType type : {CellType::Red, CellType::Box, CellType::Vase2, CellType::TNT, CellType::Lightning}) {
+        Show(tile, type);
+        EXPECT_NE(tile->GetSpriteRenderer()->GetSprite(), nullptr) << ToString(type);
+        EXPECT_NEAR(tile->NaturalScale().x * tile->GetSpriteRenderer()->GetSprite()->Size().x, 0.82f, 1e-5f);
+    }
+}
+
 }  // namespace
 }  // namespace Match3::Grid
