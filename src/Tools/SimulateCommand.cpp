@@ -37,6 +37,7 @@ constexpr int MaxRefusals = 3;
 
 struct LevelResult {
     std::string name;
+    int budget = 0;  // the level's move count
     int runs = 0;
     int wins = 0;
     int stuck = 0;
@@ -125,11 +126,11 @@ std::string BotMs(long long turns, double seconds) {
 }
 
 void PrintText(const std::vector<LevelResult>& results, const LevelResult& total, std::ostream& out) {
-    out << "level             runs   win%  moves-left(win)  goals-left(loss)   turns  engine-turns/s  bot-ms/turn\n";
+    out << "level            moves  runs   win%  moves-left(win)  goals-left(loss)   turns  engine-turns/s  bot-ms/turn\n";
     auto row = [&](const LevelResult& r) {
         std::string name = r.name;
         if (name.size() < 16) name += std::string(16 - name.size(), ' ');
-        out << name << Pad(std::to_string(r.runs), 6) << Pad(Fixed(Rate(r), 1), 7) << Pad(MovesLeft(r), 17)
+        out << name << Pad(r.budget > 0 ? std::to_string(r.budget) : "", 6) << Pad(std::to_string(r.runs), 6) << Pad(Fixed(Rate(r), 1), 7) << Pad(MovesLeft(r), 17)
             << Pad(GoalsLeft(r), 18) << Pad(std::to_string(r.turns), 8)
             << Pad(TurnsPerSecond(r.turns, r.engineSeconds), 16) << Pad(BotMs(r.turns, r.botSeconds), 13);
         if (r.stuck > 0) out << "  (" << r.stuck << " stuck)";
@@ -149,12 +150,13 @@ void PrintMarkdown(const std::vector<LevelResult>& results, const LevelResult& t
         << " --markdown > docs/balance.md\n\n"
         << "The bot plays every legal move's preview on a copy of the board (goal obstacles hit first, then\n"
         << "power-ups made, then cubes cleared near the obstacles) with a short look at the best follow-up;\n"
-        << "it never buys extra moves. Moves left and goals left are medians over the won and the lost games.\n\n"
-        << "| Level | Win rate | Moves left (win) | Goals left (loss) |\n"
-        << "|---:|---:|---:|---:|\n";
+        << "it never buys extra moves. Moves is the level's move budget; moves left and goals left are\n"
+        << "medians over the won and the lost games.\n\n"
+        << "| Level | Moves | Win rate | Moves left (win) | Goals left (loss) |\n"
+        << "|---:|---:|---:|---:|---:|\n";
     for (const auto& r : results) {
-        out << "| " << r.name << " | " << Fixed(Rate(r), 1) << "% | " << MovesLeft(r) << " | " << GoalsLeft(r)
-            << " |\n";
+        out << "| " << r.name << " | " << r.budget << " | " << Fixed(Rate(r), 1) << "% | " << MovesLeft(r) << " | "
+            << GoalsLeft(r) << " |\n";
     }
     out << "\nEngine speed of this run: " << TurnsPerSecond(total.turns, total.engineSeconds)
         << " turns per second over " << total.turns << " turns; the bot thought " << BotMs(total.turns, total.botSeconds)
@@ -180,6 +182,7 @@ void RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream
     for (std::size_t i = 0; i < levels.size(); ++i) {
         LevelResult result;
         result.name = options.levels[i].number ? std::to_string(*options.levels[i].number) : options.levels[i].file;
+        result.budget = levels[i].Data().move_count;
         for (int run = 0; run < options.runs; ++run) {
             const std::uint64_t seed = RunSeed(options.seed, static_cast<std::size_t>(levels[i].SceneNumber()), run);
             const int winsBefore = result.wins;

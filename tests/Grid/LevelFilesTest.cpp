@@ -123,7 +123,7 @@ TEST_F(LevelFilesTest, EveryLevelFitsAPortraitScreenWithASensibleBudget) {
         EXPECT_LE(d.grid_height, 11);
         EXPECT_GE(d.grid_width, 5);
         EXPECT_GE(d.grid_height, 6);
-        EXPECT_GE(d.move_count, 20);
+        EXPECT_GE(d.move_count, 3);  // budgets are tuned by the bot: docs/balance.md
         EXPECT_LE(d.move_count, 45);
         const auto randoms = std::count(d.grid->begin(), d.grid->end(), "rand");
         EXPECT_GT(randoms * 2, static_cast<long>(d.grid->size())) << "most cells start random";

@@ -49,7 +49,7 @@ TEST(SimulateTest, IsRepeatableForASeedAndReportsEachLevel) {
     EXPECT_EQ(first.err, second.err) << "the same games, move for move";
 
     std::smatch cells;
-    ASSERT_TRUE(std::regex_match(rows[1], cells, std::regex(R"(\| .+ \| (\d+\.\d)% \| ([\d.]+|-) \| ([\d.]+|-) \|)")))
+    ASSERT_TRUE(std::regex_match(rows[1], cells, std::regex(R"(\| .+ \| 12 \| (\d+\.\d)% \| ([\d.]+|-) \| ([\d.]+|-) \|)")))
         << rows[1];
     EXPECT_NE(first.out.find("turns per second"), std::string::npos);
     EXPECT_NE(first.out.find("mendrel-tool simulate --level all --runs 6 --seed 4 --markdown > docs/balance.md"),
