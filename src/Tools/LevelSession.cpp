@@ -46,7 +46,8 @@ LevelSession::LevelSession(SceneKind kind)
     : _kind(kind),
       _engine(std::make_unique<Platform::Engine>(
           Platform::EngineOptions{.headless = true, .renderEveryFrame = false})) {
-    Scenes::RegisterGameScenes(*_engine);
+    // The game's level scene as the player gets it: the animated board, its effects and input.
+    Scenes::RegisterGameScenes(*_engine, Scenes::LevelSceneConfig{.boardView = Scenes::LevelBoardView::Animated});
     _engine->RegisterScene(TurnOnlySceneName, BuildTurnOnlyScene);
     _engine->AddSceneLoadedHook([this](Platform::Scene&) { OnSceneLoaded(); });
 }

@@ -27,8 +27,8 @@ class LevelSource;
 class LevelSession {
 public:
     enum class SceneKind {
-        Game,      // the game's own level scene, as the player gets it
-        TurnOnly,  // the turn engine and its tallies over the zero-time view, nothing else
+        Game,      // the game's own level scene with the animated board, as the player gets it
+        TurnOnly,  // the turn engine and its tallies over the zero-time view, no effects: nothing waits
     };
 
     static constexpr float FixedStep = 1.0f / 60.0f;
