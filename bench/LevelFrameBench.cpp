@@ -1,10 +1,10 @@
-// Frame cost of a level during chain reactions: the game's own level scene on a 9 x 11 board (level 10)
-// at 1080 x 1920 with every per-scene component the game adds, headless and in fixed 1/60 s steps. Each
-// time the board is idle, a cluster of power-ups is placed and the middle one tapped, so the 600 timed
-// frames are mostly blasts, chained activations, effects, falls and refills; a level that ends is
-// started again between two timed frames. Update (Engine::Step with
-// drawing off) and the software render (RenderNow) are timed apart; the counters give the median and
-// 99th percentile of each and of their sum, in milliseconds.
+// Frame cost of a level during chain reactions: the game's own level scene with its animated board
+// (grid view, tiles, pool, swipe input, board effects) on a 9 x 11 board (level 10) at 1080 x 1920,
+// with every per-scene component the game adds, headless and in fixed 1/60 s steps. Each time the board
+// is idle, a cluster of power-ups is placed and the middle one tapped, so the 600 timed frames are
+// mostly blasts, chained activations, effects, falls and refills; a level that ends is started again
+// between two timed frames. Update (Engine::Step with drawing off) and the software render (RenderNow)
+// are timed apart; the counters give the median and 99th percentile of each and of their sum, in ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -117,7 +117,8 @@ public:
         options.height = 1920;
         options.renderEveryFrame = false;
         engine = std::make_unique<Platform::Engine>(options);
-        Scenes::RegisterGameScenes(*engine, Scenes::LevelSceneConfig{.debugLevelOverride = LevelNumber});
+        Scenes::RegisterGameScenes(*engine, Scenes::LevelSceneConfig{.debugLevelOverride = LevelNumber,
+                                                                     .boardView = Scenes::LevelBoardView::Animated});
         // As the application's start-up hooks do: every loaded scene gets its presentation root.
         engine->AddStartupHook([](Platform::Engine& booted) { UI::MendrelPresentation::Boot(booted); });
         engine->Boot("LevelScene");
@@ -165,7 +166,8 @@ public:
     Activity activity;
 };
 
-void BM_LevelChainFrames(benchmark::State& state) {
+// With `withChains` off the board only idles, which gives the cost of the board's picture alone.
+void LevelFrames(benchmark::State& state, bool withChains) {
     std::vector<double> update;
     std::vector<double> render;
     std::vector<double> frame;
@@ -182,7 +184,7 @@ void BM_LevelChainFrames(benchmark::State& state) {
         for (int i = 0; i < TimedFrames; ++i) {
             // The next chain starts as soon as the last has settled (outside the timed frame).
             run.RestartIfOver();
-            run.StartChain();
+            if (withChains) run.StartChain();
             const auto begin = Clock::now();
             run.engine->Step(FixedStep);
             const auto stepped = Clock::now();
@@ -217,6 +219,11 @@ void BM_LevelChainFrames(benchmark::State& state) {
     state.counters["pops"] = static_cast<double>(pops) / runs;
     state.counters["restarts"] = static_cast<double>(restarts) / runs;
 }
+
+void BM_LevelChainFrames(benchmark::State& state) { LevelFrames(state, true); }
 BENCHMARK(BM_LevelChainFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_LevelIdleFrames(benchmark::State& state) { LevelFrames(state, false); }
+BENCHMARK(BM_LevelIdleFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
