@@ -77,9 +77,9 @@ Platform::ParticleSettings Chips(TextureRef texture, int count) {
     s.duration = 0.1f;
     s.maxParticles = count + 4;
     s.bursts = {{0.0f, count - 2, count + 2}};
-    s.startLifetime = {0.35f, 0.6f};
+    s.startLifetime = {0.3f, 0.5f};
     s.startSpeed = {2.5f * Cell, 5.5f * Cell};
-    s.startSize = {0.18f * Cell, 0.32f * Cell};
+    s.startSize = {0.16f * Cell, 0.28f * Cell};
     s.startRotation = {0.0f, 360.0f};
     s.angularVelocity = {-540.0f, 540.0f};
     s.shapeRadius = 0.2f * Cell;
@@ -110,6 +110,26 @@ EmitterTemplate Flash(TextureRef glow, Color tint, float size) {
     s.blend = Platform::BlendMode::Additive;
     s.sortingOrder = ParticleOrder - 1;
     return flash;
+}
+
+// A few slow glowing motes that linger after the sparks.
+EmitterTemplate Embers(TextureRef glow, Color tint) {
+    EmitterTemplate embers;
+    embers.name = "Embers";
+    auto& s = embers.settings;
+    s.duration = 0.1f;
+    s.maxParticles = 4;
+    s.bursts = {{0.0f, 4, 4}};
+    s.startLifetime = {0.4f, 0.6f};
+    s.startSpeed = {0.5f * Cell, 1.5f * Cell};
+    s.startSize = {0.25f * Cell, 0.35f * Cell};
+    s.startColor = {tint, tint};
+    s.gravity = {0.0f, 1.0f * Cell};  // they drift up
+    s.colorOverLife.keys = {{0.0f, Color{}}, {1.0f, Color{1.0f, 1.0f, 1.0f, 0.0f}}};
+    s.texture = std::move(glow);
+    s.blend = Platform::BlendMode::Additive;
+    s.sortingOrder = ParticleOrder + 1;
+    return embers;
 }
 
 std::shared_ptr<const EmitterTemplate> Burst(std::string name, Platform::ParticleSettings settings,
@@ -165,34 +185,34 @@ BoardBurstTemplates MakeBoardBurstTemplates() {
     const char* cubeNames[4] = {"ShardRed", "ShardGreen", "ShardBlue", "ShardYellow"};
     const Color cubeColours[4] = {
         {1.0f, 0.35f, 0.35f, 0.8f}, {0.4f, 1.0f, 0.45f, 0.8f}, {0.4f, 0.6f, 1.0f, 0.8f}, {1.0f, 0.9f, 0.35f, 0.8f}};
-    // Cube bursts carry no flash: a chain reaction pops dozens at once, and a large blended square per
-    // tile is the costliest thing to draw; the flashes stay on the rarer ice and power-up bursts.
+    // Drawing cost is the blended area, and a chain reaction pops dozens of tiles at once: bursts stay
+    // at a few small chips, and only the rare ice burst has a (small) flash under it.
     for (int i = 0; i < 4; ++i) {
         const TextureRef shard = FxPicture(std::string("Particles/") + cubeNames[i], cubeColours[i], 0.7f);
-        t.cube[i] = Burst(std::string(cubeNames[i]) + " burst", Chips(shard, 8));
+        t.cube[i] = Burst(std::string(cubeNames[i]) + " burst", Chips(shard, 6));
     }
     auto heavy = [](Platform::ParticleSettings s) {
         s.gravity = {0.0f, -20.0f * Cell};
         s.startSpeed = {2.0f * Cell, 4.5f * Cell};
         return s;
     };
-    t.box = Burst("Box burst", heavy(Chips(FxPicture("Particles/BoxSplinter", {0.7f, 0.45f, 0.2f, 1.0f}, 0.8f), 8)));
-    t.stone = Burst("Stone burst", heavy(Chips(FxPicture("Particles/StoneChip", {0.75f, 0.72f, 0.8f, 1.0f}, 0.8f), 8)));
-    t.vase = Burst("Vase burst", heavy(Chips(FxPicture("Particles/VaseShard", {0.85f, 0.45f, 0.3f, 1.0f}, 0.8f), 10)));
-    auto ice = Chips(FxPicture("Particles/IceShard", {0.7f, 0.95f, 1.0f, 1.0f}, 0.7f), 12);
+    t.box = Burst("Box burst", heavy(Chips(FxPicture("Particles/BoxSplinter", {0.7f, 0.45f, 0.2f, 1.0f}, 0.8f), 6)));
+    t.stone = Burst("Stone burst", heavy(Chips(FxPicture("Particles/StoneChip", {0.75f, 0.72f, 0.8f, 1.0f}, 0.8f), 6)));
+    t.vase = Burst("Vase burst", heavy(Chips(FxPicture("Particles/VaseShard", {0.85f, 0.45f, 0.3f, 1.0f}, 0.8f), 8)));
+    auto ice = Chips(FxPicture("Particles/IceShard", {0.7f, 0.95f, 1.0f, 1.0f}, 0.7f), 8);
     ice.startLifetime = {0.3f, 0.5f};
-    t.ice = Burst("Ice burst", ice, {Flash(glow, {0.6f, 0.95f, 1.0f, 0.7f}, 1.0f * Cell)});
+    t.ice = Burst("Ice burst", ice, {Flash(glow, {0.6f, 0.95f, 1.0f, 0.7f}, 0.8f * Cell)});
 
-    auto sparks = Chips(FxPicture("Particles/Spark", {1.0f, 0.85f, 0.4f, 1.0f}, 0.2f), 16);
+    auto sparks = Chips(FxPicture("Particles/Spark", {1.0f, 0.85f, 0.4f, 1.0f}, 0.2f), 12);
     sparks.startSpeed = {4.0f * Cell, 9.0f * Cell};
     sparks.startSize = {0.15f * Cell, 0.3f * Cell};
     sparks.startLifetime = {0.25f, 0.45f};
     sparks.gravity = {0.0f, -4.0f * Cell};
     sparks.damping = 3.0f;
     sparks.blend = Platform::BlendMode::Additive;
-    t.powerUp = Burst("Power-up sparks", sparks, {Flash(glow, {1.0f, 0.8f, 0.4f, 0.9f}, 2.0f * Cell)});
+    t.powerUp = Burst("Power-up sparks", sparks, {Embers(glow, {1.0f, 0.7f, 0.3f, 0.9f})});
 
-    auto soft = Chips(glow, 8);
+    auto soft = Chips(glow, 6);
     soft.startColor = {{1.0f, 1.0f, 1.0f, 0.8f}, {1.0f, 0.9f, 0.6f, 0.8f}};
     soft.angularVelocity = {0.0f, 0.0f};
     t.fallback = Burst("Default burst", soft);
