@@ -1,6 +1,7 @@
 // Process-wide typed publish/subscribe channel for small value records.
 // A handler is (object, member function); the pair is its identity for Unsubscribe.
 // Publish walks a snapshot of the list, so handlers may subscribe, unsubscribe and publish freely.
+// Publish observers (recorders, diagnostics) see every publish before its handlers run.
 #pragma once
 
 #include <any>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Match3::Core {
@@ -32,14 +34,27 @@ public:
     // An error thrown by a handler stops this delivery and propagates to the caller.
     template <class T>
     static void Publish(const T& evt) {
+        if (!Observers().empty()) NotifyObservers(typeid(T), &evt);
         auto* list = Find<T>();
         if (list == nullptr) return;
         const std::vector<Entry<T>> snapshot = *list;
         for (const auto& entry : snapshot) entry.call(evt);
     }
 
-    // Removes the handlers of every type.
+    // Removes the handlers of every type (publish observers stay).
     static void Clear() { Lists().clear(); }
+
+    // Called with the record's type and address at the start of every Publish, in publish order, so a
+    // nested publish is seen after the one whose handler made it. Returns an id for RemovePublishObserver.
+    using PublishObserver = std::function<void(std::type_index, const void*)>;
+    static int AddPublishObserver(PublishObserver observer) {
+        static int nextId = 1;
+        Observers().emplace_back(nextId, std::move(observer));
+        return nextId++;
+    }
+    static void RemovePublishObserver(int id) {
+        std::erase_if(Observers(), [id](const auto& entry) { return entry.first == id; });
+    }
 
     // Number of handlers currently subscribed for T (diagnostics and tests).
     template <class T>
@@ -103,6 +118,16 @@ private:
         auto it = lists.find(typeid(T));
         if (it == lists.end()) return nullptr;
         return std::any_cast<std::vector<Entry<T>>>(&it->second);
+    }
+
+    static void NotifyObservers(std::type_index type, const void* evt) {
+        const auto observers = Observers();  // an observer may add or remove observers
+        for (const auto& [id, observer] : observers) observer(type, evt);
+    }
+
+    static std::vector<std::pair<int, PublishObserver>>& Observers() {
+        static std::vector<std::pair<int, PublishObserver>> observers;
+        return observers;
     }
 
     static std::unordered_map<std::type_index, std::any>& Lists() {

@@ -1,5 +1,8 @@
-// Bus subscriptions of the recorder, one per event record.
+// The recorder's publish observer: one serialiser per event record.
 #include "Tools/EventRecorder.h"
+
+#include <typeindex>
+#include <unordered_map>
 
 #include "Core/EventBus.h"
 #include "Tools/EventJson.h"
@@ -8,21 +11,30 @@ namespace Match3::Tools {
 namespace {
 
 using namespace Core;
+using Serialiser = std::string (*)(const void*);
 
-// Calls fn.operator()<T>() for every record type but the two input records.
-template <class Fn>
-void ForEachRecord(Fn&& fn) {
-    fn.template operator()<LevelReadyEvent>();
-    fn.template operator()<GoalCountsEvent>();
-    fn.template operator()<GoalUpdatedEvent>();
-    fn.template operator()<MovesChangedEvent>();
-    fn.template operator()<TileClearedEvent>();
-    fn.template operator()<TilePoppedEvent>();
-    fn.template operator()<PowerUpCreatedEvent>();
-    fn.template operator()<PowerUpActivatedEvent>();
-    fn.template operator()<GameWonEvent>();
-    fn.template operator()<GameLostEvent>();
-    fn.template operator()<BoardReshuffledEvent>();
+template <class T>
+std::string Serialise(const void* evt) {
+    return Platform::JsonMapper::Dump(EventJson(*static_cast<const T*>(evt)));
+}
+
+const std::unordered_map<std::type_index, Serialiser>& Serialisers() {
+    static const std::unordered_map<std::type_index, Serialiser> serialisers = {
+        {typeid(LevelReadyEvent), &Serialise<LevelReadyEvent>},
+        {typeid(GoalCountsEvent), &Serialise<GoalCountsEvent>},
+        {typeid(GoalUpdatedEvent), &Serialise<GoalUpdatedEvent>},
+        {typeid(MovesChangedEvent), &Serialise<MovesChangedEvent>},
+        {typeid(TileClearedEvent), &Serialise<TileClearedEvent>},
+        {typeid(TilePoppedEvent), &Serialise<TilePoppedEvent>},
+        {typeid(PowerUpCreatedEvent), &Serialise<PowerUpCreatedEvent>},
+        {typeid(PowerUpActivatedEvent), &Serialise<PowerUpActivatedEvent>},
+        {typeid(SwipedEvent), &Serialise<SwipedEvent>},
+        {typeid(TappedEvent), &Serialise<TappedEvent>},
+        {typeid(GameWonEvent), &Serialise<GameWonEvent>},
+        {typeid(GameLostEvent), &Serialise<GameLostEvent>},
+        {typeid(BoardReshuffledEvent), &Serialise<BoardReshuffledEvent>},
+    };
+    return serialisers;
 }
 
 }  // namespace
@@ -30,46 +42,17 @@ void ForEachRecord(Fn&& fn) {
 EventRecorder::~EventRecorder() { Detach(); }
 
 void EventRecorder::Attach() {
-    // Every level start empties the bus, so earlier entries may or may not still be there: whatever is
-    // left is removed first, and each handler ends up subscribed exactly once.
-    Unsubscribe();
-    ForEachRecord([this]<class T>() { EventBus::Subscribe<T>(this, &EventRecorder::On<T>); });
-    EventBus::Subscribe<SwipedEvent>(this, &EventRecorder::OnInput<SwipedEvent>);
-    EventBus::Subscribe<TappedEvent>(this, &EventRecorder::OnInput<TappedEvent>);
-    _attached = true;
+    if (_observer != 0) return;
+    _observer = EventBus::AddPublishObserver([this](std::type_index type, const void* evt) {
+        const auto& serialisers = Serialisers();
+        if (auto it = serialisers.find(type); it != serialisers.end()) _lines.push_back(it->second(evt));
+    });
 }
 
 void EventRecorder::Detach() {
-    if (!_attached) return;
-    _attached = false;
-    Unsubscribe();
-}
-
-void EventRecorder::Unsubscribe() {
-    ForEachRecord([this]<class T>() { EventBus::Unsubscribe<T>(this, &EventRecorder::On<T>); });
-    EventBus::Unsubscribe<SwipedEvent>(this, &EventRecorder::OnInput<SwipedEvent>);
-    EventBus::Unsubscribe<TappedEvent>(this, &EventRecorder::OnInput<TappedEvent>);
-}
-
-std::vector<std::string> EventRecorder::TakeLines() {
-    _inputMark.reset();
-    return std::exchange(_lines, {});
-}
-
-template <class T>
-void EventRecorder::On(const T& evt) {
-    _lines.push_back(Platform::JsonMapper::Dump(EventJson(evt)));
-}
-
-template <class T>
-void EventRecorder::OnInput(const T& evt) {
-    auto line = Platform::JsonMapper::Dump(EventJson(evt));
-    if (_inputMark && *_inputMark <= _lines.size()) {
-        _lines.insert(_lines.begin() + static_cast<std::ptrdiff_t>(*_inputMark), std::move(line));
-    } else {
-        _lines.push_back(std::move(line));
-    }
-    _inputMark.reset();
+    if (_observer == 0) return;
+    EventBus::RemovePublishObserver(_observer);
+    _observer = 0;
 }
 
 }  // namespace Match3::Tools

@@ -1,9 +1,7 @@
-// Records every event published on the bus as one JSON line. Subscribes on Attach (after the level
-// scene's bootstrapper has emptied the bus) and unsubscribes on Detach or destruction.
+// Records every event published on the bus as one JSON line, in publish order: it watches Publish
+// itself, so an event is written before the events its handlers publish in answer.
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,26 +17,16 @@ public:
     EventRecorder& operator=(const EventRecorder&) = delete;
     ~EventRecorder();
 
+    // Starts watching the bus; the watch survives the bus being emptied at each level start.
     void Attach();
     void Detach();
 
-    // The tool is about to publish an input record. The turn engine subscribed before the recorder
-    // did and reacts inside the publish, so the input's line is put here, before what it caused.
-    void MarkInput() { _inputMark = _lines.size(); }
-
     const std::vector<std::string>& Lines() const { return _lines; }
     // Hands over the lines recorded so far.
-    std::vector<std::string> TakeLines();
+    std::vector<std::string> TakeLines() { return std::exchange(_lines, {}); }
 
 private:
-    void Unsubscribe();
-    template <class T>
-    void On(const T& evt);
-    template <class T>
-    void OnInput(const T& evt);
-
-    bool _attached = false;
-    std::optional<std::size_t> _inputMark;
+    int _observer = 0;
     std::vector<std::string> _lines;
 };
 

@@ -96,22 +96,7 @@ void LevelSession::OnSceneLoaded() {
     Core::EventBus::Unsubscribe<Core::GameLostEvent>(this, &LevelSession::OnLost);
     Core::EventBus::Subscribe<Core::GameWonEvent>(this, &LevelSession::OnWon);
     Core::EventBus::Subscribe<Core::GameLostEvent>(this, &LevelSession::OnLost);
-    if (_recorder != nullptr) {
-        _recorder->Attach();
-        // The tallies answer goal counts, cleared obstacles and level ready with events of their own,
-        // published inside the delivery. Re-subscribing them behind the recorder lets it write each
-        // event before the answers to it, in the order they were published.
-        Resubscribe<GameLogic::MoveCounter>();
-        Resubscribe<GameLogic::GoalTracker>();
-    }
-}
-
-template <class T>
-void LevelSession::Resubscribe() {
-    if (auto component = _engine->FindFirst<T>()) {
-        component->SetEnabled(false);
-        component->SetEnabled(true);
-    }
+    if (_recorder != nullptr) _recorder->Attach();
 }
 
 bool LevelSession::Idle() const {
@@ -130,13 +115,11 @@ void LevelSession::StepUntilSettled(const std::string& what) {
 }
 
 void LevelSession::Swipe(Grid::CellPos from, Grid::CellPos to) {
-    if (_recorder != nullptr) _recorder->MarkInput();
     Core::EventBus::Publish(Core::SwipedEvent{from, to});
     StepUntilSettled("the turn");
 }
 
 void LevelSession::Tap(Grid::CellPos cell) {
-    if (_recorder != nullptr) _recorder->MarkInput();
     Core::EventBus::Publish(Core::TappedEvent{cell});
     StepUntilSettled("the turn");
 }

@@ -62,8 +62,6 @@ private:
     void OnWon(const Core::GameWonEvent&) { _won = true; }
     void OnLost(const Core::GameLostEvent&) { _lost = true; }
     void OnSceneLoaded();
-    template <class T>
-    void Resubscribe();
     void StepUntilSettled(const std::string& what);
 
     SceneKind _kind;

@@ -115,6 +115,25 @@ TEST_F(EventBusTest, FailingHandlerStopsDeliveryAndStaysSubscribed) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"A:2", "B:2"}));
 }
 
+TEST_F(EventBusTest, PublishObserverSeesPublishOrderAndSurvivesClear) {
+    Recorder a{"A", {}};
+    a.extra = [](const Ping& evt) {
+        if (evt.value == 1) EventBus::Publish(Pong{2});
+    };
+    EventBus::Subscribe<Ping>(&a, &Recorder::OnPing);
+    std::vector<std::string> seen;
+    const int id = EventBus::AddPublishObserver([&](std::type_index type, const void* evt) {
+        if (type == typeid(Ping)) seen.push_back("Ping " + std::to_string(static_cast<const Ping*>(evt)->value));
+        if (type == typeid(Pong)) seen.push_back("Pong " + std::to_string(static_cast<const Pong*>(evt)->value));
+    });
+    EventBus::Publish(Ping{1});
+    EventBus::Clear();
+    EventBus::Publish(Pong{3});  // no handler: still a publish
+    EventBus::RemovePublishObserver(id);
+    EventBus::Publish(Pong{4});
+    EXPECT_EQ(seen, (std::vector<std::string>{"Ping 1", "Pong 2", "Pong 3"}));
+}
+
 TEST_F(EventBusTest, ClearRemovesEveryType) {
     Recorder a{"A", {}};
     EventBus::Subscribe<Ping>(&a, &Recorder::OnPing);
