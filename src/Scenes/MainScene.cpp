@@ -40,7 +40,7 @@ Platform::TextureRef MakeEmblemTexture() {
 
 void BuildEmblem(Platform::Scene& scene) {
     auto emblem = scene.CreateObject("Emblem");
-    emblem->GetTransform().SetPosition({0.0f, 1.5f, 0.0f});
+    emblem->GetTransform().SetPosition({0.0f, -0.6f, 0.0f});
     auto renderer = emblem->AddComponent<Platform::SpriteRenderer>();
     renderer->SetSprite(Platform::Sprite::Whole(MakeEmblemTexture(), 32.0f));
     renderer->SetSortingOrder(-10);

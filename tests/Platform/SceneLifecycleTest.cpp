@@ -158,3 +158,33 @@ TEST_F(SceneLifecycleTest, FindFirstReturnsTheFirstLiveComponentOfExactlyThatTyp
 
 }  // namespace
 }  // namespace Match3::Platform
+
+namespace Match3::Platform {
+namespace {
+
+TEST(EngineRoutineTest, RoutineKeepsItsOwnStateAndStopsWithItsOwner) {
+    Testing::LogCapture logs;
+    Engine engine{EngineOptions{.headless = true, .renderEveryFrame = false}};
+    engine.RegisterScene("A", [](Scene&) {});
+    engine.Boot("A");
+    auto owner = std::make_shared<int>(0);
+    std::vector<int> seen;
+    engine.StartRoutine(owner, [&seen, count = 0]() mutable {
+        seen.push_back(++count);
+        return count < 3;
+    });
+    auto orphanOwner = std::make_shared<int>(0);
+    int orphanCalls = 0;
+    engine.StartRoutine(orphanOwner, [&orphanCalls] {
+        ++orphanCalls;
+        return true;
+    });
+    engine.Step(1.0f / 60);
+    orphanOwner.reset();
+    for (int i = 0; i < 4; ++i) engine.Step(1.0f / 60);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(orphanCalls, 1);
+}
+
+}  // namespace
+}  // namespace Match3::Platform

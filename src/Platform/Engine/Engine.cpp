@@ -97,9 +97,11 @@ void Engine::RunRoutines() {
             continue;
         }
         bool more = false;
-        auto step = _routines[i].step;  // the vector may grow during the call
+        // Moved out, not copied, so state the routine keeps in itself carries over to the next frame;
+        // and the vector may grow during the call.
+        auto step = std::move(_routines[i].step);
         Guarded("Routine", [&] { more = step(); });
-        if (!more) _routines[i].step = nullptr;
+        if (more) _routines[i].step = std::move(step);
     }
     std::erase_if(_routines, [](const RoutineEntry& r) { return !r.step; });
 }
