@@ -1,9 +1,13 @@
 // A screen-overlay canvas: the root of an interface tree drawn over the world, ordered among the other
 // overlays by its sort order. It lays out its descendants' rectangles (RectTransform) from the whole
 // screen down and draws what they show; a descendant with a canvas of its own is drawn by that canvas.
+// An element's local scale scales its rectangle about its pivot, and everything below it.
 #pragma once
 
 #include <SDL.h>
+
+#include <memory>
+#include <vector>
 
 #include "Platform/Render/Renderable.h"
 #include "Platform/Scene/Component.h"
@@ -11,7 +15,14 @@
 
 namespace Match3::Platform {
 
+class Button;
 class GameObject;
+
+// A button of a canvas with the screen rectangle it takes pointer input in (pixels, y up).
+struct CanvasButton {
+    std::shared_ptr<Button> button;
+    LayoutRect rect;
+};
 
 class Canvas : public Component, public IRenderable {
 public:
@@ -26,6 +37,9 @@ public:
 
     void Draw(DrawContext& context) override;
 
+    // The active, enabled buttons under this canvas in drawing order, laid out on a screen of this size.
+    void CollectButtons(Vec2 screen, std::vector<CanvasButton>& out) const;
+
     // Converts a layout rectangle (y up) to SDL's pixel rectangle (y down) on a screen this high.
     static SDL_FRect ToScreen(const LayoutRect& rect, float screenHeight);
 
@@ -35,6 +49,8 @@ protected:
 
 private:
     void DrawChildren(DrawContext& context, GameObject& node, const LayoutRect& rect, float scale);
+    static void CollectChildren(const GameObject& node, const LayoutRect& rect, float scale,
+                                std::vector<CanvasButton>& out);
 
     int _sortOrder = 0;
     bool _registered = false;

@@ -1,0 +1,60 @@
+// A button of a screen-overlay canvas: a picture (a sprite stretched over the element's rectangle, or
+// a flat colour without one) that takes pointer input in that rectangle, click listeners, and a press
+// feel that shrinks the element while it is held. Its label is a child TextLabel.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <vector>
+
+#include "Platform/Math/Vector.h"
+#include "Platform/Render/Sprite.h"
+#include "Platform/Scene/Component.h"
+
+namespace Match3::Platform {
+
+class DrawContext;
+
+class Button : public Component {
+public:
+    static constexpr float PressedScale = 0.94f;
+    static constexpr float PressSeconds = 0.08f;
+    static constexpr float ReleaseSeconds = 0.16f;
+
+    const SpriteRef& GetSprite() const { return _sprite; }
+    void SetSprite(SpriteRef sprite) { _sprite = std::move(sprite); }
+    // Multiplies the sprite (the flat colour without one). A fully transparent button draws nothing
+    // and still takes pointer input.
+    Color GetColor() const { return _color; }
+    void SetColor(Color color) { _color = color; }
+
+    // Runs on every click (a press and a release both on this button), in the order added.
+    void AddClickListener(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
+
+    // Pointer events, delivered by the pointer dispatcher.
+    void OnPointerDown();
+    void OnPointerUp();
+    void OnPointerExit();
+    void OnPointerClick();
+    // Between a pointer-down and the pointer-up that ends it.
+    bool IsPressed() const { return _pressed; }
+
+    // Draws the picture into `rect` (screen pixels, y down); the canvas calls it while it draws.
+    void Draw(DrawContext& context, const SDL_FRect& rect);
+
+protected:
+    void OnDisable() override;
+
+private:
+    // The press feel runs on real time, so a paused game's buttons still answer.
+    void ScaleTo(float scale, float seconds, bool overshoot);
+    void StopFeel();
+
+    SpriteRef _sprite;
+    Color _color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::vector<std::function<void()>> _listeners;
+    bool _pressed = false;
+};
+
+}  // namespace Match3::Platform
