@@ -14,6 +14,7 @@
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/PointerEvents.h"
 #include "Platform/UI/RectTransform.h"
+#include "Support/RenderHarness.h"
 #include "Support/TestSupport.h"
 #include "UI/CanvasPointerTargets.h"
 
@@ -211,6 +212,45 @@ TEST_F(ButtonEventsTest, TheBoardInputGateSeesTheButtons) {
     EXPECT_FALSE(Match3::Input::BoardInputGate::OverButton(OffPlay));
     canvas->SetActive(false);
     EXPECT_FALSE(Match3::Input::BoardInputGate::OverButton(OnPlay));
+}
+
+TEST(ButtonPicture, TheSpriteFillsTheButtonUprightAndShrinksWithItsScale) {
+    Testing::RenderHarness harness(100, 100);
+    harness.camera->SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
+    auto canvas = harness.Scene().CreateObject("Canvas");  // no scaler: one pixel per unit
+    canvas->AddComponent<Canvas>();
+    auto node = canvas->CreateChild("Button");
+    auto rect = node->AddComponent<RectTransform>();
+    rect->SetAnchor({0.5f, 0.5f});
+    rect->SetSizeDelta({60.0f, 40.0f});  // x 20..80, y 30..70
+    // Red, blue, green from the bottom up; the sprite is the lower two rows.
+    auto picture = Texture::Create(1, 3);
+    picture->SetPixel(0, 0, {1.0f, 0.0f, 0.0f, 1.0f});
+    picture->SetPixel(0, 1, {0.0f, 0.0f, 1.0f, 1.0f});
+    picture->SetPixel(0, 2, {0.0f, 1.0f, 0.0f, 1.0f});
+    picture->SetFilter(FilterMode::Point);
+    picture->Apply();
+    auto button = node->AddComponent<Button>();
+    button->SetSprite(Sprite::Create(picture, {0.0f, 0.0f, 1.0f, 2.0f}, {0.5f, 0.5f}, 100.0f));
+
+    harness.Render();
+    EXPECT_TRUE(Testing::Near(harness.At(50, 35), Testing::Red));
+    EXPECT_TRUE(Testing::Near(harness.At(50, 65), Testing::Blue));
+    EXPECT_TRUE(Testing::Near(harness.At(15, 50), Testing::Black));
+
+    node->GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});  // x 35..65, y 40..60
+    harness.Render();
+    EXPECT_TRUE(Testing::Near(harness.At(30, 50), Testing::Black));
+    EXPECT_TRUE(Testing::Near(harness.At(50, 42), Testing::Red));
+
+    // Transparent, it draws nothing; without a sprite it is a flat colour.
+    button->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    harness.Render();
+    EXPECT_TRUE(Testing::Near(harness.At(50, 42), Testing::Black));
+    button->SetSprite(nullptr);
+    button->SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+    harness.Render();
+    EXPECT_TRUE(Testing::Near(harness.At(50, 50), Testing::Green));
 }
 
 }  // namespace
