@@ -44,8 +44,11 @@ public:
     // onComplete runs exactly once, after both tiles are back; tile references are unchanged.
     virtual void AnimateInvalidSwap(Grid::CellPos from, Grid::CellPos to, std::function<void()> onComplete) = 0;
     // Moves the tile reference during the call; an empty tween when the source has no tile.
+    // A view with nothing to play may hand back one shared empty sequence for every move and drop of a
+    // frame, so a caller gathering them joins each distinct tween once; it completes on a later tick.
     virtual ViewTween MoveTileView(int fromRow, int fromCol, int toRow, int toCol) = 0;
-    // Creates and registers a tile for the cell at fromWorldPos during the call; the tween is its drop.
+    // Creates and registers a tile for the cell at fromWorldPos during the call; the tween is its drop
+    // (shared as MoveTileView's may be).
     virtual ViewTween SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) = 0;
     // Removes the tile reference during the call; its flight is not awaited.
     virtual void MergeCell(int row, int col, Platform::Vec3 destination) = 0;

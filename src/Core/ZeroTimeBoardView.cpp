@@ -1,4 +1,4 @@
-// The zero-time board view: tile bookkeeping only, every tween an empty sequence.
+// The zero-time board view: tile bookkeeping only, every tween an empty sequence (one per frame for moves and drops).
 #include "Core/ZeroTimeBoardView.h"
 
 #include <utility>
@@ -9,6 +9,17 @@
 namespace Match3::Core {
 
 ViewTween ZeroTimeBoardView::Done() { return GetEngine().Tweens().Empty(); }
+
+ViewTween ZeroTimeBoardView::Batch() {
+    // Every move and drop of a frame would complete on the same tick anyway; one sequence for all of
+    // them spares a cascade a tween per tile. A new frame, or a sequence that has played, starts anew.
+    const std::int64_t frame = GetEngine().GetTime().FrameCount();
+    if (!_batch || !_batch->IsActive() || _batchFrame != frame) {
+        _batch = Done();
+        _batchFrame = frame;
+    }
+    return _batch;
+}
 
 std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::NewTile(Grid::CellType shown,
                                                                    std::optional<Platform::Vec3> spawnedFrom) {
@@ -83,14 +94,14 @@ ViewTween ZeroTimeBoardView::MoveTileView(int fromRow, int fromCol, int toRow, i
     } else {
         Recycle(std::move(tile));
     }
-    return Done();
+    return Batch();
 }
 
 ViewTween ZeroTimeBoardView::SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) {
     if (InBounds(row, col) && cell) {
         Recycle(std::exchange(_tiles[Index(row, col)], NewTile(cell->Type, fromWorldPos)));
     }
-    return Done();
+    return Batch();
 }
 
 void ZeroTimeBoardView::MergeCell(int row, int col, Platform::Vec3 /*destination*/) { Recycle(Take(row, col)); }

@@ -77,12 +77,16 @@ private:
     std::shared_ptr<Tile> NewTile(Grid::CellType shown, std::optional<Platform::Vec3> spawnedFrom = std::nullopt);
     void Recycle(std::shared_ptr<Tile> tile);
     ViewTween Done();
+    // The frame's shared empty sequence for moves and drops (see IGridView::MoveTileView).
+    ViewTween Batch();
 
     int _rows = 0;
     int _columns = 0;
     std::vector<std::shared_ptr<Tile>> _tiles;
     // Removed tiles nobody else holds, reused by the next spawn.
     std::vector<std::shared_ptr<Tile>> _spare;
+    ViewTween _batch;
+    std::int64_t _batchFrame = -1;
 };
 
 }  // namespace Match3::Core

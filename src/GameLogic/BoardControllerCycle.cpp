@@ -1,5 +1,7 @@
 // The match cycle of the turn engine: match, clear, fall, refill, and again until nothing matches.
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "Core/EventBus.h"
 #include "GameLogic/BoardController.h"
@@ -25,6 +27,23 @@ bool InColumnRunsTopDown(const std::vector<CellPos>& cells) {
     }
     return true;
 }
+
+// Gathers the view's moves or drops into one sequence, each distinct tween once: a view with nothing to
+// play may hand back the same shared tween for a whole batch.
+class TweenBatch {
+public:
+    explicit TweenBatch(std::shared_ptr<Platform::Sequence> sequence) : _sequence(std::move(sequence)) {}
+    void Add(const Core::ViewTween& tween) {
+        if (!tween || tween == _last) return;
+        _sequence->Join(tween);
+        _last = tween;
+    }
+    const std::shared_ptr<Platform::Sequence>& Joined() const { return _sequence; }
+
+private:
+    std::shared_ptr<Platform::Sequence> _sequence;
+    Core::ViewTween _last;
+};
 
 }  // namespace
 
@@ -86,11 +105,9 @@ void BoardController::RunGravity(CellPos cascadeFrom, CellPos cascadeTo) {
         SpawnAndContinue(cascadeFrom, cascadeTo);
         return;
     }
-    auto falls = GetEngine().Tweens().CreateSequence();
-    for (const FallMove& fall : _falls) {
-        if (auto tween = _view->MoveTileView(fall.FromRow, fall.Col, fall.ToRow, fall.Col)) falls->Join(tween);
-    }
-    Await(falls, Next::LandThenSpawn, cascadeFrom, cascadeTo);
+    TweenBatch falls(GetEngine().Tweens().CreateSequence());
+    for (const FallMove& fall : _falls) falls.Add(_view->MoveTileView(fall.FromRow, fall.Col, fall.ToRow, fall.Col));
+    Await(falls.Joined(), Next::LandThenSpawn, cascadeFrom, cascadeTo);
 }
 
 void BoardController::LandFallenTiles() {
@@ -131,17 +148,16 @@ void BoardController::SpawnAndContinue(CellPos cascadeFrom, CellPos cascadeTo) {
         run = end;
     }
 
-    auto drops = GetEngine().Tweens().CreateSequence();
+    TweenBatch drops(GetEngine().Tweens().CreateSequence());
     const int rows = _model->Rows();
     int index = 0;
     for (std::size_t i = 0; i < _spawned.size(); ++i) {
         const CellPos p = _spawned[i];
         index = i > 0 && _spawned[i - 1].x == p.x ? index + 1 : 0;
         // The i-th lowest new cube of a column enters from the i-th row above the board.
-        auto tween = _view->SpawnTileAt(p.y, p.x, _model->GetCell(p.y, p.x), _view->GridToWorld(rows + index, p.x));
-        if (tween) drops->Join(tween);
+        drops.Add(_view->SpawnTileAt(p.y, p.x, _model->GetCell(p.y, p.x), _view->GridToWorld(rows + index, p.x)));
     }
-    Await(drops, Next::Cascade, cascadeFrom, cascadeTo);
+    Await(drops.Joined(), Next::Cascade, cascadeFrom, cascadeTo);
 }
 
 }  // namespace Match3::GameLogic

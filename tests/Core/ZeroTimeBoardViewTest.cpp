@@ -83,6 +83,26 @@ TEST_F(ZeroTimeBoardViewTest, MovesTileReferencesDuringEachCall) {
     EXPECT_EQ(boxTile->Shown(), CellType::Box) << "a held tile keeps what it showed";
 }
 
+TEST_F(ZeroTimeBoardViewTest, MovesAndDropsOfOneFrameShareOneTweenThatCompletesOnTheNextTick) {
+    const auto fall = view->MoveTileView(1, 1, 1, 2);
+    const auto drop = view->SpawnTileAt(1, 1, Grid::Cell::Make(CellType::Yellow, 3), {0.0f, 9.0f, 0.0f});
+    ASSERT_NE(fall, nullptr);
+    EXPECT_EQ(drop, fall);
+    EXPECT_NE(view->AnimateSwap({0, 0}, {1, 0}), fall) << "a swap is awaited on its own";
+
+    auto batch = engine.Tweens().CreateSequence();
+    batch->Join(fall);
+    int completions = 0;
+    batch->OnComplete([&completions] { ++completions; });
+    EXPECT_EQ(view->MoveTileView(0, 2, 0, 2), fall) << "still the same frame";
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(completions, 1);
+
+    const auto next = view->MoveTileView(1, 2, 1, 1);
+    EXPECT_NE(next, fall) << "a new frame gets a new tween";
+    ExpectCompletesNextTick(next);
+}
+
 TEST_F(ZeroTimeBoardViewTest, RefusedSwapCallsBackOnceLaterOrAtOnceWithoutTiles) {
     int calls = 0;
     view->AnimateInvalidSwap({0, 0}, {1, 0}, [&calls] { ++calls; });
