@@ -12,15 +12,22 @@ namespace {
 using Grid::CellPos;
 using Grid::CellType;
 
-// One board scan's scratch state: colours read once from the model, flags per cell.
+// One board scan over the finder's scratch memory: colours read once from the model, flags per cell.
 class Scan {
 public:
-    explicit Scan(const Grid::GridModel& model) : _rows(model.Rows()), _cols(model.Columns()) {
+    Scan(const Grid::GridModel& model, MatchFinder::Scratch& scratch)
+        : _rows(model.Rows()),
+          _cols(model.Columns()),
+          _colour(scratch.colour),
+          _cube(scratch.cube),
+          _matched(scratch.matched),
+          _visited(scratch.visited),
+          _stack(scratch.stack) {
         const auto size = static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_cols);
-        _colour.resize(size, 0);
-        _cube.resize(size, 0);
-        _matched.resize(size, 0);
-        _visited.resize(size, 0);
+        _colour.assign(size, 0);
+        _cube.assign(size, 0);
+        _matched.assign(size, 0);
+        _visited.assign(size, 0);
         for (int row = 0; row < _rows; ++row) {
             for (int col = 0; col < _cols; ++col) {
                 const auto& cell = *model.GetCell(row, col);
@@ -123,11 +130,11 @@ private:
 
     int _rows;
     int _cols;
-    std::vector<std::int32_t> _colour;
-    std::vector<std::uint8_t> _cube;
-    std::vector<std::uint8_t> _matched;
-    std::vector<std::uint8_t> _visited;
-    std::vector<std::pair<int, int>> _stack;
+    std::vector<std::int32_t>& _colour;
+    std::vector<std::uint8_t>& _cube;
+    std::vector<std::uint8_t>& _matched;
+    std::vector<std::uint8_t>& _visited;
+    std::vector<std::pair<int, int>>& _stack;
 };
 
 bool Contains(const std::vector<CellPos>& cells, CellPos p) {
@@ -211,13 +218,16 @@ void Classify(MatchGroup& group, int rows, int cols, std::vector<int>& rowCount,
 std::vector<MatchGroup> MatchFinder::FindAllMatches(const Grid::GridModel& model, std::optional<CellPos> swapTo,
                                                     std::optional<CellPos> swapFrom) const {
     if (model.Rows() <= 0 || model.Columns() <= 0) return {};
-    Scan scan(model);
+    Scan scan(model, _scratch);
     scan.FlagRuns();
     scan.FlagSquares();
     std::vector<MatchGroup> groups = scan.Group();
+    if (groups.empty()) return groups;
 
-    std::vector<int> rowCount(static_cast<std::size_t>(model.Rows()), 0);
-    std::vector<int> colCount(static_cast<std::size_t>(model.Columns()), 0);
+    std::vector<int>& rowCount = _scratch.rowCount;
+    std::vector<int>& colCount = _scratch.colCount;
+    rowCount.assign(static_cast<std::size_t>(model.Rows()), 0);
+    colCount.assign(static_cast<std::size_t>(model.Columns()), 0);
     for (auto& group : groups) {
         Classify(group, model.Rows(), model.Columns(), rowCount, colCount);
         if (swapTo && Contains(group.Cells, *swapTo)) {
