@@ -1,5 +1,6 @@
-// The 40 shipped level files: they load and build, fit a portrait screen, introduce obstacles in
-// order, leave no obstacle out of reach, and make every fifth level harder than its neighbours.
+// The 40 shipped level files: they load and build, fit a portrait screen with a human-sized budget,
+// start without a ready-made match, introduce obstacles in order, leave no obstacle out of reach, and
+// make every fifth level harder than its neighbours.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 
 #include "Core/EventBus.h"
 #include "Data/LevelLoader.h"
+#include "GameLogic/BoardMoves.h"
+#include "GameLogic/MatchFinder.h"
 #include "Grid/LevelBuilder.h"
 #include "Platform/Storage/ResourceStore.h"
 #include "Support/BoardPicture.h"
@@ -123,13 +126,33 @@ TEST_F(LevelFilesTest, EveryLevelFitsAPortraitScreenWithASensibleBudget) {
         EXPECT_LE(d.grid_height, 11);
         EXPECT_GE(d.grid_width, 5);
         EXPECT_GE(d.grid_height, 6);
-        EXPECT_GE(d.move_count, 3);  // budgets are tuned by the bot: docs/balance.md
+        // Budgets are fitted to the bot (docs/balance.md) within what a player expects.
+        EXPECT_GE(d.move_count, d.level_number == 3 ? 45 : 18);
         EXPECT_LE(d.move_count, 45);
-        const auto randoms = std::count(d.grid->begin(), d.grid->end(), "rand");
-        EXPECT_GT(randoms * 2, static_cast<long>(d.grid->size())) << "most cells start random";
         EXPECT_FALSE(LevelBuilder::InferGoals(level.model).empty()) << "every level has goals";
     }
     for (int n = 1; n <= LevelCount; ++n) EXPECT_EQ((*levels)[static_cast<std::size_t>(n - 1)].data.level_number, n);
+}
+
+// Matches on the starting board are cleared by the initial settle before the first move, for free,
+// and its cascades hand out power-ups; a rescue on a board without a move recolours the design. So
+// the fixed colours hold no match and leave a move. Random cells are unknown here: they become a
+// stone, which neither matches nor moves.
+TEST_F(LevelFilesTest, FixedColoursStartWithoutAMatchAndWithAMove) {
+    const GameLogic::MatchFinder finder;
+    for (const auto& level : *levels) {
+        SCOPED_TRACE("level " + std::to_string(level.data.level_number));
+        LevelData known = level.data;
+        std::replace(known.grid->begin(), known.grid->end(), std::string("rand"), std::string("s"));
+        GridModel model;
+        model.Initialize(known);
+        std::string where;
+        for (const auto& group : finder.FindAllMatches(model)) where += " " + group.Cells.front().ToString();
+        EXPECT_TRUE(where.empty()) << "ready-made matches at" << where;
+        CellPos from;
+        CellPos to;
+        EXPECT_TRUE(GameLogic::BoardMoves::Find(model, from, to)) << "no move on the starting board";
+    }
 }
 
 TEST_F(LevelFilesTest, ObstaclesArriveBoxesThenVasesThenStonesThenIce) {

@@ -2,57 +2,51 @@
 """Writes Resources/Levels/level_01.json .. level_40.json from the board pictures below.
 
 Edit a picture or a move budget here and run `python3 tools/levels/make_levels.py` from the
-repository root; the script checks the content rules (sizes, obstacle introduction, reachability)
-and prints a difficulty table (obstacle hits needed per move). Pictures are drawn top row first,
-one character per cell:
+repository root. The script colours the cubes (levelkit.colour_board: no run of three, no 2x2
+square, few matching swaps, so the starting board settles into nothing and hands out no free
+power-ups), checks the content rules (sizes, budgets, obstacle introduction, reachability, level 3's
+goals, every fifth level denser in hits per move than its neighbours) and prints a table. Picture
+characters are listed in levelkit.py; '.' is a cube whose colour the script picks.
 
-    .  random cube ("rand")      r g b y  fixed cubes
-    B  box ("bo")                S  stone ("s")
-    V  vase ("v")                I  ice ("ice")
-    H  horizontal rocket         W  vertical rocket
-    T  TNT                       Z  lightning         L  light ball
-
-Levels 5, 10, ..., 40 are the hard levels: more obstacle hits per move than either neighbour.
+Difficulty comes mostly from how much of the board the refill reaches: a stone lid two rows under
+the top leaves a thin strip of live cubes that must make rockets to break in; chimneys (gaps in a
+lid) and ice or box lids are softer, lattices of stones and vases in the live strip harder. The
+budgets are fitted to the bot with tools/levels/tune.py; docs/balance.md holds the measured table.
 """
 
-import json
 import os
 import sys
 
-CODES = {
-    ".": "rand", "r": "r", "g": "g", "b": "b", "y": "y",
-    "B": "bo", "S": "s", "V": "v", "I": "ice",
-    "H": "hro", "W": "vro", "T": "tnt", "Z": "zap", "L": "lb",
-}
-FIXED = set("BSI")
-HITS = {"B": 1, "S": 1, "V": 2, "I": 2}
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import levelkit  # noqa: E402
 
 # (moves, picture top row first)
 LEVELS = [
-    # 1: a first taste, four boxes on the floor
-    (3, """
+    # 1: first boxes on the floor; the first move to find lines up three yellows over a box
+    (20, """
 .......
 .......
 .......
 .......
 .......
-.......
-.......
-B.B.B.B
+..y....
+B.gyy.B
+BB.B.BB
 """),
-    # 2: two box steps
-    (3, """
+    # 2: box steps, under a row of random cubes
+    (20, """
+?..?..?.
 ........
 ........
 ........
 ........
-........
-........
-........
-.BB..BB.
+B......B
 BB....BB
+BBB..BBB
 """),
-    # 3: vases arrive
+    # 3: vases arrive (6 boxes met first, then 4 vases)
     (45, """
 .........
 .........
@@ -65,611 +59,523 @@ BB....BB
 B.......B
 BB.....BB
 """),
-    # 4
-    (4, """
-........
-........
-..V..V..
-........
-........
-.V....V.
-........
-B.B..B.B
-BB....BB
-"""),
-    # 5 (hard): a box wall with vases dropping on it
-    (3, """
+    # 4: boxes and vases
+    (20, """
 .........
 .........
-.V.....V.
 .........
-...V.V...
+..V...V..
 .........
+V.......V
 .........
-B.......B
-BBB...BBB
+B.BB.BB.B
+BB.....BB
 BBB...BBB
 """),
-    # 6: stones arrive, sitting in open rows
-    (6, """
-........
-........
-........
-.V....V.
-........
-..S..S..
-........
-B......B
-BB.SS.BB
+    # 5 (hard): the vase storeroom
+    (21, """
+.......
+VVVVVVV
+VVVVVVV
+VVVVVVV
+VVVVVVV
+VVVVVVV
+VVVVVVV
+VVVVVVV
+VVVVVVV
+VVVVVVV
+VVVVVVV
 """),
-    # 7
-    (5, """
+    # 6: stones arrive, a shelf of stones and boxes
+    (18, """
 .........
 .........
-....V....
+SBSBSBSBS
 .........
-.V.....V.
-.........
-..S...S..
+.B.....B.
 .........
 B.B...B.B
-BB.S.S.BB
+BBBBBBBBB
 """),
-    # 8
-    (4, """
-.........
+    # 7: a stone lid with one chimney
+    (20, """
 .........
 ..V...V..
+SSSS.SSSS
+B.......B
+.B.B.B.B.
 .........
-.........
-S.......S
-.........
-...BBB...
-B.BBBBB.B
-BB.....BB
+B.B...B.B
+BBBBBBBBB
 """),
-    # 9: ice arrives
-    (5, """
-........
-........
-........
-..V..V..
-........
-........
-.I....I.
-.II..II.
-B......B
-BB.II.BB
-"""),
-    # 10 (hard)
-    (4, """
+    # 8: a box window in the lid
+    (21, """
 .........
 .........
+SSSSBSSSS
 .V.....V.
 .........
-S...T...S
+B.B.B.B.B
 .........
-.........
-.IIB.BII.
-BB.B.B.BB
-BBS...SBB
-.BB...BB.
+BBBBBBBBB
 """),
-    # 11
-    (5, """
+    # 9: ice arrives, in the lid and below it
+    (23, """
 .........
 .........
+SSSSISSSS
 .........
-...V.V...
-.........
-.S.....S.
-.........
-..I...I..
-B.II.II.B
-BB.....BB
-"""),
-    # 12
-    (6, """
-.........
-.........
-..V...V..
-.........
-.........
-S..S.S..S
-.........
-I.......I
-II.BBB.II
-BBB...BBB
-"""),
-    # 13
-    (6, """
-........
-........
-.V....V.
-........
-........
-..SSSS..
-........
-I......I
-IIBBBBII
-........
-"""),
-    # 14
-    (4, """
-.........
-.........
-.V..V..V.
-.........
-.........
-.........
-S.I...I.S
-..II.II..
-B.......B
-BBB.I.BBB
-"""),
-    # 15 (hard)
-    (4, """
-.........
-.........
-.V.V.V.V.
-.........
-S.......S
-.........
-I..I.I..I
-B.......B
-BB.BBB.BB
-BB.....BB
-BBB...BBB
-"""),
-    # 16
-    (6, """
-.........
-.........
-.........
-...V.V...
-.........
-.S.S.S.S.
-.........
-.........
-II.....II
-BIIBBBIIB
-"""),
-    # 17
-    (4, """
-.........
-.........
-..V...V..
-.........
-S.......S
-.........
-.I.....I.
-.II...II.
-...B.B...
-BB.BBB.BB
-"""),
-    # 18
-    (5, """
-........
-........
-.V....V.
-........
-S..SS..S
-........
-........
-I.I..I.I
-BB.BB.BB
-B.BBBB.B
-"""),
-    # 19
-    (5, """
-.........
-.........
-..V.V.V..
-.........
-.........
-SS.....SS
-.........
-.III.III.
-.........
-BB.BBB.BB
-BBB...BBB
-"""),
-    # 20 (hard)
-    (5, """
-.........
-.........
-.V.V.V.V.
-.........
-S.S...S.S
-.........
-.II...II.
-.........
-BBB.B.BBB
-BBBB.BBBB
-B.BBBBB.B
-"""),
-    # 21
-    (5, """
-.........
-.........
-.........
-.V.....V.
-.........
-..SS.SS..
+.I..V..I.
 .........
 I.I...I.I
-.........
-BB.BBB.BB
-BBB...BBB
+IIIIIIIII
 """),
-    # 22
-    (5, """
-........
-........
-..V..V..
-........
-.S....S.
-........
-.IIIIII.
-........
-B.BBBB.B
-BBB..BBB
-"""),
-    # 23
-    (4, """
+    # 10 (hard): the sealed cellar
+    (24, """
 .........
 .........
-.V.....V.
-...V.V...
-.........
-S...S...S
-.........
-II.....II
-.IIBBBII.
-BB.....BB
-"""),
-    # 24
-    (6, """
-.........
-.........
-..V...V..
-.........
-.S.S.S.S.
-.........
-.........
-I.II.II.I
-BB.....BB
-BBBB.BBBB
-"""),
-    # 25 (hard)
-    (4, """
-.........
-.........
-V.V...V.V
-.........
-S...S...S
-.........
-II.I.I.II
-.........
-BB.BBB.BB
-BBB...BBB
-.BBBBBBB.
-"""),
-    # 26
-    (4, """
-.........
-.........
-.........
-.V..V..V.
-.........
-SS.....SS
+SSSSSSSSS
 .........
 .I.I.I.I.
 .........
-BBB...BBB
-BB.BBB.BB
+SSSSSSSSS
+.........
+IIIIIIIII
+BBBBBBBBB
 """),
-    # 27
-    (6, """
-........
-........
-.V....V.
-........
-S.S..S.S
-........
-II....II
-.IIIIII.
-B......B
-BBBBBBBB
-"""),
-    # 28
-    (5, """
+    # 11: the frame
+    (22, """
+S.......S
+S..V.V..S
+SSSS.SSSS
 .........
-.........
-..V...V..
-.V.....V.
-.........
-S..S.S..S
-.........
-.II...II.
+.I.....I.
 I.I...I.I
-BBB.B.BBB
-BB.BBB.BB
+IIIIIIIII
 """),
-    # 29
-    (5, """
+    # 12: ice windows in a stone lid
+    (21, """
 .........
 .........
-.V.V.V.V.
+SISSSSSIS
+.V.....V.
+.B.B.B.B.
+.........
+B.......B
+IIIIIIIII
+"""),
+    # 13: one chimney, an ice cellar
+    (19, """
 .........
 .........
-.SS...SS.
+SSSS.SSSS
+I...S...I
+.I.I.I.I.
+I.......I
+.........
+BBBBBBBBB
+"""),
+    # 14: the staircase
+    (19, """
+.........
+SS.......
+..SS.....
+....SS...
+......SSS
+I........
+II.....II
+III...III
+IIIIIIIII
+"""),
+    # 15 (hard): a row of vases over the lid
+    (21, """
+.........
+V.V.V.V.V
+SSSSSSSSS
+.........
+.I.I.I.I.
 .........
 I.I.I.I.I
-.........
-BBBB.BBBB
-BB.BBB.BB
+IIIIIIIII
+BBBBBBBBB
 """),
-    # 30 (hard)
-    (5, """
+    # 16: the bowl
+    (21, """
 .........
+SS.....SS
+.SSSSSSS.
 .........
-V.V.V.V.V
-.........
-S..S.S..S
-.........
-III...III
-.........
-BBB.B.BBB
-BBBB.BBBB
-BBBB.BBBB
+I.......I
+.I.I.I.I.
+BBBBBBBBB
 """),
-    # 31
-    (5, """
+    # 17: the cellar
+    (21, """
 .........
 .........
-.V.....V.
-...V.V...
+SSSSSSSSS
 .........
-S.S...S.S
+IIII.IIII
 .........
-.IIIIIII.
-.........
-BB.BBB.BB
-BBB...BBB
+B.B.B.B.B
+BBBBBBBBB
 """),
-    # 32
-    (5, """
+    # 18: boxed ice under a lid
+    (22, """
 .........
+.........
+SSSSSSSSS
+BIB...BIB
+BIB...BIB
+BBB.S.BBB
+.........
+IIIIIIIII
+"""),
+    # 19: zigzag
+    (22, """
+.........
+SSSS...V.
+....SSSSS
+.........
+IIII.IIII
+.........
+.........
+BBBBBBBBB
+"""),
+    # 20 (hard): the double lid
+    (19, """
+.........
+.........
+SSSSSSSSS
+.........
+II.I.I.II
+SSSS.SSSS
+I.......I
+IIII.IIII
+BBBBBBBBB
+"""),
+    # 21: the gate
+    (23, """
+.........
+.........
+SSSSSSSSS
+I.......I
+II.I.I.II
+SSS...SSS
+.........
+IIIIIIIII
+BBBBBBBBB
+"""),
+    # 22: stone rings
+    (22, """
+.........
+.........
+SSSSSSSSS
+.SIS.SIS.
+.SSS.SSS.
+.........
+I.I.I.I.I
+BBBBBBBBB
+"""),
+    # 23: two floors
+    (18, """
 .........
 ..V...V..
-.V.....V.
+SSSSSSSSS
+.........
+SS.SSS.SS
+I.I...I.I
+IIIIIIIII
+BBBBBBBBB
+"""),
+    # 24: the hall
+    (21, """
+.........
+.........
+SSSSSSSSS
+IIIS.SIII
+I..S.S..I
+I..SSS..I
+.........
+BBBBBBBBB
+"""),
+    # 25 (hard): a lattice over an ice floor
+    (24, """
 .........
 .S.S.S.S.
 .........
-II.III.II
-.........
-BBB.B.BBB
-BBBB.BBBB
-"""),
-    # 33
-    (6, """
-........
-........
-.V.VV.V.
-........
-S.S..S.S
-........
-IIII.III
-........
-BBB..BBB
-BBBBBBBB
-"""),
-    # 34
-    (5, """
-.........
-.........
-V.V...V.V
-.........
-.SS...SS.
-.........
-II.....II
-.III.III.
-.........
-BBBB.BBBB
-BBB.B.BBB
-"""),
-    # 35 (hard)
-    (6, """
-.........
-.........
-V.V.V.V.V
-.V.....V.
 S.S.S.S.S
 .........
-IIII.IIII
-.........
-BBB.B.BBB
-BBBB.BBBB
-I.BBBBB.I
-"""),
-    # 36
-    (5, """
-.........
-.........
-.V.V.V.V.
-.........
-S..S.S..S
-.........
-IIII.IIII
-.........
-BB.BBB.BB
-BBBB.BBBB
-"""),
-    # 37
-    (5, """
-.........
-.........
-..V.V.V..
-.V.....V.
-.........
-SS.S.S.SS
-.........
-.IIIIIII.
-.........
-BBB.B.BBB
+.S.S.S.S.
+I.......I
+II.I.I.II
+IIIIIIIII
+IIIIIIIII
 BBBBBBBBB
 """),
-    # 38
-    (5, """
-.........
-.........
-V.V...V.V
-...V.V...
+    # 26: battlements over a cellar
+    (27, """
 .........
 .S.S.S.S.
 .........
-IIII.IIII
-I.......I
-BBBB.BBBB
-BBB.B.BBB
-"""),
-    # 39
-    (5, """
+SSSSSSSSS
+.I.I.I.I.
 .........
-.........
-.V.V.V.V.
-V.......V
-.........
-S.SS.SS.S
-.........
-III.I.III
-.........
-BBBB.BBBB
+SS.....SS
+IIIIIIIII
 BBBBBBBBB
+"""),
+    # 27: side vaults
+    (20, """
+.........
+.........
+SSSSSSSSS
+I.I...I.I
+.I.....I.
+I.I...I.I
+SSS...SSS
+BBB...BBB
+"""),
+    # 28: teeth
+    (29, """
+.........
+.S.S.S.S.
+.........
+S.S.S.S.S
+.........
+S.S.S.S.S
+I.I.I.I.I
+.........
+BBBBBBBBB
+"""),
+    # 29: the island
+    (24, """
+.........
+...SSS...
+SSS...SSS
+...SSS...
+IIII.IIII
+.........
+IIIIIIIII
+BBBBBBBBB
+"""),
+    # 30 (hard): the deep lattice
+    (21, """
+.........
+.S.S.S.S.
+.........
+S.S.S.S.S
+.I.I.I.I.
+.S.S.S.S.
+.........
+S.S.S.S.S
+I.I.I.I.I
+IIIIIIIII
+BBBBBBBBB
+"""),
+    # 31: the split
+    (22, """
+.........
+....S....
+SSSSSSSSS
+....S....
+I...S...I
+II..S..II
+III.S.III
+BBBBBBBBB
+"""),
+    # 32: chambers
+    (26, """
+.........
+.S.S.S.S.
+.........
+SS.SSS.SS
+I.......I
+I.I...I.I
+SS.SSS.SS
+.........
+IIIIIIIII
+"""),
+    # 33: the funnel
+    (23, """
+.........
+.S.S.S.S.
+.........
+SSSS.SSSS
+...S.S...
+.I.....I.
+II.I.I.II
+SSSSSSSSS
+BBBBBBBBB
+"""),
+    # 34: rings under a lattice
+    (24, """
+.........
+.S.S.S.S.
+.........
+.SSS.SSS.
+.SIS.SIS.
+.SSS.SSS.
+S.......S
+I.I.I.I.I
+BBBBBBBBB
+"""),
+    # 35 (hard): the vault
+    (20, """
+.........
+.S.S.S.S.
+.........
+SSSSSSSSS
+S.......S
+S.IIIII.S
+S.......S
+SSSSSSSSS
+IIIIIIIII
+BBBBBBBBB
+"""),
+    # 36: columns of stone
+    (27, """
+.........
+.S.S.S.S.
+.........
+S.S.S.S.S
+S.S.S.S.S
+I.I.I.I.I
+.........
+SS.....SS
+IIIIIIIII
+"""),
+    # 37: a lattice over boxes
+    (21, """
+.........
+.S.S.S.S.
+.........
+S.S.S.S.S
+.........
+.S.S.S.S.
+.........
+B.B.B.B.B
+BBBBBBBBB
+"""),
+    # 38: nested lids
+    (21, """
+.........
+.S.S.S.S.
+.........
+SSSS.SSSS
+.........
+SSS...SSS
+I.I...I.I
+IIIIIIIII
+BBBBBBBBB
+"""),
+    # 39: the fortress
+    (23, """
+.........
+.S.S.S.S.
+.........
+S.SSSSS.S
+S.I...I.S
+S.I.S.I.S
+S.I...I.S
+S.SSSSS.S
+IIIIIIIII
 """),
     # 40 (hard): the last stand
-    (6, """
+    (21, """
 .........
-.........
-V.V.V.V.V
-.V.V.V.V.
-SS.S.S.SS
-.........
-IIII.IIII
-.........
-BBB.B.BBB
+.S.S.S.S.
+V.......V
+S.S.S.S.S
+.I.I.I.I.
+.S.S.S.S.
+I.......I
+S.S.S.S.S
+I.I.I.I.I
+IIIIIIIII
 BBBBBBBBB
-I.BBBBB.I
 """),
 ]
 
-
-def rows_of(picture):
-    rows = [line for line in picture.strip("\n").split("\n")]
-    width = len(rows[0])
-    for row in rows:
-        if len(row) != width:
-            raise SystemExit(f"ragged picture: {rows}")
-        for ch in row:
-            if ch not in CODES:
-                raise SystemExit(f"unknown picture character {ch!r}")
-    return rows
+# First levels start with more ready moves; later boards offer only a few.
+def most_swaps(number):
+    return 8 if number <= 4 else 4
 
 
-def reachable(rows):
-    """True when every fixed obstacle can be hit in principle.
+def boards_of(levels, numbers=None):
+    """A function returning the coloured boards of `levels` (bottom row first), coloured once;
+    `numbers` are the level numbers that seed the colouring (1, 2, ... by default)."""
+    numbers = numbers or list(range(1, len(levels) + 1))
+    cache = []
 
-    Peels obstacles off repeatedly. A cell is live when it is not fixed and no fixed cell remains
-    above it in its column (so it keeps being refilled); it can take part in a match when a straight
-    run of 3 live cells passes through it, and can receive a rocket of either direction when a run of
-    4 does. A box or ice goes when a matchable cell touches it; any obstacle, stones included, goes
-    when a rocket cell shares its row or column. tests/Grid/LevelFilesTest.cpp checks the same rule.
-    """
-    height, width = len(rows), len(rows[0])
-    fixed = {(r, c) for r in range(height) for c in range(width) if rows[height - 1 - r][c] in FIXED}
-    kind = {(r, c): rows[height - 1 - r][c] for (r, c) in fixed}
-
-    def live(r, c):
-        return (0 <= r < height and 0 <= c < width and (r, c) not in fixed
-                and all((rr, c) not in fixed for rr in range(r + 1, height)))
-
-    def run(r, c):
-        if not live(r, c):
-            return 0
-        across = 1 + sum(1 for _ in iter_live(r, c, 0, -1)) + sum(1 for _ in iter_live(r, c, 0, 1))
-        along = 1 + sum(1 for _ in iter_live(r, c, -1, 0)) + sum(1 for _ in iter_live(r, c, 1, 0))
-        return max(across, along)
-
-    def iter_live(r, c, dr, dc):
-        r, c = r + dr, c + dc
-        while live(r, c):
-            yield (r, c)
-            r, c = r + dr, c + dc
-
-    changed = True
-    while changed and fixed:
-        changed = False
-        for (r, c) in sorted(fixed):
-            near = [(r + 1, c), (r - 1, c), (r, c + 1), (r, c - 1)]
-            touch = kind[(r, c)] != "S" and any(run(rr, cc) >= 3 for rr, cc in near)
-            line = any(run(r, cc) >= 4 for cc in range(width)) or any(run(rr, c) >= 4 for rr in range(height))
-            if touch or line:
-                fixed.discard((r, c))
-                changed = True
-    return not fixed
+    def boards():
+        if not cache:
+            cache.extend(levelkit.colour_board(levelkit.rows_of(picture), seed=n, most_swaps=most_swaps(n))
+                         for n, (_, picture) in zip(numbers, levels))
+        return cache
+    return boards
 
 
-def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-    out_dir = os.path.join(root, "Resources", "Levels")
-    os.makedirs(out_dir, exist_ok=True)
+boards = boards_of(LEVELS)
+
+
+def level_text(number, moves, board):
+    return levelkit.level_json(number, moves, board)
+
+
+def check(levels, boards_list):
+    """The content rules; returns a list of complaints."""
+    problems = []
     first_seen = {}
-    table = []
-    for number, (moves, picture) in enumerate(LEVELS, start=1):
-        rows = rows_of(picture)
+    density = []
+    for number, ((moves, picture), board) in enumerate(zip(levels, boards_list), start=1):
+        rows = levelkit.rows_of(picture)
         height, width = len(rows), len(rows[0])
         if width > 9 or height > 11:
-            raise SystemExit(f"level {number}: {width}x{height} does not fit a portrait screen")
-        cells = "".join(rows)
+            problems.append(f"level {number}: {width}x{height} does not fit a portrait screen")
+        if moves < 18 or moves > 45:
+            problems.append(f"level {number}: {moves} moves is not a human-sized budget (18..45)")
+        cells = "".join("".join(row) for row in rows)
         for kind in "BVSI":
             if kind in cells:
                 first_seen.setdefault(kind, number)
-        if not reachable(rows):
-            raise SystemExit(f"level {number}: an obstacle cannot be reached")
-        hits = sum(HITS.get(ch, 0) for ch in cells)
-        table.append((number, width, height, moves, hits, hits / moves, cells.count(".") / len(cells)))
-        grid = [CODES[ch] for row in reversed(rows) for ch in row]
-        lines = ["{",
-                 f'  "level_number": {number},',
-                 f'  "grid_width": {width},',
-                 f'  "grid_height": {height},',
-                 f'  "move_count": {moves},',
-                 '  "grid": [']
-        # One board row per line, bottom row first as the format requires.
-        for r in range(height):
-            chunk = ", ".join(json.dumps(code) for code in grid[r * width:(r + 1) * width])
-            lines.append(f"    {chunk}{',' if r < height - 1 else ''}")
-        lines += ["  ]", "}"]
+        if not levelkit.reachable(rows):
+            problems.append(f"level {number}: an obstacle cannot be reached")
+        if levelkit.has_match(board):
+            problems.append(f"level {number}: the starting colours hold a match")
+        if levelkit.matching_swaps(board) == 0 and not any(ch in levelkit.POWER_UPS for ch in cells):
+            problems.append(f"level {number}: the starting board has no move")
+        density.append(levelkit.hits_needed(rows) / moves)
+    if first_seen != {"B": 1, "V": 3, "S": 6, "I": 9}:
+        problems.append(f"obstacles first appear at {first_seen}, expected boxes 1, vases 3, stones 6, ice 9")
+    three = levelkit.rows_of(levels[2][1])
+    flat = [ch for row in three for ch in row]
+    if (len(three[0]), len(three), levels[2][0]) != (9, 10, 45) or flat.count("B") != 6 or flat.count("V") != 4 \
+            or set(flat) & set("SI") or next(ch for ch in flat if ch in "BVSI") != "B":
+        problems.append("level 3 must stay 9x10 with 45 moves, 6 boxes met first and 4 vases")
+    for number in range(5, len(levels) + 1, 5):
+        neighbours = [density[n - 1] for n in (number - 1, number + 1) if 1 <= n <= len(levels)]
+        if not all(density[number - 1] > d for d in neighbours):
+            problems.append(f"level {number}: needs more hits per move than its neighbours")
+    return problems
+
+
+def main():
+    out_dir = os.path.join(HERE, "..", "..", "Resources", "Levels")
+    os.makedirs(out_dir, exist_ok=True)
+    coloured = boards()
+    for number, ((moves, picture), board) in enumerate(zip(LEVELS, coloured), start=1):
         with open(os.path.join(out_dir, f"level_{number:02d}.json"), "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
-    expected_first = {"B": 1, "V": 3, "S": 6, "I": 9}
-    if first_seen != expected_first:
-        raise SystemExit(f"obstacles first appear at {first_seen}, expected {expected_first}")
-    failed = False
-    for number, width, height, moves, hits, density, rand in table:
-        note = ""
-        if number % 5 == 0:
-            neighbours = [table[n - 1][5] for n in (number - 1, number + 1) if 1 <= n <= len(table)]
-            harder = all(density > d for d in neighbours)
-            note = "hard" if harder else "hard, BUT NOT HARDER THAN ITS NEIGHBOURS"
-            failed |= not harder
-        if rand <= 0.5:
-            note += " MOSTLY FIXED CELLS"
-            failed = True
-        print(f"{number:2d} {width}x{height:<2d} moves {moves:2d} hits {hits:2d} per move {density:.2f} "
-              f"rand {rand:.0%} {note}")
-    if failed:
+            f.write(level_text(number, moves, board))
+        rows = levelkit.rows_of(picture)
+        hits = levelkit.hits_needed(rows)
+        print(f"{number:2d} {len(rows[0])}x{len(rows):<2d} moves {moves:2d} hits {hits:3d} "
+              f"per move {hits / moves:.2f} live {levelkit.live_cells(rows):2d} "
+              f"swaps {levelkit.matching_swaps(board):2d}{'  hard' if number % 5 == 0 else ''}")
+    problems = check(LEVELS, coloured)
+    for problem in problems:
+        print(problem)
+    if problems:
         sys.exit(1)
 
 
