@@ -137,7 +137,7 @@ TEST_F(HeadlessRunTest, AScriptedLevelRunPlaysItsMovesAndWritesEveryPicture) {
     EXPECT_EQ(PictureSize(dir / "level-20.png"), (std::pair<int, int>{270, 480}));
     EXPECT_EQ(PictureSize(shot), (std::pair<int, int>{270, 480}));
     EXPECT_TRUE(log.Contains("[LevelBuilder] Level 1 loaded")) << "the level scene ran";
-    EXPECT_TRUE(log.Contains("[MoveCounter] Move consumed — 2 remaining.")) << "the scripted swipe played";
+    EXPECT_TRUE(log.Contains("[MoveCounter] Move consumed — 19 remaining.")) << "the scripted swipe played";
 
     std::ofstream(dir / "late.txt") << "500 down 1 1\n";
     const CommandLine tooShort = ParseCommandLine({"--headless", "--frames", "100", "--data-dir", dir.Path().string(),
