@@ -42,16 +42,8 @@ void GridModel::Resize(std::int32_t rows, std::int32_t columns) {
     for (int i = 0; i < rows * columns; ++i) _cells.push_back(Cell::Empty());
 }
 
-std::size_t GridModel::Index(int row, int col) const {
-    if (!IsInBounds(row, col)) {
-        throw std::out_of_range("Cell (" + std::to_string(row) + ", " + std::to_string(col) +
-                                ") is outside the board");
-    }
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) + static_cast<std::size_t>(col);
+void GridModel::ThrowOutside(int row, int col) {
+    throw std::out_of_range("Cell (" + std::to_string(row) + ", " + std::to_string(col) + ") is outside the board");
 }
-
-const CellRef& GridModel::GetCell(int row, int col) const { return _cells[Index(row, col)]; }
-
-void GridModel::SetCellSilent(int row, int col, CellRef cell) { _cells[Index(row, col)] = std::move(cell); }
 
 }  // namespace Match3::Grid

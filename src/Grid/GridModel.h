@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Grid/Cell.h"
@@ -27,13 +28,18 @@ public:
 
     bool IsInBounds(int row, int col) const { return row >= 0 && col >= 0 && row < _rows && col < _columns; }
     // The stored reference; throws std::out_of_range outside the board.
-    const CellRef& GetCell(int row, int col) const;
+    const CellRef& GetCell(int row, int col) const { return _cells[Index(row, col)]; }
     // Stores the reference; publishes nothing.
-    void SetCellSilent(int row, int col, CellRef cell);
+    void SetCellSilent(int row, int col, CellRef cell) { _cells[Index(row, col)] = std::move(cell); }
 
 private:
     static void CheckSize(std::int32_t rows, std::int32_t columns);
-    std::size_t Index(int row, int col) const;
+    [[noreturn]] static void ThrowOutside(int row, int col);
+    // Inline: every rule reads the board through it, many times per turn.
+    std::size_t Index(int row, int col) const {
+        if (!IsInBounds(row, col)) [[unlikely]] ThrowOutside(row, col);
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) + static_cast<std::size_t>(col);
+    }
 
     std::int32_t _rows = 0;
     std::int32_t _columns = 0;
