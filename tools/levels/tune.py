@@ -5,8 +5,11 @@
         win rate of every chosen level at its budget (or at N moves)
     python3 tools/levels/tune.py curve --budgets 18,24,30 [--runs R] [--levels ...]
         win rate at each of the given budgets
-    python3 tools/levels/tune.py fit [--runs R] [--levels ...]
-        per level, the budget (18..45) whose win rate comes closest to the level's target (target())
+    python3 tools/levels/tune.py fit [--runs R] [--levels ...] [--write]
+        per level, the budget (18..45) whose win rate comes closest to the level's target (target());
+        --write stores the fitted budgets in make_levels.py
+    --defs FILE plays the LEVELS of another Python file instead (NUMBERS there names the level number
+        each design is played as, which seeds its colouring and its games)
 
 Candidates are written to a temporary folder and played one process per level and budget through
 `mendrel-tool simulate --level FILE --seed 1`, which gives the same games as the packaged level of
@@ -15,6 +18,7 @@ that number. --tool names the binary (default build/levels-release/mendrel-tool)
 
 import argparse
 import concurrent.futures
+import importlib.util
 import os
 import re
 import subprocess
@@ -24,8 +28,6 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
-
-import importlib.util  # noqa: E402
 
 import make_levels  # noqa: E402
 
@@ -41,6 +43,11 @@ def target(number):
         return 100.0
     base = 97.0 - 50.0 * (number - 1) / 38.0
     return base - 14.0 if number % 5 == 0 else base
+
+
+def goal(index):
+    """The target of the design at `index` (its level number, or the one a --defs file gives it)."""
+    return target(NUMBERS.get(index, index))
 
 
 def parse_levels(text):
@@ -104,13 +111,13 @@ def main():
         res = run_all(args.tool, jobs, args.runs)
         for n, m in jobs:
             mark = " ZOR" if n % 5 == 0 else ""
-            print(f"{n:2d} moves {m:2d} win {res[(n, m)]:5.1f}%  target {target(n):5.1f}{mark}")
+            print(f"{n:2d} moves {m:2d} win {res[(n, m)]:5.1f}%  target {goal(n):5.1f}{mark}")
     elif args.mode == "curve":
         bs = [int(b) for b in args.budgets.split(",")]
         res = run_all(args.tool, [(n, b) for n in levels for b in bs], args.runs)
         print("lvl " + "".join(f"{b:>7d}" for b in bs) + "   target")
         for n in levels:
-            print(f"{n:3d} " + "".join(f"{res[(n, b)]:7.1f}" for b in bs) + f"   {target(NUMBERS.get(n, n)):5.1f}")
+            print(f"{n:3d} " + "".join(f"{res[(n, b)]:7.1f}" for b in bs) + f"   {goal(n):5.1f}")
     else:
         # Bisection on the budget: win rates rise with the budget (up to the noise of the runs).
         lo = {n: 18 for n in levels}
@@ -121,7 +128,7 @@ def main():
             res = run_all(args.tool, jobs, args.runs)
             rates.update(res)
             for (n, m), rate in res.items():
-                if rate < target(n):
+                if rate < goal(n):
                     lo[n] = m
                 else:
                     hi[n] = m
@@ -129,10 +136,16 @@ def main():
         rates.update(run_all(args.tool, ends, args.runs))
         fitted = {}
         for n in levels:
-            best = min((lo[n], hi[n]), key=lambda m: abs(rates[(n, m)] - target(n)))
+            best = min((lo[n], hi[n]), key=lambda m: abs(rates[(n, m)] - goal(n)))
             fitted[n] = best
-            print(f"{n:2d} budget {best:2d} win {rates[(n, best)]:5.1f}%  target {target(n):5.1f}  "
-                  f"({lo[n]}: {rates[(n, lo[n])]:.1f}, {hi[n]}: {rates[(n, hi[n])]:.1f})")
+            # A design the whole range of budgets cannot bring to its target needs redrawing.
+            note = ""
+            if rates[(n, lo[n])] > goal(n):
+                note = "  TOO EASY even at 18 moves"
+            elif rates[(n, hi[n])] < goal(n):
+                note = "  TOO HARD even at 45 moves"
+            print(f"{n:2d} budget {best:2d} win {rates[(n, best)]:5.1f}%  target {goal(n):5.1f}  "
+                  f"({lo[n]}: {rates[(n, lo[n])]:.1f}, {hi[n]}: {rates[(n, hi[n])]:.1f}){note}")
         if args.write and not args.defs:
             write_budgets(fitted)
 
