@@ -35,7 +35,7 @@ LEVELS = [
 B.gyy.B
 BB.B.BB
 """),
-    # 2: box steps, under a row of random cubes
+    # 2: box steps; three random cubes on top, so the seed of a run still changes the board
     (20, """
 ?..?..?.
 ........
