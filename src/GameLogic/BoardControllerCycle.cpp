@@ -98,7 +98,7 @@ void BoardController::ClearCells(std::span<const CellPos> cells) {
 }
 
 void BoardController::RunGravity(CellPos cascadeFrom, CellPos cascadeTo) {
-    _falls = _gravity->CalculateFalls(*_model);
+    _gravity->CalculateFalls(*_model, _falls);
     // The model is final before anything moves on screen.
     _gravity->ApplyFalls(*_model, _falls);
     if (_falls.empty()) {
@@ -119,7 +119,7 @@ void BoardController::LandFallenTiles() {
 void BoardController::SpawnAndContinue(CellPos cascadeFrom, CellPos cascadeTo) {
     // The refill draws from the level's shared cube stream; the generator it takes is not used.
     PlatformRandomSource unused(*_rng);
-    _spawned = _gravity->FillFromTop(*_model, unused);
+    _gravity->FillFromTop(*_model, unused, _spawned);
     if (_spawned.empty()) {
         RunMatchCycle(cascadeFrom, cascadeTo, false, nullptr);
         return;

@@ -31,6 +31,10 @@ public:
     const CellRef& GetCell(int row, int col) const { return _cells[Index(row, col)]; }
     // Stores the reference; publishes nothing.
     void SetCellSilent(int row, int col, CellRef cell) { _cells[Index(row, col)] = std::move(cell); }
+    // Exchanges the references of two cells; publishes nothing.
+    void SwapCells(int rowA, int colA, int rowB, int colB) {
+        std::swap(_cells[Index(rowA, colA)], _cells[Index(rowB, colB)]);
+    }
 
 private:
     static void CheckSize(std::int32_t rows, std::int32_t columns);

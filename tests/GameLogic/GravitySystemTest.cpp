@@ -122,6 +122,32 @@ TEST(GravitySystemTest, ApplyFallsSortsByFromRowSoEveryTargetIsEmpty) {
     EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture(". \n . \n g \n b \n r"));
 }
 
+TEST(GravitySystemTest, ApplyFallsKeepsColumnOrderAmongEqualRowsAndMovesTheEmptyCellUp) {
+    auto model = Testing::MakeBoard(R"(
+        y .
+        tnt .
+        . b
+        g .
+        . r)");
+    const GravitySystem gravity;
+    auto falls = gravity.CalculateFalls(model);
+    ASSERT_EQ(falls, (std::vector<FallMove>{{1, 0, 0}, {3, 1, 0}, {4, 2, 0}, {2, 1, 1}}));
+    const Grid::CellRef emptyBelowTheGreen = model.GetCell(0, 0);
+    gravity.ApplyFalls(model, falls);
+    EXPECT_EQ(falls, (std::vector<FallMove>{{1, 0, 0}, {2, 1, 1}, {3, 1, 0}, {4, 2, 0}}));
+    EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture(". .\n. .\ny .\ntnt b\ng r"));
+    for (int row = 0; row < model.Rows(); ++row) {
+        for (int col = 0; col < model.Columns(); ++col) {
+            if (!model.GetCell(row, col)->IsEmpty()) continue;
+            for (int other = 0; other < row * model.Columns() + col; ++other) {
+                EXPECT_NE(model.GetCell(other / model.Columns(), other % model.Columns()), model.GetCell(row, col))
+                    << "two cells share one empty cell";
+            }
+        }
+    }
+    EXPECT_TRUE(emptyBelowTheGreen->IsEmpty()) << "an empty cell is never turned into something else";
+}
+
 TEST(GravitySystemTest, RefillDrawsFromTheLevelCubeStreamNotTheGivenGenerator) {
     auto model = Testing::MakeBoard(R"(
         . . .
