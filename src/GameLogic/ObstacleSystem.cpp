@@ -1,8 +1,9 @@
 // Obstacle stages and the adjacency rule.
 #include "GameLogic/ObstacleSystem.h"
 
+#include <algorithm>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "Core/EventBus.h"
 #include "Core/Events.h"
@@ -61,13 +62,14 @@ void ObstacleSystem::HitObstacle(CellPos pos, Grid::GridModel& model, Core::IGri
 
 void ObstacleSystem::ProcessAdjacentObstacles(std::span<const CellPos> clearedCubePositions, Grid::GridModel& model,
                                               Core::IGridView& view) const {
-    std::unordered_set<CellPos> hit;
+    // Only a handful of obstacles ever touch one clear: a plain list, which stays unallocated when none does.
+    std::vector<CellPos> hit;
     for (const CellPos p : clearedCubePositions) {
         for (const CellPos step : Directions) {
             const CellPos n{p.x + step.x, p.y + step.y};
-            if (!model.IsInBounds(n.y, n.x) || hit.contains(n)) continue;
-            if (!HitByAdjacentClear(model.GetCell(n.y, n.x)->Type)) continue;
-            hit.insert(n);
+            if (!model.IsInBounds(n.y, n.x) || !HitByAdjacentClear(model.GetCell(n.y, n.x)->Type)) continue;
+            if (std::find(hit.begin(), hit.end(), n) != hit.end()) continue;
+            hit.push_back(n);
             HitObstacle(n, model, view);
         }
     }
