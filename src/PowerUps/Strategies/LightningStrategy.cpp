@@ -2,6 +2,7 @@
 #include "PowerUps/Strategies/LightningStrategy.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "PowerUps/Strategies/AffectedCells.h"
@@ -35,10 +36,15 @@ std::vector<Grid::CellPos> LightningStrategy::Targets(const Grid::GridModel& mod
             candidates.push_back({pos, BaseScore(cell.Type) + std::abs(col - origin.x) + std::abs(row - origin.y)});
         }
     }
-    // Stable, so a replay with the same board strikes the same cells.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+    // Equal scores keep board order, so a replay with the same board strikes the same cells. With that
+    // tie-break the order is total, and only the first `count` need sorting.
     const auto keep = std::min(candidates.size(), static_cast<std::size_t>(std::max(count, 0)));
+    const auto first = [](const Candidate& a, const Candidate& b) {
+        if (a.score != b.score) return a.score > b.score;
+        return a.pos.y != b.pos.y ? a.pos.y < b.pos.y : a.pos.x < b.pos.x;
+    };
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep), candidates.end(),
+                      first);
     std::vector<Grid::CellPos> result;
     result.reserve(keep);
     for (std::size_t i = 0; i < keep; ++i) result.push_back(candidates[i].pos);
