@@ -4,15 +4,20 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 
 namespace Match3::Platform {
 namespace {
+
+using SinkMap = std::map<int, Log::Sink>;
 
 struct LogState {
     std::ofstream file;
     bool echo = true;
     int nextId = 1;
-    std::map<int, Log::Sink> sinks;
+    // Replaced on every change, never edited in place: a line being written keeps the sinks it began
+    // with (a sink may add or remove sinks), and writing a line copies nothing.
+    std::shared_ptr<const SinkMap> sinks = std::make_shared<const SinkMap>();
 };
 
 LogState& State() {
@@ -37,12 +42,12 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& state = State();
+    if (state.echo) std::cerr << Prefix(level) << text << '\n';
+    if (state.file.is_open()) state.file << Prefix(level) << text << '\n' << std::flush;
+    if (state.sinks->empty()) return;
+    const std::shared_ptr<const SinkMap> sinks = state.sinks;
     const std::string line(text);
-    if (state.echo) std::cerr << Prefix(level) << line << '\n';
-    if (state.file.is_open()) state.file << Prefix(level) << line << '\n' << std::flush;
-    // Copy: a sink may add or remove sinks.
-    const auto sinks = state.sinks;
-    for (const auto& [id, sink] : sinks) sink(level, line);
+    for (const auto& [id, sink] : *sinks) sink(level, line);
 }
 
 void Log::SetFile(const std::string& path) {
@@ -56,10 +61,18 @@ void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
 int Log::AddSink(Sink sink) {
     auto& state = State();
     const int id = state.nextId++;
-    state.sinks.emplace(id, std::move(sink));
+    auto next = std::make_shared<SinkMap>(*state.sinks);
+    next->emplace(id, std::move(sink));
+    state.sinks = std::move(next);
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    auto& state = State();
+    if (!state.sinks->contains(id)) return;
+    auto next = std::make_shared<SinkMap>(*state.sinks);
+    next->erase(id);
+    state.sinks = std::move(next);
+}
 
 }  // namespace Match3::Platform
