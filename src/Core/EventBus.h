@@ -6,6 +6,8 @@
 
 #include <any>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -35,14 +37,18 @@ public:
     template <class T>
     static void Publish(const T& evt) {
         if (!Observers().empty()) NotifyObservers(typeid(T), &evt);
-        auto* list = Find<T>();
-        if (list == nullptr) return;
-        const std::vector<Entry<T>> snapshot = *list;
-        for (const auto& entry : snapshot) entry.call(evt);
+        const auto* list = Find<T>();
+        if (list == nullptr || !*list) return;
+        // Lists are replaced, never changed in place, so holding the current one is the snapshot.
+        const EntryList<T> snapshot = *list;
+        for (const auto& entry : *snapshot) entry.call(evt);
     }
 
     // Removes the handlers of every type (publish observers stay).
-    static void Clear() { Lists().clear(); }
+    static void Clear() {
+        Lists().clear();
+        ++Generation();
+    }
 
     // Called with the record's type and address at the start of every Publish, in publish order, so a
     // nested publish is seen after the one whose handler made it. Returns an id for RemovePublishObserver.
@@ -59,8 +65,8 @@ public:
     // Number of handlers currently subscribed for T (diagnostics and tests).
     template <class T>
     static std::size_t HandlerCount() {
-        auto* list = Find<T>();
-        return list == nullptr ? 0 : list->size();
+        const auto* list = Find<T>();
+        return list == nullptr || !*list ? 0 : (*list)->size();
     }
 
 private:
@@ -81,6 +87,11 @@ private:
         std::function<void(T)> call;
     };
 
+    // One type's handlers; Subscribe and Unsubscribe install a changed copy (publishes are far more
+    // frequent than subscriptions, and a publish then takes its snapshot without copying handlers).
+    template <class T>
+    using EntryList = std::shared_ptr<const std::vector<Entry<T>>>;
+
     template <class C, class M>
     static HandlerKey MakeKey(C* target, M method) {
         static_assert(sizeof(M) <= 32, "member function pointer too large");
@@ -93,31 +104,46 @@ private:
 
     template <class T, class C, class M>
     static void AddEntry(C* target, M method) {
-        auto& slot = Lists()[typeid(T)];
-        if (!slot.has_value()) slot = std::vector<Entry<T>>{};
-        auto& list = std::any_cast<std::vector<Entry<T>>&>(slot);
-        list.push_back(Entry<T>{MakeKey(target, method), [target, method](T evt) { (target->*method)(evt); }});
+        auto [it, added] = Lists().try_emplace(typeid(T));
+        if (added) {
+            it->second = EntryList<T>{};
+            ++Generation();
+        }
+        auto& list = std::any_cast<EntryList<T>&>(it->second);
+        auto next = list ? std::make_shared<std::vector<Entry<T>>>(*list) : std::make_shared<std::vector<Entry<T>>>();
+        next->push_back(Entry<T>{MakeKey(target, method), [target, method](T evt) { (target->*method)(evt); }});
+        list = std::move(next);
     }
 
     template <class T, class C, class M>
     static void RemoveEntry(C* target, M method) {
         auto* list = Find<T>();
-        if (list == nullptr) return;
+        if (list == nullptr || !*list) return;
         const HandlerKey key = MakeKey(target, method);
-        for (auto it = list->begin(); it != list->end(); ++it) {
-            if (it->key == key) {
-                list->erase(it);
+        const auto& entries = **list;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].key == key) {
+                auto next = std::make_shared<std::vector<Entry<T>>>(entries);
+                next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+                *list = std::move(next);
                 return;
             }
         }
     }
 
+    // The type's list, or null before its first subscription. The lookup is remembered per type until
+    // the table changes (a type added, Clear), so a publish does not hash the type every time.
     template <class T>
-    static std::vector<Entry<T>>* Find() {
-        auto& lists = Lists();
-        auto it = lists.find(typeid(T));
-        if (it == lists.end()) return nullptr;
-        return std::any_cast<std::vector<Entry<T>>>(&it->second);
+    static EntryList<T>* Find() {
+        static EntryList<T>* found = nullptr;
+        static std::uint64_t foundIn = 0;
+        if (foundIn != Generation()) {
+            auto& lists = Lists();
+            auto it = lists.find(typeid(T));
+            found = it == lists.end() ? nullptr : std::any_cast<EntryList<T>>(&it->second);
+            foundIn = Generation();
+        }
+        return found;
     }
 
     static void NotifyObservers(std::type_index type, const void* evt) {
@@ -130,9 +156,16 @@ private:
         return observers;
     }
 
+    // Node-based, so a remembered element stays valid while other types are added.
     static std::unordered_map<std::type_index, std::any>& Lists() {
         static std::unordered_map<std::type_index, std::any> lists;
         return lists;
+    }
+
+    // Bumped whenever Lists() gains a type or is cleared; starts at 1, so no lookup counts as remembered at first.
+    static std::uint64_t& Generation() {
+        static std::uint64_t generation = 1;
+        return generation;
     }
 };
 

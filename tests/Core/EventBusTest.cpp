@@ -144,5 +144,26 @@ TEST_F(EventBusTest, ClearRemovesEveryType) {
     EXPECT_TRUE(g_calls.empty());
 }
 
+TEST_F(EventBusTest, ATypeFirstPublishedUnheardThenSubscribedAfterAClearIsDelivered) {
+    struct Lone {
+        int value = 0;
+    };
+    std::vector<int> heard;
+    struct Listener {
+        std::vector<int>* heard;
+        void OnLone(const Lone& evt) { heard->push_back(evt.value); }
+    } listener{&heard};
+
+    EventBus::Publish(Lone{1});  // nobody has ever subscribed to this type
+    EventBus::Subscribe<Lone>(&listener, &Listener::OnLone);
+    EventBus::Publish(Lone{2});
+    EventBus::Clear();
+    EventBus::Publish(Lone{3});
+    EventBus::Subscribe<Lone>(&listener, &Listener::OnLone);
+    EventBus::Publish(Lone{4});
+    EXPECT_EQ(heard, (std::vector<int>{2, 4}));
+    EXPECT_EQ(EventBus::HandlerCount<Lone>(), 1u);
+}
+
 }  // namespace
 }  // namespace Match3::Core
