@@ -104,6 +104,69 @@ bool WriteAtomically(const fs::path& target, const std::string& data, std::strin
     return true;
 }
 
+// Parses the file's one object of strings and 32-bit integers into a sorted map, in one pass.
+// Anything else (another top-level value, nesting, other member types) stops the parse with a reason.
+class FlatObjectReader final : public nlohmann::json_sax<JsonMapper::Json> {
+public:
+    using Values = std::map<std::string, std::variant<std::int32_t, std::string>>;
+
+    bool null() override { return Refuse(); }
+    bool boolean(bool) override { return Refuse(); }
+    bool number_integer(number_integer_t value) override {
+        if (!std::in_range<std::int32_t>(value)) return Refuse();
+        return Store(static_cast<std::int32_t>(value));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (value > static_cast<number_unsigned_t>(std::numeric_limits<std::int32_t>::max())) return Refuse();
+        return Store(static_cast<std::int32_t>(value));
+    }
+    bool number_float(number_float_t, const string_t&) override { return Refuse(); }
+    bool string(string_t& value) override { return Store(std::move(value)); }
+    bool binary(binary_t&) override { return Refuse(); }
+    bool start_object(std::size_t) override {
+        if (_depth++ == 0) return true;
+        return Refuse();
+    }
+    bool key(string_t& name) override {
+        _key = std::move(name);
+        return true;
+    }
+    bool end_object() override {
+        --_depth;
+        return true;
+    }
+    bool start_array(std::size_t) override { return _depth == 0 ? NotAnObject() : Refuse(); }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) override {
+        error = std::string("text is not valid JSON: ") + failure.what();
+        return false;
+    }
+
+    Values values;
+    std::string error;
+
+private:
+    template <class V>
+    bool Store(V&& value) {
+        if (_depth == 0) return NotAnObject();
+        // A repeated key keeps its last value.
+        values.insert_or_assign(std::move(_key), std::forward<V>(value));
+        return true;
+    }
+    bool Refuse() {
+        if (_depth == 0) return NotAnObject();
+        error = "the value of '" + _key + "' is neither a 32-bit integer nor a string";
+        return false;
+    }
+    bool NotAnObject() {
+        error = "it does not hold an object";
+        return false;
+    }
+
+    std::size_t _depth = 0;
+    std::string _key;
+};
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(fs::path file) : _file(std::move(file)) { Load(); }
@@ -133,32 +196,14 @@ void PreferenceStore::Load() {
         return;
     }
 
-    JsonMapper::Json parsed;
-    std::string error;
-    if (!JsonMapper::Parse(text, parsed, error)) {
-        MoveAside(error);
+    // Read straight into the map: an ordered JSON tree looks each member up by a linear search,
+    // which makes a file of many keys take quadratic time.
+    FlatObjectReader reader;
+    if (!JsonMapper::Json::sax_parse(text.begin(), text.end(), &reader)) {
+        MoveAside(reader.error.empty() ? std::string("text is not valid JSON") : reader.error);
         return;
     }
-    if (!parsed.is_object()) {
-        MoveAside("it does not hold an object");
-        return;
-    }
-    std::map<std::string, Value> values;
-    for (const auto& [key, value] : parsed.items()) {
-        if (value.is_string()) {
-            values.emplace(key, value.get<std::string>());
-        } else if (value.is_number_integer() && !value.is_number_unsigned() &&
-                   std::in_range<std::int32_t>(value.get<std::int64_t>())) {
-            values.emplace(key, static_cast<std::int32_t>(value.get<std::int64_t>()));
-        } else if (value.is_number_unsigned() &&
-                   value.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()) {
-            values.emplace(key, static_cast<std::int32_t>(value.get<std::uint64_t>()));
-        } else {
-            MoveAside("the value of '" + key + "' is neither a 32-bit integer nor a string");
-            return;
-        }
-    }
-    _values = std::move(values);
+    _values = std::move(reader.values);
 }
 
 void PreferenceStore::MoveAside(const std::string& reason) {
@@ -212,12 +257,17 @@ void PreferenceStore::DeleteAll() { _values.clear(); }
 
 bool PreferenceStore::Flush() {
     if (_file.empty()) return true;
-    JsonMapper::Json document = JsonMapper::Json::object();
-    for (const auto& entry : _values) {
-        std::visit([&](const auto& v) { document[entry.first] = v; }, entry.second);
+    // Written member by member in key order, for the same reason the reader builds no tree.
+    std::string text = "{";
+    for (const auto& [key, value] : _values) {
+        if (text.size() > 1) text += ',';
+        text += JsonMapper::Dump(JsonMapper::Json(key));
+        text += ':';
+        std::visit([&](const auto& v) { text += JsonMapper::Dump(JsonMapper::Json(v)); }, value);
     }
+    text += "}\n";
     std::string error;
-    if (WriteAtomically(_file, JsonMapper::Dump(document) + "\n", error)) return true;
+    if (WriteAtomically(_file, text, error)) return true;
     Log::Error(std::string(Tag) + "Could not save preferences to " + _file.string() + " (" + error +
                "); the previous file is kept.");
     return false;
