@@ -7,7 +7,11 @@
 
 namespace Match3::Data {
 
-int SaveSystem::GetCurrentLevel() { return Platform::PreferenceStore::Current().GetInt(KEY_LEVEL, 1); }
+int SaveSystem::GetCurrentLevel() {
+    // Clamped like every write: a value put there by hand or by another build must still name a
+    // level file, or play would open a board that never comes.
+    return std::clamp(Platform::PreferenceStore::Current().GetInt(KEY_LEVEL, 1), 1, MAX_LEVEL);
+}
 
 void SaveSystem::SaveCurrentLevel(int level) {
     auto& store = Platform::PreferenceStore::Current();
@@ -16,7 +20,6 @@ void SaveSystem::SaveCurrentLevel(int level) {
 }
 
 void SaveSystem::UnlockNextLevel() {
-    // Clamped before adding one: a stored value is not trusted to be in range, and INT_MAX + 1 overflows.
     SaveCurrentLevel(std::min(GetCurrentLevel(), MAX_LEVEL - 1) + 1);
 }
 

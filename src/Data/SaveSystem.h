@@ -10,7 +10,7 @@ public:
     static constexpr int MAX_LEVEL = 40;
     static constexpr const char* KEY_LEVEL = "current_level";
 
-    // The stored level as it is, 1 when none is stored.
+    // The stored level clamped to 1..MAX_LEVEL, 1 when none is stored.
     static int GetCurrentLevel();
     // Stores `level` clamped to 1..MAX_LEVEL and writes the store to disk at once.
     static void SaveCurrentLevel(int level);
