@@ -6,6 +6,7 @@
 
 #include "App/Application.h"
 #include "App/CommandLine.h"
+#include "Platform/Diagnostics/Errors.h"
 
 int main(int argc, char** argv) {
     Match3::App::CommandLine options;
@@ -21,6 +22,10 @@ int main(int argc, char** argv) {
     }
     try {
         return Match3::App::RunGame(options);
+    } catch (const Match3::Platform::NoDisplayError& error) {
+        // Nothing to show the game on is a matter of how it was started, like a bad option.
+        std::cerr << "mendrel-match: " << error.what() << "\n";
+        return 2;
     } catch (const std::exception& error) {
         std::cerr << "mendrel-match: " << error.what() << "\n";
         return 1;

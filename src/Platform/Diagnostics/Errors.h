@@ -11,4 +11,10 @@ public:
     using std::logic_error::logic_error;
 };
 
+// A windowed run found nothing to show its window on; the message names the way out.
+class NoDisplayError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace Match3::Platform

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "Platform/Diagnostics/Errors.h"
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Input/Input.h"
@@ -14,13 +15,37 @@
 #include "Platform/Render/RenderList.h"
 
 namespace Match3::Platform {
+namespace {
+
+// Video drivers that run without ever showing a window.
+bool ShowsNoWindow(const char* driver) {
+    const std::string name = driver != nullptr ? driver : "";
+    return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+[[noreturn]] void NoDisplay(const std::string& problem) {
+    throw NoDisplayError("no display found (" + problem +
+                         "): set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
+}
+
+}  // namespace
 
 Graphics::Graphics(const EngineOptions& options) : _width(options.width), _height(options.height) {
     if (options.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     }
+    // A driver named in SDL_VIDEODRIVER is the user's choice, even one that shows nothing.
+    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool chosenByUser = requested != nullptr && *requested != '\0';
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!options.headless) NoDisplay(std::string("SDL video could not start: ") + SDL_GetError());
         throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
+    }
+    // Without a display SDL falls through to a driver that shows nothing, and a windowed run would
+    // go on invisibly until killed.
+    if (!options.headless && !chosenByUser && ShowsNoWindow(SDL_GetCurrentVideoDriver())) {
+        NoDisplay(std::string("SDL fell back to its ") + SDL_GetCurrentVideoDriver() +
+                  " video driver, which shows no window");
     }
     if (options.headless) {
         // ARGB8888 on both sides (see Texture::Bind) keeps the software renderer on its fast blitters.
@@ -30,7 +55,7 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
     } else {
         _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width,
                                    _height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (_window == nullptr) throw std::runtime_error(std::string("No window: ") + SDL_GetError());
+        if (_window == nullptr) NoDisplay(std::string("no window could be created: ") + SDL_GetError());
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
         if (_renderer == nullptr) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     }

@@ -1,0 +1,64 @@
+// The game binary as a whole process: what it says and how it exits when started where it cannot
+// show a window.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "Support/ChildProcess.h"
+#include "Support/TestSupport.h"
+
+namespace Match3::App {
+namespace {
+
+using Testing::ChildOptions;
+using Testing::RunChild;
+
+// No display of any kind, and no video driver asked for: SDL picks whatever it finds.
+ChildOptions WithoutDisplay(const Testing::TempDir& dir, std::vector<std::string> args) {
+    args.insert(args.end(), {"--data-dir", dir.Path().string()});
+    return ChildOptions{.args = std::move(args),
+                        .env = {{"SDL_VIDEODRIVER", std::nullopt},
+                                {"DISPLAY", std::nullopt},
+                                {"WAYLAND_DISPLAY", std::nullopt},
+                                {"SDL_AUDIODRIVER", "dummy"}},
+                        .fileSizeLimit = std::nullopt};
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST(GameProcessTest, AWindowedStartWithoutADisplaySaysSoOnceAndExitsWithTwo) {
+    Testing::TempDir dir;
+    const auto run = RunChild(MENDREL_GAME_BINARY, WithoutDisplay(dir, {}));
+    ASSERT_TRUE(run.finished) << "the game ran on with nothing to show; stderr: " << run.err;
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.code, 2) << run.err;
+    EXPECT_EQ(Count(run.err, "mendrel-match: no display found"), 1) << run.err;
+    EXPECT_NE(run.err.find("set DISPLAY or WAYLAND_DISPLAY, or run with --headless"), std::string::npos) << run.err;
+}
+
+TEST(GameProcessTest, HeadlessAndAnExplicitlyChosenDriverStillRunWithoutADisplay) {
+    Testing::TempDir dir;
+    const auto headless = RunChild(MENDREL_GAME_BINARY, WithoutDisplay(dir, {"--headless", "--frames", "3"}));
+    ASSERT_TRUE(headless.finished);
+    EXPECT_EQ(headless.code, 0) << headless.err;
+    EXPECT_EQ(headless.err.find("no display found"), std::string::npos) << headless.err;
+
+    // Asked for by name, a driver that shows nothing is the user's choice: the window loop runs
+    // until it is told to stop.
+    ChildOptions chosen = WithoutDisplay(dir, {"--scene", "LevelScene", "--level", "2"});
+    chosen.env.emplace_back("SDL_VIDEODRIVER", "dummy");
+    Testing::ChildProcess windowed(MENDREL_GAME_BINARY, chosen);
+    ASSERT_TRUE(windowed.WaitForOutput("[LevelBuilder] Level 2 loaded"));
+    windowed.Signal(SIGTERM);
+    const auto result = windowed.Wait();
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.err.find("no display found"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace Match3::App
