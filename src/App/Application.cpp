@@ -17,6 +17,7 @@
 #include "Platform/Render/Graphics.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Storage/ResourceStore.h"
+#include "Platform/System/ProcessSignals.h"
 #include "Platform/System/Random.h"
 #include "Scenes/GameScenes.h"
 
@@ -56,7 +57,8 @@ bool RunHeadless(Platform::Engine& engine, const CommandLine& options, std::opti
         if (!engine.GetGraphics().SaveScreenshot(file)) ok = false;
     };
     auto nextShot = options.screenshotAt.begin();
-    for (int frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
+    for (int frame = 0; frame < options.frames && !engine.QuitRequested() && !Platform::ProcessSignals::StopRequested();
+         ++frame) {
         if (script) script->Feed(frame, engine.GetInput(), engine.GetGraphics().Height());
         engine.Step(FixedStep);
         for (; nextShot != options.screenshotAt.end() && *nextShot == frame + 1; ++nextShot) {
@@ -104,6 +106,9 @@ int RunGame(const CommandLine& given) {
         }
     }
     SDL_Quit();
+    // Values a refused write left in memory get one more try on the way out.
+    auto& store = Platform::PreferenceStore::Current();
+    if (store.HasUnsavedChanges()) store.Flush();
     return code;
 }
 

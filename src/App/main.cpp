@@ -7,8 +7,10 @@
 #include "App/Application.h"
 #include "App/CommandLine.h"
 #include "Platform/Diagnostics/Errors.h"
+#include "Platform/System/ProcessSignals.h"
 
 int main(int argc, char** argv) {
+    Match3::Platform::ProcessSignals::Install();
     Match3::App::CommandLine options;
     try {
         options = Match3::App::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -21,7 +23,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        return Match3::App::RunGame(options);
+        const int code = Match3::App::RunGame(options);
+        // Stopped by a signal: the game has shut down and saved; the process ends as the signal says.
+        Match3::Platform::ProcessSignals::FinishStop();
+        return code;
     } catch (const Match3::Platform::NoDisplayError& error) {
         // Nothing to show the game on is a matter of how it was started, like a bad option.
         std::cerr << "mendrel-match: " << error.what() << "\n";

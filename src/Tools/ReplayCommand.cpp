@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Grid/GridModel.h"
+#include "Platform/System/ProcessSignals.h"
 #include "Tools/Commands.h"
 #include "Tools/EventJson.h"
 #include "Tools/EventRecorder.h"
@@ -54,6 +55,7 @@ void RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& er
     Flush(recorder, out);
 
     for (const auto& move : moves) {
+        if (Platform::ProcessSignals::StopRequested()) return;
         if (session.Won() || session.Lost()) {
             err << "mendrel-tool: " << move.Name() << " comes after the level was " << (session.Won() ? "won" : "lost")
                 << "; the board ignores it\n";

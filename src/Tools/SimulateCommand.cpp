@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/System/ProcessSignals.h"
 #include "Tools/Bot.h"
 #include "Tools/Commands.h"
 #include "Tools/LevelSession.h"
@@ -70,7 +71,7 @@ std::string PlayOne(LevelSession& session, const LevelSource& level, std::uint64
     std::string script;
     Bot bot(seed ^ BotSalt);
     int refusals = 0;
-    while (!session.Won() && !session.Lost()) {
+    while (!session.Won() && !session.Lost() && !Platform::ProcessSignals::StopRequested()) {
         const auto thinkStart = Clock::now();
         const auto move = bot.Choose(session.Model());
         result.botSeconds += Seconds(Clock::now() - thinkStart);
@@ -184,6 +185,8 @@ void RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream
         result.name = options.levels[i].number ? std::to_string(*options.levels[i].number) : options.levels[i].file;
         result.budget = levels[i].Data().move_count;
         for (int run = 0; run < options.runs; ++run) {
+            // A stopped run prints no table: its numbers would cover games that were cut short.
+            if (Platform::ProcessSignals::StopRequested()) return;
             const std::uint64_t seed = RunSeed(options.seed, static_cast<std::size_t>(levels[i].SceneNumber()), run);
             const int winsBefore = result.wins;
             const std::string script = PlayOne(session, levels[i], seed, options.streak, result);

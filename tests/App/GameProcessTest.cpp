@@ -60,5 +60,20 @@ TEST(GameProcessTest, HeadlessAndAnExplicitlyChosenDriverStillRunWithoutADisplay
     EXPECT_EQ(result.err.find("no display found"), std::string::npos) << result.err;
 }
 
+TEST(GameProcessTest, AStopSignalEndsAHeadlessRunWithinAFrameWithTheUsualStatus) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        Testing::TempDir dir;
+        Testing::ChildProcess game(
+            MENDREL_GAME_BINARY,
+            WithoutDisplay(dir, {"--headless", "--scene", "LevelScene", "--level", "3", "--frames", "10000000"}));
+        ASSERT_TRUE(game.WaitForOutput("[LevelBuilder] Level 3 loaded"));
+        game.Signal(signal);
+        const auto result = game.Wait(std::chrono::seconds(60));
+        ASSERT_TRUE(result.finished) << "still running after signal " << signal;
+        EXPECT_FALSE(result.exited);
+        EXPECT_EQ(result.signal, signal);
+    }
+}
+
 }  // namespace
 }  // namespace Match3::App

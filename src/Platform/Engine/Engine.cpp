@@ -9,6 +9,7 @@
 #include "Platform/Audio/AudioMixer.h"
 #include "Platform/Engine/Guard.h"
 #include "Platform/Render/Graphics.h"
+#include "Platform/System/ProcessSignals.h"
 #include "Platform/Tween/TweenManager.h"
 
 namespace Match3::Platform {
@@ -135,7 +136,8 @@ void Engine::RenderNow() { Render(); }
 int Engine::Run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     std::uint64_t last = SDL_GetPerformanceCounter();
-    while (!_quit) {
+    // A stop signal ends the loop like a closed window, within the frame it arrives in.
+    while (!_quit && !ProcessSignals::StopRequested()) {
         const std::uint64_t frameStart = SDL_GetPerformanceCounter();
         if (!_graphics->PumpEvents(_input)) break;
         _graphics->SetVSync(_time.VSyncCount() > 0);

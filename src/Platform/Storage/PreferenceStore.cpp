@@ -238,7 +238,10 @@ std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t defaul
     return value ? *value : defaultValue;
 }
 
-void PreferenceStore::SetInt(const std::string& key, std::int32_t value) { _values[key] = value; }
+void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
+    _values[key] = value;
+    _unsaved = true;
+}
 
 std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
     const auto found = _values.find(key);
@@ -247,16 +250,27 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
     return value ? *value : defaultValue;
 }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) { _values[key] = value; }
+void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+    _values[key] = value;
+    _unsaved = true;
+}
 
 bool PreferenceStore::HasKey(const std::string& key) const { return _values.contains(key); }
 
-void PreferenceStore::DeleteKey(const std::string& key) { _values.erase(key); }
+void PreferenceStore::DeleteKey(const std::string& key) {
+    _unsaved = _values.erase(key) > 0 || _unsaved;
+}
 
-void PreferenceStore::DeleteAll() { _values.clear(); }
+void PreferenceStore::DeleteAll() {
+    _unsaved = !_values.empty() || _unsaved;
+    _values.clear();
+}
 
 bool PreferenceStore::Flush() {
-    if (_file.empty()) return true;
+    if (_file.empty()) {
+        _unsaved = false;
+        return true;
+    }
     // Written member by member in key order, for the same reason the reader builds no tree.
     std::string text = "{";
     for (const auto& [key, value] : _values) {
@@ -267,7 +281,10 @@ bool PreferenceStore::Flush() {
     }
     text += "}\n";
     std::string error;
-    if (WriteAtomically(_file, text, error)) return true;
+    if (WriteAtomically(_file, text, error)) {
+        _unsaved = false;
+        return true;
+    }
     Log::Error(std::string(Tag) + "Could not save preferences to " + _file.string() + " (" + error +
                "); the previous file is kept.");
     return false;

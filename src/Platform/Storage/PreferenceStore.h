@@ -29,6 +29,8 @@ public:
     // Writes every value to disk atomically; false (and one logged error) when the disk refuses,
     // in which case the previous file stays intact and the values stay in memory.
     bool Flush();
+    // Values changed since the last successful flush (a refused flush leaves them unsaved).
+    bool HasUnsavedChanges() const { return _unsaved; }
 
     const std::filesystem::path& File() const { return _file; }
 
@@ -51,6 +53,7 @@ private:
 
     std::filesystem::path _file;
     std::map<std::string, Value> _values;
+    bool _unsaved = false;
 };
 
 }  // namespace Match3::Platform
