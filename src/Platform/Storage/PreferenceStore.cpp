@@ -57,6 +57,44 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
+// The name of a save's temporary file: "." + the file's name + "." + the six letters and digits
+// mkostemp puts in place of XXXXXX.
+std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+    constexpr std::size_t Suffix = 6;
+    if (name.size() != prefix.size() + Suffix || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+// A save killed between creating its temporary file and the rename leaves that file behind, as large
+// as the preferences. Only regular files of exactly our pattern are removed; links, folders and
+// every other name stay.
+void RemoveStaleTemporaries(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code ec;
+    fs::directory_iterator entries(folder, ec);
+    if (ec) return;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (!IsTemporaryName(name, prefix)) continue;
+        std::error_code statusError;
+        if (!fs::is_regular_file(entry.symlink_status(statusError))) continue;
+        std::error_code removeError;
+        if (fs::remove(entry.path(), removeError)) {
+            Log::Info(std::string(Tag) + "Removed " + entry.path().string() + ", left by an interrupted save.");
+        } else if (removeError) {
+            Log::Warning(std::string(Tag) + "Could not remove " + entry.path().string() +
+                         ", left by an interrupted save: " + removeError.message());
+        }
+    }
+}
+
 // Writes `data` to a new file in the target's folder, syncs it and renames it over the target.
 // On failure the target is untouched and `error` says which step failed.
 bool WriteAtomically(const fs::path& target, const std::string& data, std::string& error) {
@@ -67,7 +105,7 @@ bool WriteAtomically(const fs::path& target, const std::string& data, std::strin
         error = "creating the folder: " + ec.message();
         return false;
     }
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -173,6 +211,7 @@ PreferenceStore::PreferenceStore(fs::path file) : _file(std::move(file)) { Load(
 
 void PreferenceStore::Load() {
     if (_file.empty()) return;
+    RemoveStaleTemporaries(_file);
     std::error_code ec;
     const fs::file_status status = fs::status(_file, ec);
     if (status.type() == fs::file_type::not_found) return;  // first run

@@ -14,6 +14,7 @@ namespace Match3::Platform {
 class PreferenceStore {
 public:
     // Reads the file if it exists; a corrupt or truncated file is renamed aside (never deleted) and logged.
+    // Temporary files that a save killed before its rename left beside the file are removed first.
     // An empty path makes a store that lives in memory only.
     explicit PreferenceStore(std::filesystem::path file);
 

@@ -106,6 +106,36 @@ TEST_F(PreferenceStoreTest, FlushReplacesTheFileWholeAndLeavesNoTemporaryFiles) 
     EXPECT_EQ(Entries(_dir.Path(), "").size(), 1u);
 }
 
+TEST_F(PreferenceStoreTest, TemporaryFilesLeftByAnInterruptedSaveAreRemovedAtStartAndNothingElse) {
+    WriteFile(File(), "{\"current_level\":6}");
+    const fs::path outside = _dir / "outside";
+    fs::create_directories(outside);
+    WriteFile(outside / "target", "kept");
+    WriteFile(_dir / ".prefs.json.a1B2c3", std::string(8192, '{'));  // a save killed before its rename
+    WriteFile(_dir / ".prefs.json.Zz09xy", "");
+    const char* kept[] = {
+        ".prefs.json.a1B2c",         // not the temporary pattern: too short, too long, other characters
+        ".prefs.json.a1B2c3d",
+        ".prefs.json.a1-2c3",
+        ".other.json.a1B2c3",        // another file's
+        "prefs.json.a1B2c3",
+        "prefs.json.corrupt-20261231T235959Z",
+    };
+    for (const char* name : kept) WriteFile(_dir / name, name);
+    fs::create_directories(_dir / ".prefs.json.Dir123" / "inside");
+    fs::create_symlink(outside / "target", _dir / ".prefs.json.Lnk123");
+
+    PreferenceStore store(File());
+    EXPECT_EQ(store.GetInt("current_level"), 6);
+    EXPECT_FALSE(fs::exists(_dir / ".prefs.json.a1B2c3"));
+    EXPECT_FALSE(fs::exists(_dir / ".prefs.json.Zz09xy"));
+    for (const char* name : kept) EXPECT_EQ(ReadFile(_dir / name), name) << name;
+    EXPECT_TRUE(fs::is_directory(_dir / ".prefs.json.Dir123" / "inside"));
+    EXPECT_TRUE(fs::is_symlink(_dir / ".prefs.json.Lnk123"));
+    EXPECT_EQ(ReadFile(outside / "target"), "kept");
+    EXPECT_TRUE(_log.Lines(LogLevel::Warning).empty());
+}
+
 TEST_F(PreferenceStoreTest, ACorruptFileIsMovedAsideIntactAndPlayGoesOnWithDefaults) {
     const char* cases[] = {
         "",                                      // empty
