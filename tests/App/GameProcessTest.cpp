@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Support/ChildProcess.h"
@@ -73,6 +75,21 @@ TEST(GameProcessTest, AStopSignalEndsAHeadlessRunWithinAFrameWithTheUsualStatus)
         EXPECT_FALSE(result.exited);
         EXPECT_EQ(result.signal, signal);
     }
+}
+
+TEST(GameProcessTest, AWriteBeyondTheFileSizeLimitFailsInsteadOfKillingTheGame) {
+    Testing::TempDir dir;
+    // The log is already at the limit, so the level's first log line cannot be written.
+    constexpr unsigned long Limit = 4096;
+    std::ofstream(dir / "mendrel.log") << std::string(Limit, '.');
+    ChildOptions options = WithoutDisplay(dir, {"--headless", "--scene", "LevelScene", "--level", "1", "--frames", "5"});
+    options.fileSizeLimit = Limit;
+    const auto run = RunChild(MENDREL_GAME_BINARY, options);
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(run.exited) << "killed by signal " << run.signal;
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("[LevelBuilder] Level 1 loaded"), std::string::npos) << "the run went on: " << run.err;
+    EXPECT_EQ(std::filesystem::file_size(dir / "mendrel.log"), Limit);
 }
 
 }  // namespace

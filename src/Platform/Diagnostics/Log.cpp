@@ -1,6 +1,7 @@
 // Log sinks: stderr, an optional file, and registered capture sinks.
 #include "Platform/Diagnostics/Log.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -13,6 +14,8 @@ using SinkMap = std::map<int, Log::Sink>;
 
 struct LogState {
     std::ofstream file;
+    std::string path;
+    std::uintmax_t fileBytes = 0;  // the file's size, as far as this process has written it
     bool echo = true;
     int nextId = 1;
     // Replaced on every change, never edited in place: a line being written keeps the sinks it began
@@ -34,6 +37,15 @@ const char* Prefix(LogLevel level) {
     return "";
 }
 
+// Moves the file to "<path>.1", replacing the previous one, and begins a fresh file.
+void Rotate(LogState& state) {
+    state.file.close();
+    std::error_code ignored;
+    std::filesystem::rename(state.path, state.path + ".1", ignored);
+    state.file.open(state.path, std::ios::app);
+    state.fileBytes = 0;
+}
+
 }  // namespace
 
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -43,7 +55,14 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Write(LogLevel level, std::string_view text) {
     auto& state = State();
     if (state.echo) std::cerr << Prefix(level) << text << '\n';
-    if (state.file.is_open()) state.file << Prefix(level) << text << '\n' << std::flush;
+    if (state.file.is_open()) {
+        const std::string_view prefix = Prefix(level);
+        if (state.fileBytes > 0 && state.fileBytes + prefix.size() + text.size() + 1 > MaxFileBytes) Rotate(state);
+        // A refused write (a full disk, a file-size limit) leaves the stream failed; the next
+        // rotation opens it afresh.
+        state.file << prefix << text << '\n' << std::flush;
+        state.fileBytes += prefix.size() + text.size() + 1;
+    }
     if (state.sinks->empty()) return;
     const std::shared_ptr<const SinkMap> sinks = state.sinks;
     const std::string line(text);
@@ -53,7 +72,14 @@ void Log::Write(LogLevel level, std::string_view text) {
 void Log::SetFile(const std::string& path) {
     auto& state = State();
     state.file.close();
-    if (!path.empty()) state.file.open(path, std::ios::app);
+    state.path = path;
+    state.fileBytes = 0;
+    if (path.empty()) return;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec) state.fileBytes = size;
+    state.file.open(path, std::ios::app);
+    if (state.fileBytes >= MaxFileBytes) Rotate(state);
 }
 
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }

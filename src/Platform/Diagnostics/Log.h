@@ -2,6 +2,7 @@
 // Header-free of SDL so board rules can log their diagnostic lines.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,11 @@ public:
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
-    // Appends every line to this file as well (empty path: stop writing a file).
+    // Appends every line to this file as well (empty path: stop writing a file). A file that reaches
+    // MaxFileBytes becomes "<path>.1", replacing the one before, and a fresh file is begun, at start
+    // as while running; so the log never takes more than twice the cap.
     static void SetFile(const std::string& path);
+    static constexpr std::uintmax_t MaxFileBytes = 1u << 20;
     // Turns the stderr copy on or off (tests keep the terminal quiet).
     static void SetEchoToStderr(bool echo);
 

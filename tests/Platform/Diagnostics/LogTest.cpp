@@ -1,7 +1,9 @@
 // The debug log's outputs: sinks in registration order, sinks changed by a sink mid-line, the log file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,6 +52,37 @@ TEST(LogTest, TheLogFileGetsEveryLineWithItsLevelPrefix) {
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_EQ(text.str(), "[Test] one\nError: [Test] two\n");
+}
+
+TEST(LogTest, TheLogFileIsRotatedIntoOnePreviousFileAtItsSizeCap) {
+    const Testing::LogCapture quiet;
+    const Testing::TempDir dir;
+    const auto path = dir / "mendrel.log";
+    const auto previous = dir / "mendrel.log.1";
+    const auto size = [](const std::filesystem::path& file) {
+        return std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0u;
+    };
+    // Left over from earlier runs: one file already past the cap, and an older previous file.
+    std::ofstream(previous) << "oldest\n";
+    std::ofstream(path) << std::string(Log::MaxFileBytes, 'o') << "\n";
+
+    Log::SetFile(path.string());
+    EXPECT_EQ(size(path), 0u) << "a file past the cap is set aside at start";
+    EXPECT_EQ(size(previous), Log::MaxFileBytes + 1) << "and replaces the older previous file";
+
+    // A long run: the file never grows past the cap, and the last lines are always in it.
+    const std::string line = "[Test] " + std::string(1000, 'x');
+    for (std::uintmax_t written = 0; written < 3 * Log::MaxFileBytes; written += line.size() + 1) Log::Info(line);
+    Log::Info("[Test] last");
+    Log::SetFile("");
+    EXPECT_LE(size(path), Log::MaxFileBytes);
+    EXPECT_LE(size(previous), Log::MaxFileBytes);
+    EXPECT_GT(size(previous), Log::MaxFileBytes / 2);
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("[Test] last\n"), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 2);
 }
 
 }  // namespace
