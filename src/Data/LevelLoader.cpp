@@ -6,6 +6,7 @@
 
 #include "Grid/GridModel.h"
 #include "Platform/Data/JsonMapper.h"
+#include "Platform/Diagnostics/Excerpt.h"
 #include "Platform/Storage/ResourceStore.h"
 
 namespace Match3::Data {
@@ -32,8 +33,13 @@ Grid::LevelData LevelLoader::Load(int levelNumber) {
 }
 
 Grid::LevelData LevelLoader::Parse(std::string_view text, int levelNumber, const std::string& path) {
-    auto data = Platform::JsonMapper::FromJson<Grid::LevelData>(text);
-    if (!data) throw std::runtime_error("Failed to parse level JSON at " + FileName(path));
+    std::string reason;
+    auto data = Platform::JsonMapper::FromJson<Grid::LevelData>(text, reason);
+    if (!data) {
+        // The reason may quote the file (a parser names the text it stopped at), so it is cut short.
+        throw std::runtime_error("Failed to parse level JSON at " + FileName(path) + ": " +
+                                 Platform::Excerpt(reason, 200));
+    }
 
     const std::string level = "Level " + std::to_string(levelNumber) + ": ";
     const std::int32_t width = data->grid_width;
@@ -48,9 +54,12 @@ Grid::LevelData LevelLoader::Parse(std::string_view text, int levelNumber, const
         throw std::runtime_error(level + "grid size " + std::to_string(width) + "×" + std::to_string(height) +
                                  " has more than " + std::to_string(Grid::GridModel::MaxCells) + " cells");
     }
-    if (!data->grid || static_cast<std::int64_t>(data->grid->size()) != expected) {
-        const std::string count = data->grid ? std::to_string(data->grid->size()) : std::string();
-        throw std::runtime_error(level + "grid array has " + count + " cells, expected " + std::to_string(expected));
+    if (!data->grid) {
+        throw std::runtime_error(level + "grid array is missing, expected " + std::to_string(expected) + " cells");
+    }
+    if (static_cast<std::int64_t>(data->grid->size()) != expected) {
+        throw std::runtime_error(level + "grid array has " + std::to_string(data->grid->size()) + " cells, expected " +
+                                 std::to_string(expected));
     }
     return std::move(*data);
 }

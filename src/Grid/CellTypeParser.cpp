@@ -2,6 +2,7 @@
 #include "Grid/CellTypeParser.h"
 
 #include "Grid/CellCodes.h"
+#include "Platform/Diagnostics/Excerpt.h"
 
 #include <array>
 #include <chrono>
@@ -37,7 +38,9 @@ CellRef CellTypeParser::Parse(const std::string& code) {
         const bool cube = Cell::IsCubeType(*type);
         return Cell::Make(*type, cube ? static_cast<std::int32_t>(*type) - 1 : -1);
     }
-    throw std::invalid_argument("Unknown cell code: '" + code + "'");
+    constexpr std::size_t Quoted = 32;
+    const std::string size = code.size() > Quoted ? " (" + std::to_string(code.size()) + " bytes)" : "";
+    throw std::invalid_argument("Unknown cell code: '" + Platform::Excerpt(code, Quoted) + "'" + size);
 }
 
 }  // namespace Match3::Grid

@@ -77,27 +77,31 @@ TEST_F(LevelLoaderTest, MissingFileNamesThePath) {
 
 TEST_F(LevelLoaderTest, FailuresCarryTheirMessages) {
     const std::string parse = "Failed to parse level JSON at Resources/Levels/level_05.json";
+    const std::string syntax = parse + ": text is not valid JSON: [json.exception.parse_error.101] parse error at line 1";
     struct Case {
         const char* what;
         std::string text;
-        std::string message;
+        std::string message;  // the whole message, or (ending in "line 1") its start
     };
     const std::vector<Case> cases = {
-        {"broken syntax", R"({"grid_width": 9,)", parse},
-        {"empty file", "", parse},
-        {"not an object", "[1, 2, 3]", parse},
-        {"null", "null", parse},
-        {"wrong member type", R"({"grid_width": "9", "grid_height": 9, "grid": []})", parse},
-        {"a code that is not a string", R"({"grid_width": 1, "grid_height": 1, "grid": [5]})", parse},
-        {"width beyond 32 bits", R"({"grid_width": 4294967296, "grid_height": 1, "grid": ["r"]})", parse},
+        {"broken syntax", R"({"grid_width": 9,)", syntax},
+        {"empty file", "", syntax},
+        {"not an object", "[1, 2, 3]", parse + ": the value should be an object, found array"},
+        {"null", "null", parse + ": the value should be an object, found null"},
+        {"wrong member type", R"({"grid_width": "9", "grid_height": 9, "grid": []})",
+         parse + ": member 'grid_width' should be an integer, found string"},
+        {"a code that is not a string", R"({"grid_width": 1, "grid_height": 1, "grid": [5]})",
+         parse + ": member 'grid[0]' should be a string, found integer"},
+        {"width beyond 32 bits", R"({"grid_width": 4294967296, "grid_height": 1, "grid": ["r"]})",
+         parse + ": member 'grid_width' is out of range: 4294967296"},
         {"one code short, numbered by the request",
          R"({"level_number": 99, "grid_width": 9, "grid_height": 9, "grid": [)" + Codes(80) + "]}",
          "Level 5: grid array has 80 cells, expected 81"},
         {"one code too many", R"({"grid_width": 2, "grid_height": 1, "grid": [)" + Codes(3) + "]}",
          "Level 5: grid array has 3 cells, expected 2"},
-        {"grid missing", R"({"grid_width": 9, "grid_height": 9})", "Level 5: grid array has  cells, expected 81"},
+        {"grid missing", R"({"grid_width": 9, "grid_height": 9})", "Level 5: grid array is missing, expected 81 cells"},
         {"grid null", R"({"grid_width": 2, "grid_height": 2, "grid": null})",
-         "Level 5: grid array has  cells, expected 4"},
+         "Level 5: grid array is missing, expected 4 cells"},
         {"zero width", R"({"grid_width": 0, "grid_height": 5, "grid": []})",
          "Level 5: grid size 0×5 is outside 1..64 per side"},
         {"no size at all", R"({"grid": []})", "Level 5: grid size 0×0 is outside 1..64 per side"},
@@ -112,7 +116,11 @@ TEST_F(LevelLoaderTest, FailuresCarryTheirMessages) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Write("level_05", c.text);
-        EXPECT_EQ(FailureOf(5), c.message);
+        if (c.message.ends_with("line 1")) {
+            EXPECT_TRUE(FailureOf(5).starts_with(c.message)) << FailureOf(5);
+        } else {
+            EXPECT_EQ(FailureOf(5), c.message);
+        }
     }
 }
 
@@ -125,7 +133,8 @@ TEST_F(LevelLoaderTest, ParseWorksWithoutTheResourceStore) {
         LevelLoader::Parse("{", 3, "Levels/anything");
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Failed to parse level JSON at Resources/Levels/anything.json");
+        EXPECT_TRUE(std::string(e.what()).starts_with("Failed to parse level JSON at Resources/Levels/anything.json: "))
+            << e.what();
     }
 }
 

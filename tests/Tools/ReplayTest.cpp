@@ -252,13 +252,26 @@ TEST_F(ReplayTest, ALevelFileIsCheckedThroughTheLevelLoader) {
          "Level 5: grid array has 3 cells, expected 4"},
         {WriteLevel("code.json", R"({"level_number":5,"grid_width":2,"grid_height":1,"move_count":9,"grid":["r","R"]})"),
          "Unknown cell code: 'R'"},
-        {WriteLevel("broken.json", "{\"level_number\": 5,"), "Failed to parse level JSON at " + (dir / "broken.json").string()},
+        {WriteLevel("broken.json", "{\"level_number\": 5,"),
+         "Failed to parse level JSON at " + (dir / "broken.json").string() + ": text is not valid JSON"},
+        // Each message says what is wrong, and quotes no more than a few dozen bytes of the file.
+        {WriteLevel("type.json", R"({"level_number":5,"grid_width":"2","grid_height":1,"grid":["r","g"]})"),
+         "Failed to parse level JSON at " + (dir / "type.json").string() +
+             ": member 'grid_width' should be an integer, found string"},
+        {WriteLevel("nogrid.json", R"({"level_number":5,"grid_width":2,"grid_height":2,"move_count":9})"),
+         "Level 5: grid array is missing, expected 4 cells"},
+        {WriteLevel("hugecode.json", R"({"level_number":5,"grid_width":2,"grid_height":1,"grid":["r",")" +
+                                         std::string(10 << 20, 'x') + "\"]}"),
+         "Unknown cell code: '" + std::string(32, 'x') + "…' (10485760 bytes)\n"},
+        {WriteLevel("hugetext.json", "{\"level_number\": 5, \"grid\": [\"" + std::string(10 << 20, 'x')),
+         "Failed to parse level JSON at " + (dir / "hugetext.json").string() + ": text is not valid JSON"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const auto run = RunMendrelTool({"replay", "--level", c.file, "--seed", "1", "--moves", ""});
         EXPECT_EQ(run.code, ExitBadInput);
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err.substr(0, 2000);
+        EXPECT_LT(run.err.size(), 1000u) << run.err.substr(0, 2000);
     }
 }
 
