@@ -261,9 +261,9 @@ TEST_F(ReplayTest, ALevelFileIsCheckedThroughTheLevelLoader) {
         {WriteLevel("nogrid.json", R"({"level_number":5,"grid_width":2,"grid_height":2,"move_count":9})"),
          "Level 5: grid array is missing, expected 4 cells"},
         {WriteLevel("hugecode.json", R"({"level_number":5,"grid_width":2,"grid_height":1,"grid":["r",")" +
-                                         std::string(10 << 20, 'x') + "\"]}"),
-         "Unknown cell code: '" + std::string(32, 'x') + "…' (10485760 bytes)\n"},
-        {WriteLevel("hugetext.json", "{\"level_number\": 5, \"grid\": [\"" + std::string(10 << 20, 'x')),
+                                         std::string(1 << 20, 'x') + "\"]}"),
+         "Unknown cell code: '" + std::string(32, 'x') + "…' (1048576 bytes)\n"},
+        {WriteLevel("hugetext.json", "{\"level_number\": 5, \"grid\": [\"" + std::string(1 << 20, 'x')),
          "Failed to parse level JSON at " + (dir / "hugetext.json").string() + ": text is not valid JSON"},
     };
     for (const auto& c : cases) {
