@@ -2,11 +2,11 @@
 #include "App/InputScript.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "Platform/Input/Input.h"
+#include "Platform/Storage/TextFile.h"
 
 namespace Match3::App {
 namespace {
@@ -73,12 +73,11 @@ InputScript InputScript::Parse(const std::string& text) {
 }
 
 InputScript InputScript::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read the input script " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
+    std::string reason;
+    const auto text = Platform::ReadTextFile(path, MaxFileBytes, reason);
+    if (!text) throw std::invalid_argument("cannot read the input script " + path + ": " + reason);
     try {
-        return Parse(text.str());
+        return Parse(*text);
     } catch (const std::invalid_argument& error) {
         throw std::invalid_argument(path + " " + error.what());
     }

@@ -7,6 +7,8 @@
 // the order written; frames must not decrease. Blank lines and lines starting with '#' are ignored.
 #pragma once
 
+#include <cstdint>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -31,8 +33,10 @@ class InputScript {
 public:
     // Throws std::invalid_argument naming the line for a malformed one.
     static InputScript Parse(const std::string& text);
-    // Throws std::runtime_error when the file cannot be read, std::invalid_argument as Parse.
+    // Throws std::invalid_argument naming the file when it is missing, not a regular file, larger than
+    // MaxFileBytes or unreadable, and as Parse for a malformed line.
     static InputScript Load(const std::string& path);
+    static constexpr std::uintmax_t MaxFileBytes = 16u << 20;
 
     const std::vector<InputScriptEvent>& Events() const { return _events; }
     // The last frame an event names; -1 for an empty script.

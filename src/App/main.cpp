@@ -27,6 +27,10 @@ int main(int argc, char** argv) {
         // Stopped by a signal: the game has shut down and saved; the process ends as the signal says.
         Match3::Platform::ProcessSignals::FinishStop();
         return code;
+    } catch (const std::invalid_argument& error) {
+        // Bad input given on the command line (an input script, a scene name), like a bad option.
+        std::cerr << "mendrel-match: " << error.what() << "\n";
+        return 2;
     } catch (const Match3::Platform::NoDisplayError& error) {
         // Nothing to show the game on is a matter of how it was started, like a bad option.
         std::cerr << "mendrel-match: " << error.what() << "\n";

@@ -2,7 +2,6 @@
 #include "Tools/LevelSource.h"
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -14,6 +13,7 @@
 #include "Grid/CellTypeParser.h"
 #include "Platform/Data/JsonMapper.h"
 #include "Platform/Storage/ResourceStore.h"
+#include "Platform/Storage/TextFile.h"
 
 namespace Match3::Tools {
 namespace {
@@ -102,19 +102,22 @@ LevelSource LevelSource::Open(const LevelChoice& choice) {
         return source;
     }
 
-    std::ifstream in(choice.file, std::ios::binary);
-    if (!in) throw std::runtime_error("Level file not found at " + choice.file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("Level file could not be read at " + choice.file);
+    std::string reason;
+    const auto read = Platform::ReadTextFile(choice.file, MaxFileBytes, reason);
+    if (!read) {
+        std::error_code ignored;
+        if (!fs::exists(choice.file, ignored)) throw std::runtime_error("Level file not found at " + choice.file);
+        throw std::runtime_error("Level file could not be read at " + choice.file + ": " + reason);
+    }
+    const std::string& text = *read;
 
     // The loader's messages name "Resources/<path>.json" and the number asked for; for a file that is
     // the file's own path and its own level_number.
-    const auto peek = Platform::JsonMapper::FromJson<Grid::LevelData>(text.str());
+    const auto peek = Platform::JsonMapper::FromJson<Grid::LevelData>(text);
     const int number = peek ? peek->level_number : 0;
     const std::string placeholder = "tool-level";
     try {
-        source._data = Data::LevelLoader::Parse(text.str(), number, placeholder);
+        source._data = Data::LevelLoader::Parse(text, number, placeholder);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error(Replace(error.what(), "Resources/" + placeholder + ".json", choice.file));
     }
@@ -122,7 +125,7 @@ LevelSource LevelSource::Open(const LevelChoice& choice) {
 
     source._sceneNumber = number > 0 ? number : 1;
     source._privateRoot = MakePrivateRoot();
-    Mirror(packaged->Root(), *source._privateRoot, Data::LevelLoader::ResourcePath(source._sceneNumber), text.str());
+    Mirror(packaged->Root(), *source._privateRoot, Data::LevelLoader::ResourcePath(source._sceneNumber), text);
     source._store = std::make_shared<Platform::ResourceStore>(*source._privateRoot);
     return source;
 }

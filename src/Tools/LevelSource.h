@@ -4,6 +4,7 @@
 // number in a private resource folder that mirrors the packaged one.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ public:
     // Throws std::runtime_error (a missing, unreadable or mis-sized level) or std::invalid_argument
     // (an unknown cell code), with the loader's messages; a file is named by its own path.
     static LevelSource Open(const LevelChoice& choice);
+    // A level file larger than this is refused unread (the largest board's file is a few dozen KiB).
+    static constexpr std::uintmax_t MaxFileBytes = 4u << 20;
 
     // Moving hands the private folder over; only the last owner removes it.
     LevelSource(LevelSource&& other) noexcept;

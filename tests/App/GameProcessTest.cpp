@@ -62,6 +62,29 @@ TEST(GameProcessTest, HeadlessAndAnExplicitlyChosenDriverStillRunWithoutADisplay
     EXPECT_EQ(result.err.find("no display found"), std::string::npos) << result.err;
 }
 
+TEST(GameProcessTest, AnInputScriptThatCannotBePlayedStopsTheRunWithStatusTwoLikeABadOption) {
+    Testing::TempDir dir;
+    std::ofstream(dir / "bad.txt") << "10 down 1 2\n11 press 1 2\n";
+    const std::string missing = (dir / "missing.txt").string();
+    const struct {
+        std::string script;
+        std::string message;
+    } cases[] = {
+        {dir.Path().string(), "cannot read the input script " + dir.Path().string() + ": it is not a regular file"},
+        {"/dev/zero", "cannot read the input script /dev/zero: it is not a regular file"},
+        {missing, "cannot read the input script " + missing + ": it does not exist"},
+        {(dir / "bad.txt").string(), (dir / "bad.txt").string() + " line 2: expected down, move or up"},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunChild(MENDREL_GAME_BINARY, WithoutDisplay(dir, {"--headless", "--script", c.script}));
+        ASSERT_TRUE(run.finished) << c.script;
+        EXPECT_EQ(run.code, 2) << c.script << ": " << run.err;
+        EXPECT_NE(run.err.find("mendrel-match: " + c.message), std::string::npos) << run.err;
+    }
+    const auto option = RunChild(MENDREL_GAME_BINARY, WithoutDisplay(dir, {"--headless", "--frames", "0"}));
+    EXPECT_EQ(option.code, 2) << "a bad option, for comparison";
+}
+
 TEST(GameProcessTest, AStopSignalEndsAHeadlessRunWithinAFrameWithTheUsualStatus) {
     for (const int signal : {SIGTERM, SIGINT}) {
         Testing::TempDir dir;

@@ -83,7 +83,7 @@ TEST(InputScriptTest, AMalformedLineIsRefusedWithItsNumber) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
         }
     }
-    EXPECT_THROW(InputScript::Load("/nonexistent/script.txt"), std::runtime_error);
+    EXPECT_THROW(InputScript::Load("/nonexistent/script.txt"), std::invalid_argument);
 }
 
 TEST(HeadlessCommandLineTest, ScreenshotFramesAndScriptFlags) {

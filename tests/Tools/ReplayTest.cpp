@@ -263,6 +263,11 @@ TEST_F(ReplayTest, ALevelFileIsCheckedThroughTheLevelLoader) {
         {WriteLevel("hugecode.json", R"({"level_number":5,"grid_width":2,"grid_height":1,"grid":["r",")" +
                                          std::string(1 << 20, 'x') + "\"]}"),
          "Unknown cell code: '" + std::string(32, 'x') + "…' (1048576 bytes)\n"},
+        // Only a regular file of a sensible size is read at all.
+        {dir.Path().string(), "Level file could not be read at " + dir.Path().string() + ": it is not a regular file"},
+        {"/dev/zero", "Level file could not be read at /dev/zero: it is not a regular file"},
+        {WriteLevel("big.json", std::string(5 << 20, ' ')),
+         "Level file could not be read at " + (dir / "big.json").string() + ": it is larger than 4194304 bytes"},
         {WriteLevel("hugetext.json", "{\"level_number\": 5, \"grid\": [\"" + std::string(1 << 20, 'x')),
          "Failed to parse level JSON at " + (dir / "hugetext.json").string() + ": text is not valid JSON"},
     };
