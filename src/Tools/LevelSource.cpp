@@ -14,6 +14,7 @@
 #include "Platform/Data/JsonMapper.h"
 #include "Platform/Storage/ResourceStore.h"
 #include "Platform/Storage/TextFile.h"
+#include "Tools/MatchReach.h"
 
 namespace Match3::Tools {
 namespace {
@@ -25,6 +26,14 @@ namespace fs = std::filesystem;
 void CheckCodes(const Grid::LevelData& data) {
     for (const auto& code : *data.grid) {
         if (code != "rand") Grid::CellTypeParser::Parse(code);
+    }
+}
+
+// A level no move can ever change would play without end; it is refused like a broken file.
+void CheckPlayable(const Grid::LevelData& data, const LevelChoice& choice) {
+    if (const auto why = WhyNoMatchCanForm(data)) {
+        const std::string name = choice.number ? "Level " + std::to_string(*choice.number) : "Level file " + choice.file;
+        throw std::runtime_error(name + " cannot be played: " + *why);
     }
 }
 
@@ -99,6 +108,7 @@ LevelSource LevelSource::Open(const LevelChoice& choice) {
         source._sceneNumber = *choice.number;
         source._store = packaged;
         CheckCodes(source._data);
+        CheckPlayable(source._data, choice);
         return source;
     }
 
@@ -122,6 +132,7 @@ LevelSource LevelSource::Open(const LevelChoice& choice) {
         throw std::runtime_error(Replace(error.what(), "Resources/" + placeholder + ".json", choice.file));
     }
     CheckCodes(source._data);
+    CheckPlayable(source._data, choice);
 
     source._sceneNumber = number > 0 ? number : 1;
     source._privateRoot = MakePrivateRoot();

@@ -7,6 +7,7 @@
 #include "Grid/GridModel.h"
 #include "Platform/System/ProcessSignals.h"
 #include "Tools/Commands.h"
+#include "Tools/BotMoves.h"
 #include "Tools/EventJson.h"
 #include "Tools/EventRecorder.h"
 #include "Tools/GridDump.h"
@@ -66,6 +67,11 @@ void RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& er
             session.Tap(move.from);
         }
         Flush(recorder, out);
+    }
+
+    if (!session.Won() && !session.Lost() && LegalMoves(session.Model()).empty()) {
+        err << "mendrel-tool: the game is stuck: no swap or tap on this board can make a match, and no move is "
+               "ever used up\n";
     }
 
     Json grid = Json::array();

@@ -291,6 +291,43 @@ constexpr const char* FixedLevel = R"({"level_number": 7, "grid_width": 5, "grid
     "y", "g", "b", "y", "g",
     "b", "y", "g", "b", "y"]})";
 
+TEST_F(ReplayTest, ALevelThatCanNeverMatchIsRefusedAndAStuckGameIsNamed) {
+    const auto level = [&](const std::string& name, int width, int height, const std::string& codes) {
+        return WriteLevel(name + ".json", "{\"level_number\":5,\"grid_width\":" + std::to_string(width) +
+                                              ",\"grid_height\":" + std::to_string(height) +
+                                              ",\"move_count\":9,\"grid\":[" + codes + "]}");
+    };
+    const struct {
+        std::string file;
+        bool playable;
+    } cases[] = {
+        {level("obstacles", 3, 2, R"("s","bo","ice","s","v","bo")"), false},
+        {level("isolated", 3, 3, R"("r","s","g","s","rand","s","b","s","y")"), false},
+        {level("boxed", 2, 2, R"("r","g","bo","b")"), false},
+        {level("vaseonly", 3, 1, R"("r","g","v")"), false},  // no cube can reach the vase from outside
+        {level("row", 3, 1, R"("r","g","b")"), true},
+        {level("square", 2, 2, R"("rand","rand","rand","rand")"), true},
+        {level("vase", 4, 1, R"("r","g","v","b")"), true},   // b moves into the vase's cell
+        {level("powerup", 2, 1, R"("s","tnt")"), true},      // a tap sets it off
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto run = RunMendrelTool({"replay", "--level", c.file, "--seed", "1", "--moves", ""});
+        if (c.playable) {
+            EXPECT_EQ(run.code, 0) << run.err;
+        } else {
+            EXPECT_EQ(run.code, ExitBadInput);
+            EXPECT_NE(run.err.find("Level file " + c.file + " cannot be played: no power-up"), std::string::npos)
+                << run.err;
+        }
+    }
+    // Playable at the start, it can run out of matches: two blue cubes boxed in, once the red row is gone.
+    const auto stuck = RunMendrelTool({"replay", "--level", level("spent", 3, 2, R"("r","r","b","b","s","r")"),
+                                       "--seed", "1", "--moves", "swap 2,0 2,1"});
+    EXPECT_EQ(stuck.code, 0) << stuck.err;
+    EXPECT_NE(stuck.err.find("the game is stuck"), std::string::npos) << stuck.err << stuck.out;
+}
+
 TEST_F(ReplayTest, ALevelFilePlaysAndTheFinalGridUsesTheCellCodes) {
     const auto file = WriteLevel("fixed.json", FixedLevel);
     const auto run = RunMendrelTool({"replay", "--level", file, "--seed", "3", "--moves", "swap 2,1 2,2"});
