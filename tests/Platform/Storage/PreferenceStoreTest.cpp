@@ -234,7 +234,9 @@ TEST_F(PreferenceStoreTest, AFullDiskKeepsThePreviousFileIntact) {
     EXPECT_EQ(Entries(_dir.Path(), "").size(), 1u) << "the temporary file is removed";
     EXPECT_EQ(_log.Lines(LogLevel::Error).size(), 1u);
     EXPECT_EQ(store.GetString("profile").size(), 4096u);
+    EXPECT_TRUE(store.HasUnsavedChanges()) << "so the way out tries again";
     EXPECT_TRUE(store.Flush()) << "the next flush succeeds once there is room";
+    EXPECT_FALSE(store.HasUnsavedChanges());
 }
 
 TEST_F(PreferenceStoreTest, AReadOnlyFolderKeepsThePreviousFileIntact) {
