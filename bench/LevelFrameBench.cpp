@@ -1,10 +1,11 @@
 // Frame cost of a level during chain reactions: the game's own level scene with its animated board
-// (grid view, tiles, pool, swipe input, board effects) on a 9 x 11 board (level 10) at 1080 x 1920,
-// with every per-scene component the game adds, headless and in fixed 1/60 s steps. Each time the board
+// (grid view, tiles, pool, swipe input, board effects) on a 9 x 11 board (level 10) at 540 x 960 and
+// 1080 x 1920, with every per-scene component the game adds, headless and in fixed 1/60 s steps. Each time the board
 // is idle, a cluster of power-ups is placed and the middle one tapped, so the 600 timed frames are
 // mostly blasts, chained activations, effects, falls and refills; a level that ends is started again
 // between two timed frames. Update (Engine::Step with drawing off) and the software render (RenderNow)
 // are timed apart; the counters give the median and 99th percentile of each and of their sum, in ms.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Core/EventBus.h"
@@ -105,7 +107,7 @@ struct Activity {
 
 class LevelRun {
 public:
-    LevelRun() {
+    LevelRun(int width, int height) {
         Platform::Log::SetEchoToStderr(false);  // the rules' log lines would swamp the figures
         Platform::PreferenceStore::SetCurrent(std::make_shared<Platform::PreferenceStore>(""));
         Platform::ResourceStore::SetCurrent(std::make_shared<Platform::ResourceStore>(MENDREL_BUILD_RESOURCES));
@@ -113,8 +115,8 @@ public:
         Platform::Random::SetProcessSeed(7);
         Platform::EngineOptions options;
         options.headless = true;
-        options.width = 1080;
-        options.height = 1920;
+        options.width = width;
+        options.height = height;
         options.renderEveryFrame = false;
         engine = std::make_unique<Platform::Engine>(options);
         Scenes::RegisterGameScenes(*engine, Scenes::LevelSceneConfig{.debugLevelOverride = LevelNumber,
@@ -168,6 +170,12 @@ public:
 
 // With `withChains` off the board only idles, which gives the cost of the board's picture alone.
 void LevelFrames(benchmark::State& state, bool withChains) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    // MENDREL_BENCH_SHOT=DIR keeps pictures of the first run's frames 40, 120 and 300 (mid-chain) in DIR,
+    // so two builds can be compared picture by picture.
+    const char* shots = std::getenv("MENDREL_BENCH_SHOT");
+    bool first = true;
     std::vector<double> update;
     std::vector<double> render;
     std::vector<double> frame;
@@ -176,7 +184,7 @@ void LevelFrames(benchmark::State& state, bool withChains) {
     std::int64_t pops = 0;
     std::int64_t restarts = 0;
     for (auto _ : state) {
-        LevelRun run;
+        LevelRun run(width, height);
         if (!run.Idle()) {
             state.SkipWithError("the level did not come up");
             return;
@@ -189,15 +197,19 @@ void LevelFrames(benchmark::State& state, bool withChains) {
             run.engine->Step(FixedStep);
             const auto stepped = Clock::now();
             run.engine->RenderNow();
+            // Without a window nothing presents; a flush makes sure queued drawing is inside the timing.
+            SDL_RenderFlush(run.engine->GetGraphics().Renderer());
             const auto drawn = Clock::now();
-            // MENDREL_BENCH_SHOT=file.png keeps a picture of the first run's 40th frame, mid-chain.
-            if (i == 40 && update.size() == 40) {
-                if (const char* shot = std::getenv("MENDREL_BENCH_SHOT")) run.engine->GetGraphics().SaveScreenshot(shot);
+            if (shots != nullptr && first && (i == 40 || i == 120 || i == 300)) {
+                const std::string name = std::string(withChains ? "chain-" : "idle-") + std::to_string(width) + "x" +
+                                         std::to_string(height) + "-" + std::to_string(i) + ".png";
+                run.engine->GetGraphics().SaveScreenshot(std::string(shots) + "/" + name);
             }
             update.push_back(Milliseconds(stepped - begin));
             render.push_back(Milliseconds(drawn - stepped));
             frame.push_back(Milliseconds(drawn - begin));
         }
+        first = false;
         chains += run.activity.chains;
         activations += run.activity.activations;
         pops += run.activity.pops;
@@ -211,6 +223,7 @@ void LevelFrames(benchmark::State& state, bool withChains) {
     state.counters["update_max_ms"] = u.max;
     state.counters["render_med_ms"] = r.median;
     state.counters["render_p99_ms"] = r.p99;
+    state.counters["render_max_ms"] = r.max;
     state.counters["frame_med_ms"] = f.median;
     state.counters["frame_p99_ms"] = f.p99;
     const auto runs = static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
@@ -221,9 +234,9 @@ void LevelFrames(benchmark::State& state, bool withChains) {
 }
 
 void BM_LevelChainFrames(benchmark::State& state) { LevelFrames(state, true); }
-BENCHMARK(BM_LevelChainFrames)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelChainFrames)->Args({540, 960})->Args({1080, 1920})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_LevelIdleFrames(benchmark::State& state) { LevelFrames(state, false); }
-BENCHMARK(BM_LevelIdleFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelIdleFrames)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace {
 using Platform::Vec3;
 using Testing::BoardViewHarness;
 
-constexpr float Tick = BoardViewHarness::Tick;
 
 GridModel Board9x9() {
     GridModel model;

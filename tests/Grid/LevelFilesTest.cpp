@@ -143,7 +143,9 @@ TEST_F(LevelFilesTest, FixedColoursStartWithoutAMatchAndWithAMove) {
     for (const auto& level : *levels) {
         SCOPED_TRACE("level " + std::to_string(level.data.level_number));
         LevelData known = level.data;
-        std::replace(known.grid->begin(), known.grid->end(), std::string("rand"), std::string("s"));
+        ASSERT_TRUE(known.grid.has_value()) << "a level file without a grid";
+        std::vector<std::string>& cells = *known.grid;
+        std::replace(cells.begin(), cells.end(), std::string("rand"), std::string("s"));
         GridModel model;
         model.Initialize(known);
         std::string where;
