@@ -2,6 +2,7 @@
 #include "Storage/Database.h"
 
 #include <charconv>
+#include <chrono>
 
 #include "Storage/PostgresConnection.h"
 #include "Storage/SqliteConnection.h"
@@ -50,19 +51,32 @@ Database::Lease::~Lease() {
 
 Database::Lease Database::Acquire() {
     {
-        std::lock_guard lock(_mutex);
+        std::unique_lock lock(_mutex);
+        if (!_returned.wait_for(lock, std::chrono::seconds(5), [this] { return !_idle.empty() || _open < _limit; }))
+            throw DbError(DbError::Kind::Busy, "no database connection free in 5 s");
         if (!_idle.empty()) {
             auto connection = std::move(_idle.back());
             _idle.pop_back();
             return Lease(*this, std::move(connection));
         }
+        ++_open;
     }
-    return Lease(*this, OpenConnection(_target));
+    try {
+        return Lease(*this, OpenConnection(_target));
+    } catch (...) {
+        std::lock_guard lock(_mutex);
+        --_open;
+        _returned.notify_one();
+        throw;
+    }
 }
 
 void Database::Release(std::unique_ptr<DbConnection> connection) {
-    std::lock_guard lock(_mutex);
-    _idle.push_back(std::move(connection));
+    {
+        std::lock_guard lock(_mutex);
+        _idle.push_back(std::move(connection));
+    }
+    _returned.notify_one();
 }
 
 Transaction::Transaction(DbConnection& connection) : _connection(connection) { _connection.Begin(); }

@@ -2,6 +2,7 @@
 // connections and a transaction guard. Queries are written once, with $1..$N placeholders.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -80,7 +81,8 @@ std::unique_ptr<DbConnection> OpenConnection(const DbTarget& target);
 // unless the connection failed in a way that leaves it unusable.
 class Database {
 public:
-    explicit Database(DbTarget target) : _target(std::move(target)) {}
+    // At most `limit` connections are open at once; a caller beyond that waits for one to come back.
+    explicit Database(DbTarget target, int limit = 16) : _target(std::move(target)), _limit(limit) {}
 
     class Lease {
     public:
@@ -91,8 +93,6 @@ public:
         ~Lease();
         DbConnection& operator*() const { return *_connection; }
         DbConnection* operator->() const { return _connection.get(); }
-        // The connection is dropped instead of being pooled again.
-        void Discard() { _connection.reset(); }
 
     private:
         Database* _owner;
@@ -106,7 +106,10 @@ private:
     void Release(std::unique_ptr<DbConnection> connection);
 
     DbTarget _target;
+    int _limit;
+    int _open = 0;
     std::mutex _mutex;
+    std::condition_variable _returned;
     std::vector<std::unique_ptr<DbConnection>> _idle;
 };
 

@@ -128,6 +128,11 @@ int Schema::Migrate(DbConnection& connection) {
     connection.Script("CREATE TABLE IF NOT EXISTS schema_version (version BIGINT NOT NULL)");
     auto row = connection.QueryOne("SELECT version FROM schema_version");
     int version = row ? static_cast<int>(row->Int(0)) : 0;
+    if (version > Newest()) throw DbError(DbError::Kind::Failure, "the database is newer than this server");
+    if (version == Newest()) {
+        transaction.Commit();
+        return version;
+    }
     if (!row) connection.Execute("INSERT INTO schema_version (version) VALUES (0)");
     for (; version < Newest(); ++version) {
         connection.Script(ForDialect(Migrations[static_cast<std::size_t>(version)], connection.dialect()));
