@@ -189,6 +189,7 @@ void Dispatch(ServerContext& context, const httplib::Request& req, httplib::Resp
         return SendError(res, 405, Texts::UnknownRequest);
     }
     try {
+        if (req.body.size() > MaxBodyBytes) throw Refusal{413, Texts::BodyTooLarge, std::nullopt};
         found->second.handler(context, req, res);
     } catch (const Refusal& refusal) {
         SendError(res, refusal.status, refusal.text, refusal.retryAfter);
