@@ -33,7 +33,7 @@ std::filesystem::path Options::DefaultDataDir() {
 
 std::string Options::Usage() {
     return "usage: mendrel-server [serve] [--data-dir DIR] [--port N] [--listen ADDR] [--cert FILE --key FILE]\n"
-           "                      [--db FILE|postgresql://...] [--public-host NAME] [--threads N]\n"
+           "                      [--db FILE|postgresql://...] [--db-connections N] [--public-host NAME] [--threads N]\n"
            "                      [--rate-limit N] [--plain-http]\n"
            "       mendrel-server add-admin NAME [--data-dir DIR] [--db ...]   (password on standard input)\n"
            "       mendrel-server publish-release --version V --apk-url URL [--notes TEXT] [--version-code N]\n"
@@ -83,6 +83,7 @@ Options Options::Parse(const std::vector<std::string>& args) {
         else if (option == "--db") options.server.database = value;
         else if (option == "--public-host") options.server.publicHost = value;
         else if (option == "--threads") options.server.threads = ToInt(option, value, 1, 1024);
+        else if (option == "--db-connections") options.server.connections = ToInt(option, value, 1, 1024);
         else if (option == "--rate-limit") options.server.limits.requestsPerSecond = ToInt(option, value, 0, 1000000);
         else if (option == "--version") { options.release.version = value; versionGiven = true; }
         else if (option == "--apk-url") { options.release.apkUrl = value; urlGiven = true; }

@@ -23,7 +23,7 @@ ServerConfig WithClock(ServerConfig config) {
 
 ServerContext::ServerContext(ServerConfig config)
     : _config(WithClock(std::move(config))),
-      _database(DbTarget::Parse(_config.DatabaseText())),
+      _database(DbTarget::Parse(_config.DatabaseText()), _config.connections),
       _limiter(_config.limits.requestsPerSecond) {}
 
 }  // namespace Match3::Server

@@ -29,6 +29,8 @@ struct ServerConfig {
     // address, or 127.0.0.1 when listening on every address.
     std::string publicHost;
     int threads = 64;
+    // Database connections open at once in this process.
+    int connections = 16;
     ThrottleLimits limits;
     // Empty: the system clock. Tests set one of their own.
     std::shared_ptr<Platform::UtcClock> clock;
