@@ -194,6 +194,8 @@ RunningServer::~RunningServer() {
 }
 
 ServerProcess::ServerProcess(const fs::path& dataDir, const std::string& database, long fileSizeLimit) {
+    // A client writing to a server that was just killed gets an error, not a signal that ends the test.
+    signal(SIGPIPE, SIG_IGN);
     fs::create_directories(dataDir);
     _logFile = dataDir / ("server-" + Tokens::RandomHex(4) + ".log");
     const std::vector<std::string> args = {MENDREL_SERVER_BINARY, "--data-dir", dataDir.string(), "--port", "0",

@@ -34,13 +34,14 @@ std::filesystem::path Options::DefaultDataDir() {
 std::string Options::Usage() {
     return "usage: mendrel-server [serve] [--data-dir DIR] [--port N] [--listen ADDR] [--cert FILE --key FILE]\n"
            "                      [--db FILE|postgresql://...] [--db-connections N] [--public-host NAME] [--threads N]\n"
-           "                      [--rate-limit N] [--plain-http]\n"
+           "                      [--rate-limit N] [--trust-proxy] [--plain-http]\n"
            "       mendrel-server add-admin NAME [--data-dir DIR] [--db ...]   (password on standard input)\n"
            "       mendrel-server publish-release --version V --apk-url URL [--notes TEXT] [--version-code N]\n"
            "                      [--public-host NAME] [--data-dir DIR] [--db ...]\n"
            "Without --cert/--key the server makes a local authority DIR/ca.pem and a certificate for\n"
            "127.0.0.1 and localhost. --plain-http (tests only) speaks HTTP on a loopback address.\n"
-           "--rate-limit is the requests per second allowed per token (0: no limit; default 10).\n";
+           "--rate-limit is the requests per second allowed per token (0: no limit; default 10).\n"
+           "--trust-proxy: behind a proxy on this machine, throttle by the last X-Forwarded-For address.\n";
 }
 
 Options Options::Parse(const std::vector<std::string>& args) {
@@ -71,6 +72,10 @@ Options Options::Parse(const std::vector<std::string>& args) {
         }
         if (option == "--plain-http") {
             options.server.plainHttp = true;
+            continue;
+        }
+        if (option == "--trust-proxy") {
+            options.server.trustProxy = true;
             continue;
         }
         if (i + 1 >= args.size()) throw std::invalid_argument(option + " needs a value");

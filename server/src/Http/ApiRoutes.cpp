@@ -74,14 +74,15 @@ void Register(ServerContext& context, const httplib::Request& req, httplib::Resp
     const std::string username = TextMember(body, "username");
     const std::string password = TextMember(body, "password");
     const std::int64_t now = context.Now();
+    const std::string address = context.ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"));
     {
         auto db = context.database().Acquire();
-        if (const auto wait = LoginThrottle::RegistrationWait(*db, context.config().limits, req.remote_addr, now))
+        if (const auto wait = LoginThrottle::RegistrationWait(*db, context.config().limits, address, now))
             throw Refusal{429, Texts::TooManyAttempts, wait};
         const std::size_t length = CodePoints(password);
         if (!ValidUsername(username) || length < 10 || length > 128)
             throw Refusal{422, Texts::RegisterRules, std::nullopt};
-        LoginThrottle::RecordRegistration(*db, req.remote_addr, now);
+        LoginThrottle::RecordRegistration(*db, address, now);
         if (AccountRepository::FindCredentials(*db, username)) throw Refusal{409, Texts::NameTaken, std::nullopt};
     }
     const auto hash = context.hasher().Hash(password);
@@ -98,10 +99,11 @@ void Login(ServerContext& context, const httplib::Request& req, httplib::Respons
     const std::string password = TextMember(body, "password");
     const std::string nameKey = AccountRepository::NameKey(username);
     const std::int64_t now = context.Now();
+    const std::string address = context.ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"));
     std::optional<AccountRepository::Credentials> credentials;
     {
         auto db = context.database().Acquire();
-        if (const auto wait = LoginThrottle::SignInWait(*db, context.config().limits, nameKey, req.remote_addr, now))
+        if (const auto wait = LoginThrottle::SignInWait(*db, context.config().limits, nameKey, address, now))
             throw Refusal{429, Texts::TooManyAttempts, wait};
         credentials = AccountRepository::FindCredentials(*db, username);
     }
@@ -113,7 +115,7 @@ void Login(ServerContext& context, const httplib::Request& req, httplib::Respons
         rehashed = hasher.Hash(password);
     auto db = context.database().Acquire();
     if (verdict == PasswordHasher::Verdict::Mismatch) {
-        LoginThrottle::RecordFailure(*db, nameKey, req.remote_addr, now);
+        LoginThrottle::RecordFailure(*db, nameKey, address, now);
         throw Refusal{401, Texts::BadCredentials, std::nullopt};
     }
     LoginThrottle::ClearName(*db, nameKey);
