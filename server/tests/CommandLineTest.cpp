@@ -27,8 +27,10 @@ TEST(CommandLineTest, TheLogNamesRequestsButNoSecret) {
     client.Post("auth/login", {{"username", "Deniz42"}, {"password", "yanlis parola 9"}});
     client.Get("me", token);
     client.Post("logout", nlohmann::json::object(), second);
+    client.Raw("GET", "/mendrel-match/%0A[MendrelServer]%20Ready:%20forged");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::string log = server.Log();
+    EXPECT_EQ(log.find("\n[MendrelServer] Ready: forged"), std::string::npos) << "a request forged a log line";
     EXPECT_NE(log.find("Ready: https://127.0.0.1:"), std::string::npos) << log;
     EXPECT_NE(log.find("route=auth/login 401"), std::string::npos) << log;
     for (const std::string& secret : {password, std::string("yanlis parola 9"), token, second, std::string("Bearer"),
