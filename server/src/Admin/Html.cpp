@@ -30,12 +30,12 @@ std::string Page(std::string_view title, std::string_view body) {
     page +=
         "</title><style>"
         "body{font-family:sans-serif;background:#12233c;color:#f2f2f2;margin:0 auto;max-width:960px;padding:16px}"
-        "h1{color:#ffde59;font-size:1.5em}h2{color:#ffde59;font-size:1.15em;margin-top:0}"
+        "h1{color:#ffde59;font-size:1.5em}h2{color:#ffde59;font-size:1.15em;margin:18px 0 6px}section>h2:first-child{margin-top:0}"
         "section{background:#1e3a61;border-radius:8px;padding:12px 16px;margin:12px 0}"
         "input,select,button{font-size:1em;padding:6px;margin:3px 0;border-radius:4px;border:1px solid #557}"
         "button{background:#ffde59;color:#12233c;font-weight:bold;cursor:pointer}"
         "label{display:block;margin-top:6px}table{border-collapse:collapse;width:100%}"
-        "td,th{border-bottom:1px solid #355;padding:4px;text-align:left;vertical-align:top}"
+        "td,th{border-bottom:1px solid #355;padding:4px;text-align:left;vertical-align:top}#audit td:first-child{white-space:nowrap}"
         ".msg{background:#1f6f43;padding:8px;border-radius:4px}.err{background:#8a2c2c;padding:8px;border-radius:4px}"
         "a{color:#9fd0ff}header{display:flex;justify-content:space-between;align-items:center}"
         "</style></head><body>";
