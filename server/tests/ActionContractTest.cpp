@@ -1,5 +1,6 @@
 // Account actions over HTTPS: every rule with its refusal, regeneration on the server's clock, form
 // checks, idempotent replays and concurrent copies.
+#include <chrono>
 #include <future>
 #include <vector>
 
@@ -217,6 +218,23 @@ TEST_P(ActionTest, ThirtyTwoConcurrentSpendsNeverGoBelowZero) {
     const Account stored = Read(*db, "Deniz42");
     EXPECT_EQ(stored.diamonds, 0);
     EXPECT_EQ(stored.inventory.bomb, 5);
+}
+
+TEST_P(ActionTest, ALockHeldTooLongGivesBusyAndTheRetryApplies) {
+    const std::string token = client->Register("Deniz42");
+    const std::string id = NewId();
+    db->Begin();
+    db->Query("SELECT id FROM accounts WHERE username = 'Deniz42'" + std::string(db->ForUpdate()));
+    const auto started = std::chrono::steady_clock::now();
+    const Reply busy = client->Action(token, "buy", "rocket", id);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    db->Rollback();
+    EXPECT_EQ(busy.status, 503);
+    EXPECT_EQ(busy.Error(), Texts::ServerBusy);
+    EXPECT_EQ(httplib::detail::get_header_value(busy.headers, "Retry-After", 0, ""), std::string("1"));
+    EXPECT_GE(waited, std::chrono::milliseconds(4500));
+    EXPECT_EQ(Read(*db, "Deniz42").diamonds, 100);
+    EXPECT_EQ(client->Action(token, "buy", "rocket", id).Profile()["diamonds"], 90);
 }
 
 MENDREL_BACKENDS(ActionTest);
