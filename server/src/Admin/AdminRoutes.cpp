@@ -126,21 +126,26 @@ public:
         const std::string shownName = username.size() <= 40 ? username : "";
         const std::int64_t now = _context.Now();
         const std::string nameKey = AccountRepository::NameKey(username);
-        auto db = _context.database().Acquire();
-        const auto& limits = _context.config().limits;
-        if (const auto wait = LoginThrottle::SignInWait(*db, limits, nameKey, req.remote_addr, now)) {
-            res.set_header("Retry-After", std::to_string(wait));
-            return SendSignIn(res, 429, {Texts::TooManyAttempts, true}, shownName);
+        const std::string address = _context.ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"));
+        std::optional<AccountRepository::Credentials> credentials;
+        {
+            auto db = _context.database().Acquire();
+            if (const auto wait = LoginThrottle::SignInWait(*db, _context.config().limits, nameKey, address, now)) {
+                res.set_header("Retry-After", std::to_string(wait));
+                return SendSignIn(res, 429, {Texts::TooManyAttempts, true}, shownName);
+            }
+            credentials = AccountRepository::FindCredentials(*db, username);
         }
-        const auto credentials = AccountRepository::FindCredentials(*db, username);
+        // No database connection is held while the hash runs.
         auto& hasher = _context.hasher();
         const auto verdict = credentials ? hasher.Verify(credentials->passwordHash, password) : hasher.VerifyNobody(password);
         if (verdict == PasswordHasher::Verdict::Busy) {
             res.set_header("Retry-After", "1");
             return SendSignIn(res, 503, {Texts::ServerBusy, true}, shownName);
         }
+        auto db = _context.database().Acquire();
         if (verdict == PasswordHasher::Verdict::Mismatch) {
-            LoginThrottle::RecordFailure(*db, nameKey, req.remote_addr, now);
+            LoginThrottle::RecordFailure(*db, nameKey, address, now);
             return SendSignIn(res, 401, {Texts::BadCredentials, true}, shownName);
         }
         LoginThrottle::ClearName(*db, nameKey);
