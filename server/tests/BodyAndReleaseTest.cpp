@@ -37,6 +37,11 @@ TEST_P(BodyTest, BrokenBodiesGetAClearRefusal) {
     const Reply gzip = client->Raw("POST", "/mendrel-match/api/index.php?route=action", "xx",
                                    {{"Authorization", "Bearer " + token}, {"Content-Encoding", "gzip"}});
     EXPECT_EQ(gzip.status, 415);
+    const Reply header = client->Raw("GET", "/mendrel-match/api/index.php?route=me", "",
+                                     {{"Authorization", "Bearer " + token}, {"X-Padding", std::string(10000, 'a')}});
+    EXPECT_EQ(header.status, 400);
+    const Reply uri = client->Raw("GET", "/mendrel-match/api/index.php?route=me&x=" + std::string(9000, 'a'));
+    EXPECT_EQ(uri.status, 414);
     EXPECT_EQ(Read(*db, "Deniz42").diamonds, 100);
     // The server still answers normally afterwards.
     EXPECT_EQ(client->Get("me", token).status, 200);

@@ -76,11 +76,18 @@ TEST_P(ProcessFaultTest, AKilledServerLosesNoCommittedActionAndAppliesNoneTwice)
     EXPECT_EQ(settled.diamonds, 100000 - 10 * expected);
 }
 
-TEST_P(ProcessFaultTest, TwoProcessesOnOneDatabaseStillApplyOnceAndNeverGoNegative) {
-    if (GetParam() != Backend::Postgres) GTEST_SKIP() << "several processes share a PostgreSQL database only";
-    const std::string token = SeedAccount(database->target(), "Deniz42", 100);
-    ServerProcess first(data, database->target());
-    ServerProcess second(data, database->target());
+MENDREL_BACKENDS(ProcessFaultTest);
+
+// Several processes share one PostgreSQL database (SQLite is one process's file).
+TEST(TwoProcessesTest, TwoProcessesOnOneDatabaseStillApplyOnceAndNeverGoNegative) {
+    TempDir dir;
+    const auto data = dir.path() / "data";
+    TestDatabase database(Backend::Postgres, dir.path());
+    if (!database.available()) GTEST_SKIP() << "needs MENDREL_TEST_PG_URL; ./test starts a cluster and sets it";
+    const std::string ca = LocalAuthority::Ensure(data).caFile.string();
+    const std::string token = SeedAccount(database.target(), "Deniz42", 100);
+    ServerProcess first(data, database.target());
+    ServerProcess second(data, database.target());
     const int ports[] = {first.port(), second.port()};
 
     const std::string id = NewId();
@@ -89,7 +96,7 @@ TEST_P(ProcessFaultTest, TwoProcessesOnOneDatabaseStillApplyOnceAndNeverGoNegati
         copies.push_back(std::async(std::launch::async, [&, i] { return Client(ports[i % 2], ca).Action(token, "buy", "orb", id); }));
     }
     for (auto& copy : copies) EXPECT_EQ(copy.get().status, 200);
-    auto db = database->Connect();
+    auto db = database.Connect();
     EXPECT_EQ(Read(*db, "Deniz42").diamonds, 65);
     EXPECT_EQ(Read(*db, "Deniz42").inventory.orb, 1);
 
@@ -106,8 +113,6 @@ TEST_P(ProcessFaultTest, TwoProcessesOnOneDatabaseStillApplyOnceAndNeverGoNegati
     EXPECT_EQ(applied, 4);  // 65 diamonds buy four at 15
     EXPECT_EQ(Read(*db, "Deniz42").diamonds, 5);
 }
-
-MENDREL_BACKENDS(ProcessFaultTest);
 
 // A disk that fills up: every file the server writes is capped, so the log of the database grows
 // into the limit after a few actions.

@@ -123,7 +123,7 @@ void HttpServer::Configure() {
         SendError(res, 500, Texts::ServerError);
     });
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        std::string line = req.method + " " + req.path;
+        std::string line = req.method.empty() ? std::string("unreadable request") : req.method + " " + req.path;
         if (req.has_param("route")) line += " route=" + req.get_param_value("route").substr(0, 40);
         Log::Line(line + " " + std::to_string(res.status));
     });
@@ -134,7 +134,8 @@ void HttpServer::Configure() {
     InstallAdminRoutes(http, _context);
     const auto packages = _context.config().dataDir / "releases";
     std::filesystem::create_directories(packages);
-    http.set_mount_point("/mendrel-match/releases", packages.string());
+    http.set_mount_point("/mendrel-match/releases", packages.string(), {{"Cache-Control", "no-cache"}});
+    http.set_file_extension_and_mimetype_mapping("apk", "application/vnd.android.package-archive");
 }
 
 int HttpServer::Bind() {
