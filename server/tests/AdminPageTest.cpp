@@ -264,7 +264,7 @@ TEST_P(AdminPageTest, DiamondsAreGrantedAndTakenWithAnAuditButNeverBelowZero) {
     const Page tooMuch = browser->Submit("diamonds", {{"account", account}, {"amount", "-351"}});
     EXPECT_EQ(tooMuch.status, 409);
     EXPECT_NE(tooMuch.body.find(AdminTexts::Negative), std::string::npos);
-    for (const char* amount : {"0", "", "12abc", "1.5", "1000001", "-1000001", "99999999999999999999"}) {
+    for (const char* amount : {"0", "", "12abc", "1.5", "2147483648", "99999999999999999999"}) {
         const Page bad = browser->Submit("diamonds", {{"account", account}, {"amount", amount}});
         EXPECT_EQ(bad.status, 422) << amount;
         EXPECT_NE(bad.body.find(AdminTexts::BadAmount), std::string::npos) << amount;
@@ -274,13 +274,18 @@ TEST_P(AdminPageTest, DiamondsAreGrantedAndTakenWithAnAuditButNeverBelowZero) {
     EXPECT_EQ(Read(*db, "Deniz42").diamonds, 0);
 
     const auto rows = db->Query("SELECT a.username, u.account_id, u.detail FROM audit u JOIN accounts a ON a.id = u.actor_id "
-                                "WHERE u.what = 'diamonds' ORDER BY u.id");
+                                "WHERE u.what = 'grant-diamonds' ORDER BY u.id");
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Text(0), "Boss1");
     EXPECT_EQ(rows[0].Int(1), playerId);
-    EXPECT_EQ(nlohmann::json::parse(rows[0].Text(2)),
-              (nlohmann::json{{"change", 250}, {"before", 100}, {"after", 350}, {"note", "sale 17"}}));
-    EXPECT_EQ(nlohmann::json::parse(rows[1].Text(2))["after"], 0);
+    const auto first = nlohmann::json::parse(rows[0].Text(2));
+    EXPECT_EQ(first["amount"], 250);
+    EXPECT_EQ(first["balance"], 350);
+    EXPECT_EQ(first["note"], "sale 17");
+    EXPECT_EQ(nlohmann::json::parse(rows[1].Text(2))["balance"], 0);
+    // The account's page lists its own trail.
+    const Page shown = browser->Get(Base + "?account=" + account);
+    EXPECT_NE(shown.body.find("<td>Boss1</td><td>Deniz42</td><td>grant-diamonds</td>"), std::string::npos);
 }
 
 TEST_P(AdminPageTest, ConcurrentTakesNeverOverdraw) {
@@ -297,7 +302,7 @@ TEST_P(AdminPageTest, ConcurrentTakesNeverOverdraw) {
     for (auto& t : threads) t.join();
     EXPECT_EQ(done.load(), 10);
     EXPECT_EQ(Read(*db, "Deniz42").diamonds, 0);
-    EXPECT_EQ(AuditRows("diamonds"), 10);
+    EXPECT_EQ(AuditRows("grant-diamonds"), 10);
 }
 
 TEST_P(AdminPageTest, RolesAndRevokingReachThePlayerAndEndAdminSessions) {
@@ -312,7 +317,7 @@ TEST_P(AdminPageTest, RolesAndRevokingReachThePlayerAndEndAdminSessions) {
     EXPECT_EQ(promoted->SignIn("Deniz42", Password).status, 200);
     EXPECT_EQ(browser->Submit("role", {{"account", account}, {"role", "player"}}).status, 200);
     EXPECT_EQ(promoted->Get(Base).body.find("id=\"admin-name\""), std::string::npos);
-    EXPECT_EQ(db->QueryOne("SELECT COUNT(*) FROM admin_sessions WHERE account_id = $1", {playerId})->Int(0), 0);
+    EXPECT_EQ(promoted->Submit("diamonds", {{"account", account}, {"amount", "5"}}).status, 401);
 
     const std::string second = client->Post("auth/login", {{"username", "Deniz42"}, {"password", Password}})
                                    .body.value("token", std::string());
@@ -320,8 +325,8 @@ TEST_P(AdminPageTest, RolesAndRevokingReachThePlayerAndEndAdminSessions) {
     EXPECT_EQ(revoked.status, 200);
     EXPECT_NE(revoked.body.find("id=\"tokens\">0<"), std::string::npos);
     for (const std::string& token : {playerToken, second}) EXPECT_EQ(client->Get("me", token).status, 401);
-    EXPECT_EQ(AuditRows("role"), 2);
-    EXPECT_EQ(AuditRows("revoke"), 1);
+    EXPECT_EQ(AuditRows("set-role"), 2);
+    EXPECT_EQ(AuditRows("revoke-tokens"), 1);
 }
 
 TEST_P(AdminPageTest, PublishingChecksTheManifestAsTheGameDoes) {

@@ -85,7 +85,7 @@ std::string AccountSection(const AccountDetails& d, const std::string& csrf) {
     return html;
 }
 
-std::string AuditSection(const std::vector<AuditEntry>& entries) {
+std::string AuditSection(const std::vector<AuditLine>& entries) {
     std::string html = "<section id=\"audit\"><h2>Son kayitlar</h2><table><tr><th>Zaman</th><th>Yonetici</th>"
                        "<th>Hesap</th><th>Islem</th><th>Ayrinti</th></tr>";
     for (const auto& e : entries) {
@@ -110,9 +110,9 @@ std::string SignIn(const std::string& csrf, const Notice& notice, const std::str
 }
 
 std::string Render(const Dashboard& v) {
-    const std::string& csrf = v.session.csrf;
+    const std::string& csrf = v.csrf;
     std::string body = "<header><h1>" + Escape(AdminTexts::Title) + "</h1><div>Giris: <b id=\"admin-name\">" +
-                       Escape(v.session.username) + "</b> " +
+                       Escape(v.adminName) + "</b> " +
                        Form("logout-form", "logout", csrf, "<button>CIKIS</button>") + "</div></header>";
     body += NoticeHtml(v.notice);
 

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Admin/AdminOperations.h"
-#include "Admin/AdminSessions.h"
+#include "Admin/AccountDetails.h"
 #include "Release/ReleaseStore.h"
 
 namespace Match3::Server::AdminPages {
@@ -22,7 +21,9 @@ struct Notice {
 std::string SignIn(const std::string& csrf, const Notice& notice, const std::string& username);
 
 struct Dashboard {
-    AdminSession session;
+    // The signed-in admin and the form token of the session.
+    std::string adminName;
+    std::string csrf;
     Notice notice;
     // The search form's last query and what it found (shown when `searched`).
     std::string query;
@@ -32,7 +33,7 @@ struct Dashboard {
     std::optional<ReleaseInfo> release;
     // What the release form shows: the last one tried, else the current manifest.
     ReleaseInfo releaseForm;
-    std::vector<AuditEntry> audit;
+    std::vector<AuditLine> audit;
 };
 
 std::string Render(const Dashboard& view);

@@ -1,16 +1,19 @@
 // Admin page requests: cookies, form tokens, sign-in with throttling, and one handler per form.
 #include "Admin/AdminRoutes.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <map>
 
+#include "Accounts/AdminSessions.h"
 #include "Accounts/Tokens.h"
-#include "Admin/AdminOperations.h"
+#include "Admin/AccountDetails.h"
 #include "Admin/AdminPages.h"
-#include "Admin/AdminSessions.h"
 #include "Admin/AdminTexts.h"
 #include "Admin/Html.h"
+#include "Game/AdminOperations.h"
 #include "Release/ReleaseStore.h"
 #include "Texts.h"
 
@@ -87,6 +90,17 @@ std::optional<std::int64_t> ParseInt(const std::string& text) {
     return value;
 }
 
+// A live admin session with the admin's name, for the page's header.
+struct SignedIn {
+    AdminSession session;
+    std::string username;
+};
+
+// Account names are letters and digits only; other text can name none.
+bool CouldBeName(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
 std::string Field(const Form& form, const std::string& name) {
     const auto found = form.find(name);
     return found == form.end() ? "" : found->second;
@@ -119,7 +133,7 @@ public:
         const Form form = Html::ParseForm(req.body);
         const std::string username = Field(form, "username");
         const std::string password = Field(form, "password");
-        if (!AdminSessions::SameSecret(CookieValue(req, SignInCookie), Field(form, "csrf")))
+        if (!AdminSessions::CsrfMatches(AdminSession{0, CookieValue(req, SignInCookie)}, Field(form, "csrf")))
             return SendSignIn(res, 403, {AdminTexts::FormRefused, true}, "");
         if (!Html::ValidUtf8(username) || !Html::ValidUtf8(password))
             return SendSignIn(res, 400, {AdminTexts::BadText, true}, "");
@@ -153,10 +167,11 @@ public:
         if (!account || account->role != "admin") return SendSignIn(res, 403, {AdminTexts::NotAdmin, true}, shownName);
 
         Transaction transaction(*db);
-        const auto issued = AdminSessions::Create(*db, account->id, now);
-        AdminOperations::Audit(*db, account->id, account->id, "admin-sign-in", "", now);
+        const auto opened = AdminSessions::Open(*db, account->id, now);
+        db->Execute("INSERT INTO audit (at, actor_id, account_id, what, detail) VALUES ($1, $2, $2, 'admin-sign-in', '')",
+                    {now, account->id});
         transaction.Commit();
-        SetCookie(res, SessionCookie, issued.id, AdminSessions::LifetimeSeconds);
+        SetCookie(res, SessionCookie, opened.cookie, AdminSessions::LifetimeSeconds);
         // A second Set-Cookie header: the sign-in form's token is spent.
         res.headers.emplace("Set-Cookie", std::string(SignInCookie) + "=; Path=" + AdminPages::Base +
                                               "; Max-Age=0; Secure; HttpOnly; SameSite=Strict");
@@ -164,13 +179,13 @@ public:
     }
 
     // A POST of a signed-in admin: refused without a live session or with a wrong form token.
-    using Action = std::function<void(DbConnection&, const AdminSession&, const Form&, httplib::Response&)>;
+    using Action = std::function<void(DbConnection&, const SignedIn&, const Form&, httplib::Response&)>;
     void Guarded(const httplib::Request& req, httplib::Response& res, const Action& action) {
         auto db = _context.database().Acquire();
         const auto session = CurrentSession(*db, req);
         if (!session) return SendSignIn(res, 401, {AdminTexts::SessionEnded, true}, "");
         const Form form = Html::ParseForm(req.body);
-        if (!AdminSessions::SameSecret(session->csrf, Field(form, "csrf")))
+        if (!AdminSessions::CsrfMatches(session->session, Field(form, "csrf")))
             return SendPage(res, 403, AdminPages::Message({AdminTexts::FormRefused, true}));
         for (const auto& [name, value] : form) {
             if (!Html::ValidUtf8(name) || !Html::ValidUtf8(value))
@@ -179,19 +194,22 @@ public:
         action(*db, *session, form, res);
     }
 
-    void Logout(DbConnection& db, const AdminSession&, const httplib::Request& req, httplib::Response& res) {
-        AdminSessions::End(db, CookieValue(req, SessionCookie));
+    void Logout(DbConnection& db, const SignedIn&, const httplib::Request& req, httplib::Response& res) {
+        AdminSessions::Close(db, CookieValue(req, SessionCookie));
         SetCookie(res, SessionCookie, "", 0);
         Redirect(res, AdminPages::Base);
     }
 
-    void Find(DbConnection& db, const AdminSession& session, const Form& form, httplib::Response& res) {
+    void Find(DbConnection& db, const SignedIn& session, const Form& form, httplib::Response& res) {
         std::string query = Field(form, "q");
         const auto first = query.find_first_not_of(' ');
         query = first == std::string::npos ? "" : query.substr(first, query.find_last_not_of(' ') - first + 1);
-        auto matches = AdminOperations::Find(db, query);
-        if (!matches.empty() && AccountRepository::NameKey(matches.front().username) == AccountRepository::NameKey(query))
-            return Redirect(res, DashboardUrl(matches.front().id, ""));
+        std::vector<Account> matches;
+        if (CouldBeName(query)) matches = AdminOperations::Find(db, query, 20);
+        for (const auto& account : matches) {
+            if (AccountRepository::NameKey(account.username) == AccountRepository::NameKey(query))
+                return Redirect(res, DashboardUrl(account.id, ""));
+        }
         auto view = Dashboard(db, session, std::nullopt);
         view.query = query;
         view.searched = true;
@@ -199,42 +217,45 @@ public:
         SendPage(res, view.matches.empty() ? 404 : 200, AdminPages::Render(view));
     }
 
-    void Diamonds(DbConnection& db, const AdminSession& session, const Form& form, httplib::Response& res) {
+    void Diamonds(DbConnection& db, const SignedIn& session, const Form& form, httplib::Response& res) {
         const auto accountId = ParseInt(Field(form, "account"));
         if (!accountId) return SendPage(res, 404, AdminPages::Message({AdminTexts::NotFound, true}));
         const auto amount = ParseInt(Field(form, "amount"));
-        if (!amount || *amount == 0 || *amount > AdminOperations::MaxDiamondChange ||
-            *amount < -AdminOperations::MaxDiamondChange)
-            return Refuse(db, session, *accountId, 422, AdminTexts::BadAmount, res);
-        switch (AdminOperations::AdjustDiamonds(db, session.accountId, *accountId, *amount, Field(form, "note"),
-                                                _context.Now())) {
-            case AdminOperations::Change::NoAccount:
+        if (!amount) return Refuse(db, session, *accountId, 422, AdminTexts::BadAmount, res);
+        switch (AdminOperations::GrantDiamonds(db, session.session.accountId, *accountId, *amount, Field(form, "note"),
+                                               _context.Now())) {
+            case AdminOperations::Outcome::NoAccount:
                 return SendPage(res, 404, AdminPages::Message({AdminTexts::NotFound, true}));
-            case AdminOperations::Change::Refused:
+            case AdminOperations::Outcome::BadValue:
+                return Refuse(db, session, *accountId, 422, AdminTexts::BadAmount, res);
+            case AdminOperations::Outcome::WouldGoNegative:
                 return Refuse(db, session, *accountId, 409, AdminTexts::Negative, res);
-            case AdminOperations::Change::Done: return Redirect(res, DashboardUrl(accountId, "diamonds"));
+            case AdminOperations::Outcome::Done: return Redirect(res, DashboardUrl(accountId, "diamonds"));
         }
     }
 
-    void Role(DbConnection& db, const AdminSession& session, const Form& form, httplib::Response& res) {
+    void Role(DbConnection& db, const SignedIn& session, const Form& form, httplib::Response& res) {
         const auto accountId = ParseInt(Field(form, "account"));
         if (!accountId) return SendPage(res, 404, AdminPages::Message({AdminTexts::NotFound, true}));
-        switch (AdminOperations::SetRole(db, session.accountId, *accountId, Field(form, "role"), _context.Now())) {
-            case AdminOperations::Change::NoAccount:
+        switch (AdminOperations::SetRole(db, session.session.accountId, *accountId, Field(form, "role"), _context.Now())) {
+            case AdminOperations::Outcome::NoAccount:
                 return SendPage(res, 404, AdminPages::Message({AdminTexts::NotFound, true}));
-            case AdminOperations::Change::Refused: return Refuse(db, session, *accountId, 422, AdminTexts::BadRole, res);
-            case AdminOperations::Change::Done: return Redirect(res, DashboardUrl(accountId, "role"));
+            case AdminOperations::Outcome::BadValue:
+            case AdminOperations::Outcome::WouldGoNegative:
+                return Refuse(db, session, *accountId, 422, AdminTexts::BadRole, res);
+            case AdminOperations::Outcome::Done: return Redirect(res, DashboardUrl(accountId, "role"));
         }
     }
 
-    void Revoke(DbConnection& db, const AdminSession& session, const Form& form, httplib::Response& res) {
+    void Revoke(DbConnection& db, const SignedIn& session, const Form& form, httplib::Response& res) {
         const auto accountId = ParseInt(Field(form, "account"));
-        if (!accountId || !AdminOperations::RevokeSignIns(db, session.accountId, *accountId, _context.Now()))
+        if (!accountId || AdminOperations::RevokeTokens(db, session.session.accountId, *accountId, _context.Now()) !=
+                              AdminOperations::Outcome::Done)
             return SendPage(res, 404, AdminPages::Message({AdminTexts::NotFound, true}));
         Redirect(res, DashboardUrl(accountId, "revoke"));
     }
 
-    void Release(DbConnection& db, const AdminSession& session, const Form& form, httplib::Response& res) {
+    void Release(DbConnection& db, const SignedIn& session, const Form& form, httplib::Response& res) {
         ReleaseInfo release{Field(form, "version"), Field(form, "apkUrl"), Field(form, "notes"), 0};
         const std::string codeText = Field(form, "versionCode");
         const auto code = codeText.empty() ? std::optional<std::int64_t>(0) : ParseInt(codeText);
@@ -247,7 +268,7 @@ public:
         if (!code || *code < 0 || *code > 2'100'000'000) return refuse(AdminTexts::BadVersionCode);
         release.versionCode = *code;
         try {
-            ReleaseStore::Publish(db, release, _context.config().PublicHost(), session.accountId, _context.Now());
+            ReleaseStore::Publish(db, release, _context.config().PublicHost(), session.session.accountId, _context.Now());
         } catch (const std::invalid_argument& e) {
             return refuse(std::string(AdminTexts::ReleaseRefused) + e.what());
         }
@@ -255,8 +276,14 @@ public:
     }
 
 private:
-    std::optional<AdminSession> CurrentSession(DbConnection& db, const httplib::Request& req) {
-        return AdminSessions::Find(db, CookieValue(req, SessionCookie), _context.Now());
+    std::optional<SignedIn> CurrentSession(DbConnection& db, const httplib::Request& req) {
+        const std::string cookie = CookieValue(req, SessionCookie);
+        if (cookie.empty() || cookie.size() > 128) return std::nullopt;
+        auto session = AdminSessions::Resolve(db, cookie, _context.Now());
+        if (!session) return std::nullopt;
+        const auto account = AccountRepository::Load(db, session->accountId);
+        if (!account) return std::nullopt;
+        return SignedIn{*session, account->username};
     }
 
     void SendSignIn(httplib::Response& res, int status, const Notice& notice, const std::string& username) {
@@ -265,17 +292,18 @@ private:
         SendPage(res, status, AdminPages::SignIn(csrf, notice, username));
     }
 
-    AdminPages::Dashboard Dashboard(DbConnection& db, const AdminSession& session, std::optional<std::int64_t> accountId) {
+    AdminPages::Dashboard Dashboard(DbConnection& db, const SignedIn& session, std::optional<std::int64_t> accountId) {
         AdminPages::Dashboard view;
-        view.session = session;
-        if (accountId) view.account = AdminOperations::Details(db, *accountId, _context.Now());
+        view.adminName = session.username;
+        view.csrf = session.session.csrf;
+        if (accountId) view.account = AccountDetails::Load(db, *accountId, _context.Now());
         view.release = ReleaseStore::Latest(db);
         if (view.release) view.releaseForm = *view.release;
-        view.audit = AdminOperations::RecentAudit(db, view.account ? std::optional(view.account->account.id) : std::nullopt, 20);
+        view.audit = AuditLine::Recent(db, view.account ? std::optional(view.account->account.id) : std::nullopt, 20);
         return view;
     }
 
-    void Refuse(DbConnection& db, const AdminSession& session, std::int64_t accountId, int status, const char* text,
+    void Refuse(DbConnection& db, const SignedIn& session, std::int64_t accountId, int status, const char* text,
                 httplib::Response& res) {
         auto view = Dashboard(db, session, accountId);
         view.notice = {text, true};
@@ -297,11 +325,11 @@ void InstallAdminRoutes(httplib::Server& http, ServerContext& context) {
     http.Get(base, [handlers](const httplib::Request& req, httplib::Response& res) { handlers->Index(req, res); });
     http.Post(base + "login", [handlers](const httplib::Request& req, httplib::Response& res) { handlers->Login(req, res); });
     http.Post(base + "logout", [handlers](const httplib::Request& req, httplib::Response& res) {
-        handlers->Guarded(req, res, [&](DbConnection& db, const AdminSession& s, const Form&, httplib::Response& out) {
+        handlers->Guarded(req, res, [&](DbConnection& db, const SignedIn& s, const Form&, httplib::Response& out) {
             handlers->Logout(db, s, req, out);
         });
     });
-    using Member = void (AdminHandlers::*)(DbConnection&, const AdminSession&, const Form&, httplib::Response&);
+    using Member = void (AdminHandlers::*)(DbConnection&, const SignedIn&, const Form&, httplib::Response&);
     const std::pair<const char*, Member> forms[] = {{"find", &AdminHandlers::Find},
                                                     {"diamonds", &AdminHandlers::Diamonds},
                                                     {"role", &AdminHandlers::Role},
@@ -309,7 +337,7 @@ void InstallAdminRoutes(httplib::Server& http, ServerContext& context) {
                                                     {"release", &AdminHandlers::Release}};
     for (const auto& [name, member] : forms) {
         http.Post(base + name, [handlers, member](const httplib::Request& req, httplib::Response& res) {
-            handlers->Guarded(req, res, [&](DbConnection& db, const AdminSession& s, const Form& f, httplib::Response& out) {
+            handlers->Guarded(req, res, [&](DbConnection& db, const SignedIn& s, const Form& f, httplib::Response& out) {
                 ((*handlers).*member)(db, s, f, out);
             });
         });

@@ -11,15 +11,15 @@ inline constexpr const char* FormRefused = "Form gecersiz veya suresi doldu. Say
 inline constexpr const char* BadText = "Gecersiz karakterler var.";
 inline constexpr const char* NotFound = "Hesap bulunamadi.";
 inline constexpr const char* PageNotFound = "Sayfa bulunamadi.";
-inline constexpr const char* BadAmount = "Miktar -1000000 ile 1000000 arasinda, 0 disinda bir tam sayi olmali.";
-inline constexpr const char* Negative = "Bakiye eksiye dusemez ve 2147483647 elmasi asamaz.";
+inline constexpr const char* BadAmount = "Miktar 0 disinda bir tam sayi olmali; bakiye en fazla 2147483647 olur.";
+inline constexpr const char* Negative = "Bakiye eksiye dusemez.";
 inline constexpr const char* BadRole = "Rol player veya admin olmali.";
 inline constexpr const char* BadVersionCode = "Surum kodu 0 ile 2100000000 arasinda bir tam sayi olmali.";
 inline constexpr const char* ReleaseRefused = "Surum yayimlanamadi: ";
 
 inline constexpr const char* DiamondsDone = "Elmas bakiyesi guncellendi.";
 inline constexpr const char* RoleDone = "Rol guncellendi.";
-inline constexpr const char* RevokeDone = "Hesabin tum oturumlari kapatildi.";
+inline constexpr const char* RevokeDone = "Hesabin tum cihazlardaki oturumlari kapatildi.";
 inline constexpr const char* ReleaseDone = "Surum yayimlandi.";
 
 }  // namespace Match3::Server::AdminTexts
