@@ -172,9 +172,8 @@ public:
                     {now, account->id});
         transaction.Commit();
         SetCookie(res, SessionCookie, opened.cookie, AdminSessions::LifetimeSeconds);
-        // A second Set-Cookie header: the sign-in form's token is spent.
-        res.headers.emplace("Set-Cookie", std::string(SignInCookie) + "=; Path=" + AdminPages::Base +
-                                              "; Max-Age=0; Secure; HttpOnly; SameSite=Strict");
+        // The sign-in form's token is spent.
+        SetCookie(res, SignInCookie, "", 0);
         Redirect(res, AdminPages::Base);
     }
 
