@@ -5,7 +5,11 @@ MENDREL_PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev librsvg2-bin
   googletest libgtest-dev libbenchmark-dev
   libcpp-httplib-dev libsqlite3-dev libpq-dev libsodium-dev libssl-dev postgresql
+  chromium nodejs
 )
+# The admin page's browser test runs puppeteer-core through npm; a nodejs build that bundles npm
+# conflicts with Debian's npm package, so that one is added only when the command is missing.
+command -v npm >/dev/null 2>&1 || MENDREL_PACKAGES+=(npm)
 
 mendrel_install_deps() {
   local missing=()

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "Admin/AdminRoutes.h"
 #include "Game/ActionService.h"
 #include "Http/ApiRoutes.h"
 #include "Http/Reply.h"
@@ -130,6 +131,7 @@ void HttpServer::Configure() {
 
     InstallApiRoutes(http, _context);
     InstallReleaseRoutes(http, _context);
+    InstallAdminRoutes(http, _context);
     const auto packages = _context.config().dataDir / "releases";
     std::filesystem::create_directories(packages);
     http.set_mount_point("/mendrel-match/releases", packages.string(), {{"Cache-Control", "no-cache"}});
