@@ -52,4 +52,8 @@ void AccountState::UseBooster(const std::string& sku, IAccountSession::Completio
     if (done) done(false);
 }
 
+void AccountState::RefreshProfile() {
+    if (auto session = Session()) session->RefreshProfile();
+}
+
 }  // namespace Match3::Data

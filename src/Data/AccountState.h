@@ -29,6 +29,8 @@ public:
         if (done) done(false);
         (void)sku;
     }
+    // Asks the server for a fresh profile.
+    virtual void RefreshProfile() {}
 };
 
 class AccountState {
@@ -48,6 +50,7 @@ public:
     static Inventory Owned();
     // Forwards to the session; without a live session `done` gets false at once.
     static void UseBooster(const std::string& sku, IAccountSession::Completion done);
+    static void RefreshProfile();
 
 private:
     static std::shared_ptr<IAccountSession> Session();

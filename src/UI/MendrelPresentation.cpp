@@ -15,6 +15,7 @@
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/RectTransform.h"
 #include "UI/EconomyOverlay.h"
+#include "UI/ModernHud.h"
 #include "UI/Tone.h"
 #include "VFX/MendrelEffects.h"
 
@@ -53,10 +54,8 @@ void MendrelPresentation::AttachInterface() {
     // Each component builds its own interface and decides by the scene's name what belongs there.
     // The store overlay, the shell, the level guide and the HUD bar come first, in this order:
     Object().AddComponent<EconomyOverlay>();
-    //   Object().AddComponent<GameShell>();
-    //   Object().AddComponent<LevelGuide>();
-    //   Object().AddComponent<ModernHud>();
-    // (added here as each of them is written).
+    //   Object().AddComponent<GameShell>();  (added here when the shell is written)
+    Object().AddComponent<ModernHud>();
     Object().AddComponent<VFX::MendrelEffects>();
 }
 
