@@ -137,8 +137,8 @@ TEST_F(EconomyOverlayTest, AGuestPlacementPaysOnlyWhenTheBoardTakesIt) {
         if (Model().IsInBounds(c.cell.y, c.cell.x)) {
             EXPECT_EQ(Model().GetCell(c.cell.y, c.cell.x)->Type, c.after);
         }
-        EXPECT_EQ(MovesLeft(), c.busy ? 19 : 20) << "placing never spends a move";
         if (c.busy) StepUntilIdle();
+        EXPECT_EQ(MovesLeft(), c.busy ? 19 : 20) << "placing never spends a move";
     }
 }
 
