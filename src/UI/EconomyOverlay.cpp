@@ -204,6 +204,15 @@ std::string EconomyOverlay::Sku(CellType type) {
     }
 }
 
+int EconomyOverlay::Price(CellType type) {
+    switch (type) {
+        case CellType::TNT: return 20;
+        case CellType::LightBall: return 35;
+        case CellType::Lightning: return 15;
+        default: return 10;
+    }
+}
+
 std::string EconomyOverlay::ChatLink() {
     const auto address = Data::GameSettings::Text(Data::GameSettings::ChatAddressKey);
     const auto seller = Data::GameSettings::Text(Data::GameSettings::ChatSellerKey);
@@ -267,8 +276,8 @@ void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
     tools = bar;
     const Vec2 size{315.0f, 125.0f};
     Button(bar, RocketLabel, {0.17f, 0.5f}, size,
-           Bound([](EconomyOverlay& o) { o.Arm(CellType::HorizontalRocket, 10); }));
-    Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) { o.Arm(CellType::TNT, 20); }));
+           Bound([](EconomyOverlay& o) { o.Arm(CellType::HorizontalRocket, Price(CellType::HorizontalRocket)); }));
+    Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) { o.Arm(CellType::TNT, Price(CellType::TNT)); }));
     Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.ShowShop("Guclendiriciyi sec, sonra tahtadaki yerine dokun. Elmas ancak gecerli islemde harcanir.");
     }));
@@ -296,10 +305,10 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
     const Vec2 wide{780.0f, 105.0f};
     Button(box, ContinueLabel, {0.5f, 0.67f}, wide, Bound(&EconomyOverlay::Continue));
     Button(box, RefillLabel, {0.5f, 0.56f}, wide, Bound(&EconomyOverlay::Refill));
-    Button(box, LightningLabel, {0.5f, 0.45f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, 15); }));
-    Button(box, LightBallLabel, {0.5f, 0.34f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, 35); }));
+    Button(box, LightningLabel, {0.5f, 0.45f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, Price(CellType::Lightning)); }));
+    Button(box, LightBallLabel, {0.5f, 0.34f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, Price(CellType::LightBall)); }));
     Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
-           Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, 10); }));
+           Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, Price(CellType::VerticalRocket)); }));
     Button(box, ChatLabel, {0.5f, 0.15f}, {780.0f, 90.0f}, Bound(&EconomyOverlay::OpenChat));
     // Between the chat and close buttons: a 28-unit line at 0.105 would run into the close button.
     notice = Label(box, "", {0.5f, 0.111f}, {790.0f, 26.0f}, 23.0f, {0.8f, 1.0f, 1.0f, 1.0f});

@@ -89,8 +89,9 @@ public:
                                                    const std::string& name, Platform::Color colour);
     // The label a built button shows.
     static std::shared_ptr<Platform::TextLabel> ButtonLabel(const Platform::Button& button);
-    // The account SKU of a booster kind.
+    // The account SKU of a booster kind, and its price in the store.
     static std::string Sku(Grid::CellType type);
+    static int Price(Grid::CellType type);
     // The chat link for buying diamonds from the settings; empty when they are missing or unusable.
     static std::string ChatLink();
 
