@@ -275,9 +275,12 @@ void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
     auto bar = Rect("Booster toolbar", root, {0.5f, 0.105f}, {1040.0f, 130.0f});
     tools = bar;
     const Vec2 size{315.0f, 125.0f};
-    Button(bar, RocketLabel, {0.17f, 0.5f}, size,
-           Bound([](EconomyOverlay& o) { o.Arm(CellType::HorizontalRocket, Price(CellType::HorizontalRocket)); }));
-    Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) { o.Arm(CellType::TNT, Price(CellType::TNT)); }));
+    rocketButton = Button(bar, RocketLabel, {0.17f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+                       o.Arm(CellType::HorizontalRocket, Price(CellType::HorizontalRocket));
+                   }))->Object().GetComponent<Platform::Image>();
+    bombButton = Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+                     o.Arm(CellType::TNT, Price(CellType::TNT));
+                 }))->Object().GetComponent<Platform::Image>();
     Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.ShowShop("Guclendiriciyi sec, sonra tahtadaki yerine dokun. Elmas ancak gecerli islemde harcanir.");
     }));
@@ -335,6 +338,13 @@ void EconomyOverlay::Update() {
     if (auto line = toolMessage.lock()) SetShown(line->Object().weak_from_this(), visible);
     // A shell screen silently cancels an armed booster.
     if (shellBlocked) pendingBooster.reset();
+    // The armed toolbar booster is lit (a flat fallback button keeps its colour).
+    for (const auto& [image, type] : {std::pair{rocketButton, CellType::HorizontalRocket}, std::pair{bombButton, CellType::TNT}}) {
+        const auto picture = image.lock();
+        if (!picture || !picture->GetSprite()) continue;
+        const Color tint = pendingBooster == type ? ArmedTint : White;
+        if (picture->GetColor() != tint) picture->SetColor(tint);
+    }
     const double now = GetEngine().GetTime().RealTime();
     if (now >= nextUpdate) {
         nextUpdate = now + RefreshSeconds;
