@@ -34,4 +34,26 @@ void AccountState::Action(const std::string& action, const std::string& sku, IAc
     }
 }
 
+std::string AccountState::Status() {
+    auto session = Session();
+    return session ? session->Status() : std::string();
+}
+
+Inventory AccountState::Owned() {
+    auto session = Session();
+    return session ? session->Owned() : Inventory{};
+}
+
+void AccountState::UseBooster(const std::string& sku, IAccountSession::Completion done) {
+    if (auto session = Session()) {
+        session->UseBooster(sku, std::move(done));
+        return;
+    }
+    if (done) done(false);
+}
+
+void AccountState::RefreshProfile() {
+    if (auto session = Session()) session->RefreshProfile();
+}
+
 }  // namespace Match3::Data

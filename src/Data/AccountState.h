@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "Data/Inventory.h"
+
 namespace Match3::Data {
 
 // Implemented by the account client; the ledgers hold it weakly, so a destroyed client reads as signed out.
@@ -18,6 +20,17 @@ public:
     virtual bool Busy() const = 0;
     // Sends one account action (for example "start" or "lose") with its SKU; `done` may be empty.
     virtual void Action(const std::string& action, const std::string& sku, Completion done) = 0;
+    // The text of the last outcome, shown to the player after a refusal.
+    virtual std::string Status() const { return {}; }
+    // The boosters the signed-in player owns on the server.
+    virtual Inventory Owned() const { return {}; }
+    // Uses an owned booster, or buys then uses one; `done` gets the outcome.
+    virtual void UseBooster(const std::string& sku, Completion done) {
+        if (done) done(false);
+        (void)sku;
+    }
+    // Asks the server for a fresh profile.
+    virtual void RefreshProfile() {}
 };
 
 class AccountState {
@@ -31,6 +44,13 @@ public:
     static bool Busy();
     // Forwards to the session; without a live session the action is dropped and `done` is not called.
     static void Action(const std::string& action, const std::string& sku, IAccountSession::Completion done = {});
+    // The session's last outcome text; empty without one.
+    static std::string Status();
+    // The signed-in player's boosters; none without a session.
+    static Inventory Owned();
+    // Forwards to the session; without a live session `done` gets false at once.
+    static void UseBooster(const std::string& sku, IAccountSession::Completion done);
+    static void RefreshProfile();
 
 private:
     static std::shared_ptr<IAccountSession> Session();

@@ -11,6 +11,7 @@
 #include "Platform/Text/TextLabel.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CanvasScaler.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/RectTransform.h"
 
 namespace Match3::Platform {
@@ -68,18 +69,21 @@ void Canvas::Draw(DrawContext& context) {
     const auto height = static_cast<float>(context.Height());
     const float scale = ScaleFactor({width, height});
     const LayoutRect screen{0.0f, 0.0f, width, height};
-    DrawChildren(context, Object(), screen, scale);
+    DrawChildren(context, Object(), screen, scale, false);
 }
 
-void Canvas::DrawChildren(DrawContext& context, GameObject& node, const LayoutRect& rect, float scale) {
+void Canvas::DrawChildren(DrawContext& context, GameObject& node, const LayoutRect& rect, float scale, bool mirrored) {
     const auto screenHeight = static_cast<float>(context.Height());
     for (const auto& child : node.GetTransform().Children()) {
         if (!Walked(*child)) continue;
         const Placed placed = PlaceChild(*child, rect, scale);
         const SDL_FRect pixels = ToScreen(placed.rect, screenHeight);
+        // A negative x scale mirrors the pictures below it (labels stay readable).
+        const bool mirror = mirrored != (child->GetTransform().LocalScale().x < 0.0f);
+        if (auto image = child->GetComponent<Image>()) image->Draw(context, pixels, placed.scale, mirror);
         if (auto button = child->GetComponent<Button>()) button->Draw(context, pixels);
         if (auto label = child->GetComponent<TextLabel>()) label->Draw(context, pixels, placed.scale);
-        DrawChildren(context, *child, placed.rect, placed.scale);
+        DrawChildren(context, *child, placed.rect, placed.scale, mirror);
     }
 }
 
@@ -93,8 +97,10 @@ void Canvas::CollectChildren(const GameObject& node, const LayoutRect& rect, flo
     for (const auto& child : node.GetTransform().Children()) {
         if (!Walked(*child)) continue;
         const Placed placed = PlaceChild(*child, rect, scale);
-        if (auto button = child->GetComponent<Button>(); button && button->IsActiveAndEnabled()) {
-            out.push_back({button, placed.rect});
+        if (auto button = child->GetComponent<Button>()) {
+            if (button->IsActiveAndEnabled()) out.push_back({button, placed.rect});
+        } else if (auto image = child->GetComponent<Image>(); image && image->RaycastTarget() && image->IsActiveAndEnabled()) {
+            out.push_back({nullptr, placed.rect});
         }
         CollectChildren(*child, placed.rect, placed.scale, out);
     }
