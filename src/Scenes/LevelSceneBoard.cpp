@@ -1,8 +1,8 @@
 // The animated board block of the level scene, with its packaged pictures.
 #include "Scenes/LevelSceneBoard.h"
 
-#include "Grid/GridView.h"
-#include "Grid/TileViewTemplate.h"
+#include "Grid/View/GridView.h"
+#include "Grid/View/TileViewTemplate.h"
 #include "Input/SwipeHandler.h"
 #include "Platform/Render/Sprite.h"
 #include "Platform/Render/SpriteRenderer.h"

@@ -1,9 +1,11 @@
 // Parsing of mendrel-tool's command line.
 #include "Tools/ToolArguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "Data/SaveSystem.h"
 
@@ -97,6 +99,7 @@ ReplayOptions ParseReplay(Reader& in) {
 
 SimulateOptions ParseSimulate(Reader& in) {
     SimulateOptions options;
+    options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool level = false;
     while (in.More()) {
         const std::string option = in.Take();
@@ -119,6 +122,8 @@ SimulateOptions ParseSimulate(Reader& in) {
             options.markdown = true;
         } else if (option == "--trace") {
             options.trace = true;
+        } else if (option == "--jobs") {
+            options.jobs = ParseCount(option, in.Value(option), 1, 1024);
         } else if (option == "--verbose") {
             options.verbose = true;
         } else {
@@ -150,10 +155,11 @@ std::string ToolUsage() {
            "      Plays the moves through the level scene, one after the board is idle again, and prints\n"
            "      every bus event as one JSON object per line, then {\"final\":{...}}.\n"
            "  mendrel-tool simulate --level N|FILE|all [--runs R] [--seed S] [--streak K] [--markdown]\n"
-           "                        [--trace]\n"
+           "                        [--trace] [--jobs N]\n"
            "      Plays whole levels with the greedy bot (default 200 runs, seed 1) and prints per level\n"
            "      the win rate, median moves left on a win, median goals left on a loss and the speed.\n"
-           "      --trace writes each game's seed and moves to stderr, ready for replay.\n"
+           "      --trace writes each game's seed and moves to stderr, ready for replay. --jobs N plays the\n"
+           "      games in N worker processes (default: one per core); the output is the same for any N.\n"
            "Cells are X,Y = column,row, row 0 at the bottom. A level argument made only of digits is a\n"
            "level number; anything else is a path to a level file (write ./5 for a file named 5).\n"
            "Exit codes: 0 done, 1 the run failed, 2 bad arguments, level file or move.\n";

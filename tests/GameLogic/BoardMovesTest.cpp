@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "GameLogic/BoardMoves.h"
-#include "GameLogic/MatchFinder.h"
+#include "GameLogic/Rules/BoardMoves.h"
+#include "GameLogic/Rules/MatchFinder.h"
 #include "GameLogic/PlatformRandomSource.h"
 #include "Support/BoardPicture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "GameLogic/GravitySystem.h"
+#include "GameLogic/Rules/GravitySystem.h"
 #include "Grid/CellTypeParser.h"
 #include "Support/BoardPicture.h"
 

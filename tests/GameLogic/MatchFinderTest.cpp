@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GameLogic/MatchFinder.h"
+#include "GameLogic/Rules/MatchFinder.h"
 #include "Support/BoardPicture.h"
 
 namespace Match3::GameLogic {

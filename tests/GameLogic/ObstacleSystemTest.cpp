@@ -1,17 +1,12 @@
-// Obstacle stages, the order of view / model / event / log, and the one-hit-per-call adjacency rule.
+// Obstacle stages, the changes each hit lists, and the one-hit-per-call adjacency rule.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "Core/EventBus.h"
-#include "Core/Events.h"
-#include "GameLogic/ObstacleSystem.h"
+#include "GameLogic/Rules/ObstacleSystem.h"
 #include "Support/BoardPicture.h"
-#include "Support/RecordingBoardView.h"
-#include "Support/TestSupport.h"
 
 namespace Match3::GameLogic {
 namespace {
@@ -22,120 +17,78 @@ using Testing::DrawBoard;
 using Testing::MakeBoard;
 using Testing::NormalizePicture;
 
-struct ClearedRecorder {
-    std::vector<Core::TileClearedEvent> events;
-    void OnCleared(Core::TileClearedEvent evt) { events.push_back(evt); }
-};
-
-class ObstacleSystemTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Core::EventBus::Clear();
-        Core::EventBus::Subscribe<Core::TileClearedEvent>(&recorder, &ClearedRecorder::OnCleared);
+// The goals counted by the obstacles that left, in order.
+std::vector<CellType> Counted(const BoardEdit& board) {
+    std::vector<CellType> types;
+    for (const BoardChange& change : board.Changes()) {
+        if (change.Kind == ChangeKind::ObstacleCleared) types.push_back(change.Type);
     }
-    void TearDown() override { Core::EventBus::Clear(); }
-
-    ClearedRecorder recorder;
-    Testing::LogCapture log;
-    Testing::RecordingBoardView view;
-    ObstacleSystem obstacles;
-};
+    return types;
+}
 
 struct HitCase {
     const char* code;
     CellType after;
-    bool tileCleared;  // else redrawn (when changed) or untouched
-    std::vector<CellType> events;
-    std::vector<std::string> logLines;
+    std::vector<BoardChange> changes;
 };
 
-TEST_F(ObstacleSystemTest, OneHitPerTypeAtColumnThreeRowOne) {
-    const std::vector<HitCase> cases = {
-        {"bo", CellType::Empty, true, {CellType::Box}, {"[ObstacleSystem] Box cleared at (3,1)."}},
-        {"s", CellType::Empty, true, {CellType::Stone}, {"[ObstacleSystem] Stone cleared at (3,1)."}},
-        {"v", CellType::Vase2, false, {}, {"[ObstacleSystem] Vase cracked at (3,1)."}},
-        {"v2", CellType::Empty, true, {CellType::Vase1}, {"[ObstacleSystem] Vase cleared at (3,1)."}},
-        {"ice", CellType::Ice1, false, {}, {}},
-        {"ice1", CellType::Empty, true, {CellType::Ice1}, {}},
-        {"r", CellType::Red, false, {}, {}},
-        {"hro", CellType::HorizontalRocket, false, {}, {}},
-        {".", CellType::Empty, false, {}, {}},
+TEST(ObstacleSystemTest, OneHitPerTypeAtColumnThreeRowOne) {
+    const CellPos at{3, 1};
+    const auto cleared = [at](CellType was, CellType counted) {
+        return std::vector<BoardChange>{{ChangeKind::ObstacleCleared, at, counted, was, {}}};
     };
+    const auto stepped = [at](CellType was, CellType now) {
+        return std::vector<BoardChange>{{ChangeKind::ObstacleStepped, at, now, was, {}}};
+    };
+    const std::vector<HitCase> cases = {
+        {"bo", CellType::Empty, cleared(CellType::Box, CellType::Box)},
+        {"s", CellType::Empty, cleared(CellType::Stone, CellType::Stone)},
+        {"v", CellType::Vase2, stepped(CellType::Vase1, CellType::Vase2)},
+        // A broken vase counts for the vase goal.
+        {"v2", CellType::Empty, cleared(CellType::Vase2, CellType::Vase1)},
+        {"ice", CellType::Ice1, stepped(CellType::Ice2, CellType::Ice1)},
+        {"ice1", CellType::Empty, cleared(CellType::Ice1, CellType::Ice1)},
+        {"r", CellType::Red, {}},
+        {"hro", CellType::HorizontalRocket, {}},
+        {".", CellType::Empty, {}},
+    };
+    const ObstacleSystem obstacles;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        recorder.events.clear();
         auto model = MakeBoard(std::string("r r r ") + c.code + "\n r r r r");
-        view.BuildView(model);
-        view.Calls.clear();
         const auto before = model.GetCell(1, 3);
-        const std::size_t logBefore = log.Lines().size();
+        BoardEdit board(model);
 
-        obstacles.HitObstacle({3, 1}, model, view);
+        obstacles.HitObstacle(at, board);
 
         EXPECT_EQ(model.GetCell(1, 3)->Type, c.after);
-        if (c.after == before->Type) {
+        if (c.changes.empty()) {
             EXPECT_EQ(model.GetCell(1, 3), before) << "an untouched cell keeps its object";
+        } else {
+            EXPECT_NE(model.GetCell(1, 3), before) << "a hit cell gets a new object: a tile may hold the old one";
         }
-        std::vector<CellType> types;
-        for (const auto& e : recorder.events) {
-            types.push_back(e.ObstacleType);
-            EXPECT_EQ(e.GridPos, (CellPos{3, 1}));
-        }
-        EXPECT_EQ(types, c.events);
-        EXPECT_EQ(std::vector<std::string>(log.Lines().begin() + static_cast<long>(logBefore), log.Lines().end()),
-                  c.logLines);
-        const bool cleared = !view.Calls.empty() && view.Calls.front() == "ClearCell(1,3)";
-        EXPECT_EQ(cleared, c.tileCleared);
-        const bool redrawn = std::find(view.Calls.begin(), view.Calls.end(),
-                                       "UpdateVisual(1,3) " + std::string(Grid::ToString(c.after))) != view.Calls.end();
-        EXPECT_EQ(redrawn, !c.tileCleared && c.after != before->Type);
+        EXPECT_EQ(board.Changes(), c.changes);
         // Nothing else on the board moves.
         EXPECT_EQ(model.GetCell(0, 3)->Type, CellType::Red);
     }
 }
 
-struct OrderProbe {
-    Grid::GridModel* model = nullptr;
-    Testing::RecordingBoardView* view = nullptr;
-    Testing::LogCapture* log = nullptr;
-    bool checked = false;
-    void OnCleared(Core::TileClearedEvent evt) {
-        checked = true;
-        EXPECT_EQ(view->Calls.back(), "ClearCell(0,1)") << "the tile goes first";
-        EXPECT_TRUE(model->GetCell(evt.GridPos.y, evt.GridPos.x)->IsEmpty()) << "then the model";
-        EXPECT_FALSE(log->Contains("Box cleared")) << "the log line comes after the event";
-    }
-};
-
-// Sees the model as it is when the tile is asked to go.
-struct ModelWatchingView : Testing::RecordingBoardView {
-    Grid::GridModel* model = nullptr;
-    std::vector<CellType> typeAtClear;
-    void ClearCell(int row, int col) override {
-        typeAtClear.push_back(model->GetCell(row, col)->Type);
-        RecordingBoardView::ClearCell(row, col);
-    }
-};
-
-TEST_F(ObstacleSystemTest, ClearingGoesViewThenModelThenEventThenLog) {
-    auto model = MakeBoard("r bo r");
-    ModelWatchingView watching;
-    watching.model = &model;
-    watching.BuildView(model);
-    OrderProbe probe{&model, &watching, &log};
-    Core::EventBus::Subscribe<Core::TileClearedEvent>(&probe, &OrderProbe::OnCleared);
-
-    obstacles.HitObstacle({1, 0}, model, watching);
-
-    EXPECT_TRUE(probe.checked);
-    EXPECT_EQ(watching.typeAtClear, std::vector<CellType>{CellType::Box}) << "the view is told before the model changes";
-    EXPECT_TRUE(log.Contains("[ObstacleSystem] Box cleared at (1,0)."));
-    EXPECT_FALSE(watching.HasTile(0, 1));
+TEST(ObstacleSystemTest, OnABoardCopyTheCellsAreRewrittenInPlace) {
+    auto model = MakeBoard("v ice bo r");
+    std::vector<Grid::CellRef> before;
+    for (int col = 0; col < 4; ++col) before.push_back(model.GetCell(0, col));
+    BoardEdit board(model, BoardEdit::Cells::InPlace);
+    const ObstacleSystem obstacles;
+    for (int col = 0; col < 4; ++col) obstacles.HitObstacle({col, 0}, board);
+    EXPECT_EQ(DrawBoard(model), NormalizePicture("v2 ice1 . r"));
+    for (int col = 0; col < 4; ++col) EXPECT_EQ(model.GetCell(0, col), before[static_cast<std::size_t>(col)]);
+    EXPECT_EQ(Counted(board), std::vector<CellType>{CellType::Box});
 }
 
-TEST_F(ObstacleSystemTest, HitOffTheBoardIsAnError) {
+TEST(ObstacleSystemTest, HitOffTheBoardIsAnError) {
     auto model = MakeBoard("bo");
-    EXPECT_THROW(obstacles.HitObstacle({1, 0}, model, view), std::out_of_range);
+    BoardEdit board(model);
+    EXPECT_THROW(ObstacleSystem().HitObstacle({1, 0}, board), std::out_of_range);
 }
 
 struct AdjacentCase {
@@ -143,11 +96,11 @@ struct AdjacentCase {
     const char* board;
     std::vector<CellPos> cleared;
     const char* after;
-    std::vector<CellType> events;
+    std::vector<CellType> counted;
 };
 
-TEST_F(ObstacleSystemTest, AdjacentClearsHitEachObstacleOncePerCall) {
-    // The cleared positions are already empty, as PowerUpSpawner leaves them.
+TEST(ObstacleSystemTest, AdjacentClearsHitEachObstacleOncePerCall) {
+    // The cleared positions are already empty, as the spawner leaves them.
     const std::vector<AdjacentCase> cases = {
         {"box over the middle of a three", R"(
             g  bo g
@@ -189,46 +142,34 @@ TEST_F(ObstacleSystemTest, AdjacentClearsHitEachObstacleOncePerCall) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        recorder.events.clear();
         auto model = MakeBoard(c.board);
-        view.BuildView(model);
+        BoardEdit board(model);
 
-        obstacles.ProcessAdjacentObstacles(c.cleared, model, view);
+        ObstacleSystem().ProcessAdjacentObstacles(c.cleared, board);
 
         EXPECT_EQ(DrawBoard(model), NormalizePicture(c.after));
-        std::vector<CellType> types;
-        for (const auto& e : recorder.events) types.push_back(e.ObstacleType);
-        EXPECT_EQ(types, c.events);
+        EXPECT_EQ(Counted(board), c.counted);
     }
 }
 
-TEST_F(ObstacleSystemTest, VaseBesideTwoGroupsOfOneStepIsCrackedThenCleared) {
+TEST(ObstacleSystemTest, VaseBesideTwoGroupsOfOneStepIsCrackedThenCleared) {
     auto model = MakeBoard(R"(
         .  .  .
         .  v  .
         .  .  .)");
-    view.BuildView(model);
+    BoardEdit board(model);
+    const ObstacleSystem obstacles;
     const std::vector<CellPos> first = {{0, 1}, {0, 0}};
     const std::vector<CellPos> second = {{2, 1}, {2, 2}};
 
-    obstacles.ProcessAdjacentObstacles(first, model, view);
+    obstacles.ProcessAdjacentObstacles(first, board);
     EXPECT_EQ(model.GetCell(1, 1)->Type, CellType::Vase2);
-    EXPECT_TRUE(recorder.events.empty());
-
-    obstacles.ProcessAdjacentObstacles(second, model, view);
+    obstacles.ProcessAdjacentObstacles(second, board);
     EXPECT_TRUE(model.GetCell(1, 1)->IsEmpty());
-    ASSERT_EQ(recorder.events.size(), 1u);
-    EXPECT_EQ(recorder.events[0].ObstacleType, CellType::Vase1);
-    EXPECT_EQ(recorder.events[0].GridPos, (CellPos{1, 1}));
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"[ObstacleSystem] Vase cracked at (1,1).",
-                                                     "[ObstacleSystem] Vase cleared at (1,1)."}));
-}
-
-TEST_F(ObstacleSystemTest, MissingTileIsSkipped) {
-    auto model = MakeBoard("v ice bo");  // no BuildView: the view has no tiles
-    for (int col = 0; col < 3; ++col) obstacles.HitObstacle({col, 0}, model, view);
-    EXPECT_EQ(DrawBoard(model), NormalizePicture("v2 ice1 ."));
-    EXPECT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(board.Changes(), (std::vector<BoardChange>{
+                                   {ChangeKind::ObstacleStepped, {1, 1}, CellType::Vase2, CellType::Vase1, {}},
+                                   {ChangeKind::ObstacleCleared, {1, 1}, CellType::Vase1, CellType::Vase2, {}},
+                               }));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "GameLogic/SwapValidator.h"
+#include "GameLogic/Rules/SwapValidator.h"
 #include "Support/BoardPicture.h"
 
 namespace Match3::GameLogic {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "Core/ServiceLocator.h"
-#include "Grid/GridView.h"
+#include "Grid/View/GridView.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Tween/TweenManager.h"
 #include "Pools/TilePool.h"

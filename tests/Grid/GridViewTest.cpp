@@ -2,7 +2,7 @@
 // without a pool, and the board animations' bookkeeping, timing and completions.
 #include <gtest/gtest.h>
 
-#include "Grid/GridView.h"
+#include "Grid/View/GridView.h"
 #include "Support/BoardPicture.h"
 #include "Support/BoardViewHarness.h"
 

@@ -8,7 +8,7 @@
 
 #include "Core/EventBus.h"
 #include "Core/Events.h"
-#include "Grid/LevelBuilder.h"
+#include "Grid/View/LevelBuilder.h"
 #include "Platform/Diagnostics/Errors.h"
 #include "Support/BoardPicture.h"
 #include "Support/RecordingBoardView.h"

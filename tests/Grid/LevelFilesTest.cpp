@@ -12,9 +12,9 @@
 
 #include "Core/EventBus.h"
 #include "Data/LevelLoader.h"
-#include "GameLogic/BoardMoves.h"
-#include "GameLogic/MatchFinder.h"
-#include "Grid/LevelBuilder.h"
+#include "GameLogic/Rules/BoardMoves.h"
+#include "GameLogic/Rules/MatchFinder.h"
+#include "Grid/View/LevelBuilder.h"
 #include "Platform/Storage/ResourceStore.h"
 #include "Support/BoardPicture.h"
 #include "Support/RecordingBoardView.h"

@@ -2,8 +2,8 @@
 // and the tile animations' timing, eases and rest scale.
 #include <gtest/gtest.h>
 
-#include "Grid/TileView.h"
-#include "Grid/TileViewSheets.h"
+#include "Grid/View/TileView.h"
+#include "Grid/View/TileViewSheets.h"
 #include "Support/BoardViewHarness.h"
 
 namespace Match3::Grid {

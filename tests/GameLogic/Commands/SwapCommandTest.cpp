@@ -3,7 +3,7 @@
 
 #include "Core/EventBus.h"
 #include "Core/Events.h"
-#include "GameLogic/Commands/SwapCommand.h"
+#include "GameLogic/Rules/Commands/SwapCommand.h"
 #include "Support/BoardPicture.h"
 
 namespace Match3::GameLogic::Commands {

@@ -1,0 +1,159 @@
+// Swipe decisions and whole moves on an unanimated board.
+#include "GameLogic/Rules/TurnRules.h"
+
+#include "GameLogic/Rules/BlastPlanner.h"
+#include "GameLogic/Rules/LightBallRules.h"
+#include "GameLogic/Rules/ObstacleSystem.h"
+#include "GameLogic/Rules/SwapValidator.h"
+#include "PowerUps/ComboResolver.h"
+#include "PowerUps/PowerUpSpawner.h"
+
+namespace Match3::GameLogic {
+
+using Grid::Cell;
+using Grid::CellPos;
+using Grid::CellType;
+
+namespace {
+
+// Cascades on a board without refills end quickly; the bound only guards against a rule change.
+constexpr int MaxCascades = 64;
+
+}  // namespace
+
+bool TurnRules::Immovable(CellType t) {
+    return t == CellType::Empty || t == CellType::Box || t == CellType::Stone || t == CellType::Ice2 ||
+           t == CellType::Ice1;
+}
+
+bool TurnRules::RefusedByLightBall(CellType t) {
+    return t == CellType::Vase1 || t == CellType::Vase2 || t == CellType::Ice2 || t == CellType::Ice1;
+}
+
+bool TurnRules::IsLightBallCombo(CellType a, CellType b) {
+    return (a == CellType::LightBall) != (b == CellType::LightBall) && a != CellType::Lightning &&
+           b != CellType::Lightning;
+}
+
+SwipeKind TurnRules::ClassifySwipe(const Grid::GridModel& model, CellPos from, CellPos to) {
+    const SwapValidator validator;
+    if (!model.IsInBounds(from.y, from.x) || !model.IsInBounds(to.y, to.x) || from == to ||
+        !validator.IsAdjacent(from, to)) {
+        return SwipeKind::Ignored;
+    }
+    const Cell& cellFrom = *model.GetCell(from.y, from.x);
+    const Cell& cellTo = *model.GetCell(to.y, to.x);
+    const CellType a = cellFrom.Type;
+    const CellType b = cellTo.Type;
+    if (Immovable(a) || Immovable(b)) return SwipeKind::Refused;
+    if (a == CellType::LightBall) return RefusedByLightBall(b) ? SwipeKind::Refused : SwipeKind::PowerUp;
+    if (b == CellType::LightBall) return RefusedByLightBall(a) ? SwipeKind::Refused : SwipeKind::PowerUp;
+    if (cellFrom.IsPowerUp() || cellTo.IsPowerUp()) return SwipeKind::PowerUp;
+    if (!cellFrom.IsCube() && !cellTo.IsCube()) return SwipeKind::Ignored;
+    return validator.WouldProduceMatch(model, from, to) ? SwipeKind::Matching : SwipeKind::Refused;
+}
+
+std::vector<MatchGroup> TurnRules::MatchesAfterSwap(const Grid::GridModel& model, CellPos from, CellPos to) const {
+    std::vector<MatchGroup> groups = _finder.FindAllMatches(model, to, from);
+    const bool vertical = to.x == from.x;
+    for (MatchGroup& group : groups) {
+        if (group.Shape != MatchShape::HLine4 && group.Shape != MatchShape::VLine4) continue;
+        group.Shape = vertical ? MatchShape::VLine4 : MatchShape::HLine4;
+        group.PowerUpToSpawn = vertical ? CellType::VerticalRocket : CellType::HorizontalRocket;
+    }
+    return groups;
+}
+
+void TurnRules::ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& board) const {
+    const PowerUps::PowerUpSpawner spawner;
+    const ObstacleSystem obstacles;
+    std::vector<CellPos> emptied;
+    for (const MatchGroup& group : groups) {
+        spawner.ProcessMatchGroup(group, board, emptied);
+        obstacles.ProcessAdjacentObstacles(emptied, board);
+    }
+}
+
+TurnRules::MoveResult TurnRules::PlaySwipe(BoardEdit& board, CellPos from, CellPos to, bool superActive) const {
+    Grid::GridModel& model = board.Model();
+    switch (ClassifySwipe(model, from, to)) {
+        case SwipeKind::Ignored:
+        case SwipeKind::Refused: return {};
+        case SwipeKind::PowerUp: PlayPowerUpSwap(board, from, to, superActive); break;
+        case SwipeKind::Matching: {
+            model.SwapCells(from.y, from.x, to.y, to.x);
+            ApplyGroups(MatchesAfterSwap(model, from, to), board);
+            break;
+        }
+    }
+    return {true, Cascade(board)};
+}
+
+TurnRules::MoveResult TurnRules::PlayTap(BoardEdit& board, CellPos pos, bool superActive) const {
+    const Grid::GridModel& model = board.Model();
+    if (!model.IsInBounds(pos.y, pos.x) || !model.GetCell(pos.y, pos.x)->IsPowerUp()) return {};
+    const Cell cell = *model.GetCell(pos.y, pos.x);
+    if (cell.Type == CellType::LightBall) {
+        const auto targets = LightBallRules::Targets(model, cell, pos, pos, superActive);
+        const OrderedCellSet area = LightBallRules::PopArea(model, targets, pos, pos);
+        BlastPlanner::Clear(board, area.Items());
+    } else {
+        const BlastPlan plan = BlastPlanner(superActive).PlanTap(model, pos, cell);
+        BlastPlanner::Clear(board, plan.Cells.Items());
+    }
+    return {true, Cascade(board)};
+}
+
+void TurnRules::PlayPowerUpSwap(BoardEdit& board, CellPos from, CellPos to, bool superActive) const {
+    Grid::GridModel& model = board.Model();
+    const Cell cellFrom = *model.GetCell(from.y, from.x);
+    const Cell cellTo = *model.GetCell(to.y, to.x);
+    model.SwapCells(from.y, from.x, to.y, to.x);
+    if (IsLightBallCombo(cellFrom.Type, cellTo.Type)) {
+        const bool fromIsLB = cellFrom.Type == CellType::LightBall;
+        PlayLightBall(board, fromIsLB ? to : from, fromIsLB ? from : to, fromIsLB ? cellTo : cellFrom, superActive);
+        return;
+    }
+    const BlastPlan plan = BlastPlanner(superActive).PlanSwap(model, from, to, cellFrom, cellTo);
+    BlastPlanner::Clear(board, plan.Cells.Items());
+    if (plan.ClearTwice) BlastPlanner::Clear(board, plan.Cells.Items());
+}
+
+void TurnRules::PlayLightBall(BoardEdit& board, CellPos lbPos, CellPos partnerPos, const Cell& partner,
+                              bool superActive) const {
+    const Grid::GridModel& model = board.Model();
+    const auto targets = LightBallRules::Targets(model, partner, lbPos, partnerPos, superActive);
+    const auto combo = LightBallRules::ComboWith(partner.Type);
+    if (combo == LightBallRules::Combo::Rockets || combo == LightBallRules::Combo::TNTs) {
+        bool horizontal = true;
+        for (const CellPos t : targets) {
+            CellType type = CellType::TNT;
+            if (combo == LightBallRules::Combo::Rockets) {
+                type = horizontal ? CellType::HorizontalRocket : CellType::VerticalRocket;
+                horizontal = !horizontal;
+            }
+            board.Restyle(t, type);
+        }
+        const OrderedCellSet area = LightBallRules::TransformedArea(model, targets, lbPos, partnerPos, superActive);
+        BlastPlanner::Clear(board, area.Items());
+        return;
+    }
+    const OrderedCellSet area = LightBallRules::PopArea(model, targets, lbPos, partnerPos);
+    BlastPlanner::Clear(board, area.Items());
+}
+
+int TurnRules::Cascade(BoardEdit& board) const {
+    Grid::GridModel& model = board.Model();
+    int cascades = 0;
+    for (int i = 0; i < MaxCascades; ++i) {
+        _gravity.CalculateFalls(model, _falls);
+        _gravity.ApplyFalls(model, _falls);
+        const auto groups = _finder.FindAllMatches(model);
+        if (groups.empty()) break;
+        ++cascades;
+        ApplyGroups(groups, board);
+    }
+    return cascades;
+}
+
+}  // namespace Match3::GameLogic
