@@ -12,12 +12,14 @@ std::string BotMove::ToScript() const {
 
 std::vector<BotMove> LegalMoves(const Grid::GridModel& model) {
     std::vector<BotMove> moves;
+    GameLogic::ColourGrid colours;
+    colours.Read(model);
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
             const Grid::CellPos here{col, row};
             for (const Grid::CellPos there : {Grid::CellPos{col + 1, row}, Grid::CellPos{col, row + 1}}) {
                 if (!model.IsInBounds(there.y, there.x)) continue;
-                switch (GameLogic::TurnRules::ClassifySwipe(model, here, there)) {
+                switch (GameLogic::TurnRules::ClassifySwipe(model, colours, here, there)) {
                     case GameLogic::SwipeKind::Ignored:
                     case GameLogic::SwipeKind::Refused: break;
                     case GameLogic::SwipeKind::Matching: moves.push_back({BotMove::Kind::Swap, here, there}); break;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -25,7 +26,17 @@
 namespace Match3::Tools {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The processor time of the calling thread: the figures are one core's work, whatever else the
+// machine runs meanwhile.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return time_point(duration(static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec));
+    }
+};
 
 // splitmix64 finaliser: every (seed, level, run) gets its own unrelated stream.
 std::uint64_t Mix(std::uint64_t value) {

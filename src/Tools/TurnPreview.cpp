@@ -67,16 +67,31 @@ TurnPreview::TurnPreview(const Grid::GridModel& start, bool superActive)
       _distance(ObstacleDistances(start)),
       _edit(_board, GameLogic::BoardEdit::Cells::InPlace) {}
 
-PreviewTally TurnPreview::Play(const BotMove& move) {
-    // Falls move the copy's cells between positions, so each position gets its starting contents back.
-    for (int r = 0; r < _start.Rows(); ++r) {
-        for (int c = 0; c < _start.Columns(); ++c) {
-            const Grid::Cell& from = *_start.GetCell(r, c);
-            Grid::Cell& to = *_board.GetCell(r, c);
-            to.Type = from.Type;
-            to.ColorIndex = from.ColorIndex;
+void TurnPreview::CopyContents(const Grid::GridModel& from, Grid::GridModel& to) {
+    for (int r = 0; r < from.Rows(); ++r) {
+        for (int c = 0; c < from.Columns(); ++c) {
+            const Grid::Cell& source = *from.GetCell(r, c);
+            Grid::Cell& target = *to.GetCell(r, c);
+            target.Type = source.Type;
+            target.ColorIndex = source.ColorIndex;
         }
     }
+}
+
+void TurnPreview::Reset(const Grid::GridModel& start) {
+    if (start.Rows() == _start.Rows() && start.Columns() == _start.Columns()) {
+        CopyContents(start, _start);
+        CopyContents(start, _board);
+    } else {
+        _start = Copy(start);
+        _board = Copy(start);
+    }
+    _distance = ObstacleDistances(start);
+}
+
+PreviewTally TurnPreview::Play(const BotMove& move) {
+    // Falls move the copy's cells between positions, so each position gets its starting contents back.
+    CopyContents(_start, _board);
     _edit.ClearChanges();
     PreviewTally tally;
     const auto result = move.kind == BotMove::Kind::Tap ? _rules.PlayTap(_edit, move.from, _superActive)

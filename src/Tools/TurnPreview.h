@@ -34,9 +34,13 @@ public:
     TurnPreview(const TurnPreview&) = delete;
     TurnPreview& operator=(const TurnPreview&) = delete;
 
+    // Starts over from another board, reusing the copies' cells when the size is the same.
+    void Reset(const Grid::GridModel& start);
+
     // Plays `move` on a fresh copy of the starting board. The copy's cells are reused from one
     // preview to the next, so scoring every legal move allocates almost nothing.
     PreviewTally Play(const BotMove& move);
+    bool SuperActive() const { return _superActive; }
     // The board the last Play left.
     const Grid::GridModel& Board() const { return _board; }
 
@@ -45,6 +49,8 @@ public:
 
 private:
     void Tally(PreviewTally& tally) const;
+    // Gives every position of `to` the contents of the same position of `from` (boards of one size).
+    static void CopyContents(const Grid::GridModel& from, Grid::GridModel& to);
 
     Grid::GridModel _start;
     Grid::GridModel _board;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameLogic/Rules/ColourGrid.h"
 #include "GameLogic/Rules/MatchFinder.h"
 #include "GameLogic/Rules/SwapValidator.h"
 
@@ -33,7 +34,8 @@ bool Completes(const Grid::GridModel& model, int row, int col, int c) {
 }  // namespace
 
 bool BoardMoves::Find(const Grid::GridModel& model, CellPos& from, CellPos& to) {
-    const SwapValidator validator;
+    ColourGrid colours;
+    colours.Read(model);
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
             const auto& cell = *model.GetCell(row, col);
@@ -45,7 +47,7 @@ bool BoardMoves::Find(const Grid::GridModel& model, CellPos& from, CellPos& to) 
             if (!cell.CanBeSwapped()) continue;
             for (const CellPos next : {CellPos{col + 1, row}, CellPos{col, row + 1}}) {
                 if (!model.IsInBounds(next.y, next.x) || !model.GetCell(next.y, next.x)->CanBeSwapped()) continue;
-                if (validator.WouldProduceMatch(model, here, next)) {
+                if (colours.SwapMatches(here, next)) {
                     from = here;
                     to = next;
                     return true;

@@ -12,87 +12,86 @@ namespace {
 using Grid::CellPos;
 using Grid::CellType;
 
-// One board scan over the finder's scratch memory: colours read once from the model, flags per cell.
+constexpr std::int32_t NotCube = std::numeric_limits<std::int32_t>::min();
+constexpr std::uint8_t Matched = 1;
+constexpr std::uint8_t Visited = 2;
+
+// One board scan over the finder's scratch memory: colours read once from the model, a state per cell.
 class Scan {
 public:
     Scan(const Grid::GridModel& model, MatchFinder::Scratch& scratch)
-        : _rows(model.Rows()),
-          _cols(model.Columns()),
-          _colour(scratch.colour),
-          _cube(scratch.cube),
-          _matched(scratch.matched),
-          _visited(scratch.visited),
-          _stack(scratch.stack) {
-        const auto size = static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_cols);
-        _colour.assign(size, 0);
-        _cube.assign(size, 0);
-        _matched.assign(size, 0);
-        _visited.assign(size, 0);
-        for (int row = 0; row < _rows; ++row) {
-            for (int col = 0; col < _cols; ++col) {
-                const auto& cell = *model.GetCell(row, col);
-                if (!cell.IsCube()) continue;
-                _cube[Index(row, col)] = 1;
-                _colour[Index(row, col)] = cell.ColorIndex;
-            }
+        : _rows(model.Rows()), _cols(model.Columns()), _colour(scratch.colour), _state(scratch.state), _stack(scratch.stack) {
+        const auto cells = model.Cells();
+        _colour.resize(cells.size());
+        _state.assign(cells.size(), 0);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const Grid::Cell& cell = *cells[i];
+            _colour[i] = cell.IsCube() ? cell.ColorIndex : NotCube;
         }
     }
 
-    void FlagRuns() {
+    // Flags every run of three or more and every 2x2 square; false when there is none.
+    bool Flag() {
+        bool any = false;
         for (int row = 0; row < _rows; ++row) {
+            const std::size_t base = Index(row, 0);
             int col = 0;
             while (col < _cols) {
-                if (!_cube[Index(row, col)]) {
-                    ++col;
-                    continue;
-                }
+                const std::int32_t colour = _colour[base + static_cast<std::size_t>(col)];
                 int end = col + 1;
-                while (end < _cols && Same(Index(row, col), Index(row, end))) ++end;
-                if (end - col >= 3) {
-                    for (int c = col; c < end; ++c) _matched[Index(row, c)] = 1;
+                if (colour != NotCube) {
+                    while (end < _cols && _colour[base + static_cast<std::size_t>(end)] == colour) ++end;
+                    if (end - col >= 3) {
+                        any = true;
+                        for (int c = col; c < end; ++c) _state[base + static_cast<std::size_t>(c)] = Matched;
+                    }
                 }
                 col = end;
             }
         }
+        const auto stride = static_cast<std::size_t>(_cols);
         for (int col = 0; col < _cols; ++col) {
             int row = 0;
             while (row < _rows) {
-                if (!_cube[Index(row, col)]) {
-                    ++row;
-                    continue;
-                }
+                const std::int32_t colour = _colour[Index(row, col)];
                 int end = row + 1;
-                while (end < _rows && Same(Index(row, col), Index(end, col))) ++end;
-                if (end - row >= 3) {
-                    for (int r = row; r < end; ++r) _matched[Index(r, col)] = 1;
+                if (colour != NotCube) {
+                    std::size_t i = Index(end, col);
+                    while (end < _rows && _colour[i] == colour) {
+                        ++end;
+                        i += stride;
+                    }
+                    if (end - row >= 3) {
+                        any = true;
+                        for (int r = row; r < end; ++r) _state[Index(r, col)] = Matched;
+                    }
                 }
                 row = end;
             }
         }
-    }
-
-    void FlagSquares() {
         for (int row = 0; row + 1 < _rows; ++row) {
             for (int col = 0; col + 1 < _cols; ++col) {
-                const auto corner = Index(row, col);
-                if (!_cube[corner] || !Same(corner, Index(row + 1, col)) || !Same(corner, Index(row, col + 1)) ||
-                    !Same(corner, Index(row + 1, col + 1))) {
+                const std::size_t corner = Index(row, col);
+                const std::int32_t colour = _colour[corner];
+                if (colour == NotCube || _colour[corner + 1] != colour || _colour[corner + stride] != colour ||
+                    _colour[corner + stride + 1] != colour) {
                     continue;
                 }
-                _matched[Index(row, col)] = 1;
-                _matched[Index(row + 1, col)] = 1;
-                _matched[Index(row, col + 1)] = 1;
-                _matched[Index(row + 1, col + 1)] = 1;
+                any = true;
+                _state[corner] = Matched;
+                _state[corner + 1] = Matched;
+                _state[corner + stride] = Matched;
+                _state[corner + stride + 1] = Matched;
             }
         }
+        return any;
     }
 
     std::vector<MatchGroup> Group() {
         std::vector<MatchGroup> groups;
         for (int row = 0; row < _rows; ++row) {
             for (int col = 0; col < _cols; ++col) {
-                const auto i = Index(row, col);
-                if (!_matched[i] || _visited[i]) continue;
+                if (_state[Index(row, col)] != Matched) continue;
                 groups.emplace_back();
                 FloodFill(row, col, groups.back().Cells);
             }
@@ -105,9 +104,6 @@ private:
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(_cols) + static_cast<std::size_t>(col);
     }
 
-    // Both cells are cubes of one colour.
-    bool Same(std::size_t a, std::size_t b) const { return _cube[a] && _cube[b] && _colour[a] == _colour[b]; }
-
     // Depth-first with an explicit stack; neighbours pushed up, down, right, left, so left pops first.
     void FloodFill(int startRow, int startCol, std::vector<CellPos>& cells) {
         const std::int32_t colour = _colour[Index(startRow, startCol)];
@@ -118,8 +114,8 @@ private:
             _stack.pop_back();
             if (row < 0 || col < 0 || row >= _rows || col >= _cols) continue;
             const auto i = Index(row, col);
-            if (!_matched[i] || _visited[i] || _colour[i] != colour) continue;
-            _visited[i] = 1;
+            if (_state[i] != Matched || _colour[i] != colour) continue;
+            _state[i] = Matched | Visited;
             cells.push_back(CellPos{col, row});
             _stack.emplace_back(row + 1, col);
             _stack.emplace_back(row - 1, col);
@@ -131,9 +127,7 @@ private:
     int _rows;
     int _cols;
     std::vector<std::int32_t>& _colour;
-    std::vector<std::uint8_t>& _cube;
-    std::vector<std::uint8_t>& _matched;
-    std::vector<std::uint8_t>& _visited;
+    std::vector<std::uint8_t>& _state;
     std::vector<std::pair<int, int>>& _stack;
 };
 
@@ -219,10 +213,8 @@ std::vector<MatchGroup> MatchFinder::FindAllMatches(const Grid::GridModel& model
                                                     std::optional<CellPos> swapFrom) const {
     if (model.Rows() <= 0 || model.Columns() <= 0) return {};
     Scan scan(model, _scratch);
-    scan.FlagRuns();
-    scan.FlagSquares();
+    if (!scan.Flag()) return {};
     std::vector<MatchGroup> groups = scan.Group();
-    if (groups.empty()) return groups;
 
     std::vector<int>& rowCount = _scratch.rowCount;
     std::vector<int>& colCount = _scratch.colCount;

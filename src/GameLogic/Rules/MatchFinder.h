@@ -24,10 +24,8 @@ public:
     // Per-scan working memory, kept between calls only so a cascade does not allocate it again; every
     // call starts from a clean slate, so the finder behaves as if it had no state.
     struct Scratch {
-        std::vector<std::int32_t> colour;
-        std::vector<std::uint8_t> cube;
-        std::vector<std::uint8_t> matched;
-        std::vector<std::uint8_t> visited;
+        std::vector<std::int32_t> colour;  // a cube's colour, NotCube elsewhere
+        std::vector<std::uint8_t> state;   // 0, Matched, or Matched | Visited
         std::vector<std::pair<int, int>> stack;
         std::vector<int> rowCount;
         std::vector<int> colCount;

@@ -35,22 +35,35 @@ bool TurnRules::IsLightBallCombo(CellType a, CellType b) {
            b != CellType::Lightning;
 }
 
-SwipeKind TurnRules::ClassifySwipe(const Grid::GridModel& model, CellPos from, CellPos to) {
-    const SwapValidator validator;
+namespace {
+
+// The swipe decision up to the match test, which `matches` answers.
+template <class Matches>
+SwipeKind Classify(const Grid::GridModel& model, CellPos from, CellPos to, Matches matches) {
     if (!model.IsInBounds(from.y, from.x) || !model.IsInBounds(to.y, to.x) || from == to ||
-        !validator.IsAdjacent(from, to)) {
+        !SwapValidator().IsAdjacent(from, to)) {
         return SwipeKind::Ignored;
     }
     const Cell& cellFrom = *model.GetCell(from.y, from.x);
     const Cell& cellTo = *model.GetCell(to.y, to.x);
     const CellType a = cellFrom.Type;
     const CellType b = cellTo.Type;
-    if (Immovable(a) || Immovable(b)) return SwipeKind::Refused;
-    if (a == CellType::LightBall) return RefusedByLightBall(b) ? SwipeKind::Refused : SwipeKind::PowerUp;
-    if (b == CellType::LightBall) return RefusedByLightBall(a) ? SwipeKind::Refused : SwipeKind::PowerUp;
+    if (TurnRules::Immovable(a) || TurnRules::Immovable(b)) return SwipeKind::Refused;
+    if (a == CellType::LightBall) return TurnRules::RefusedByLightBall(b) ? SwipeKind::Refused : SwipeKind::PowerUp;
+    if (b == CellType::LightBall) return TurnRules::RefusedByLightBall(a) ? SwipeKind::Refused : SwipeKind::PowerUp;
     if (cellFrom.IsPowerUp() || cellTo.IsPowerUp()) return SwipeKind::PowerUp;
     if (!cellFrom.IsCube() && !cellTo.IsCube()) return SwipeKind::Ignored;
-    return validator.WouldProduceMatch(model, from, to) ? SwipeKind::Matching : SwipeKind::Refused;
+    return matches() ? SwipeKind::Matching : SwipeKind::Refused;
+}
+
+}  // namespace
+
+SwipeKind TurnRules::ClassifySwipe(const Grid::GridModel& model, CellPos from, CellPos to) {
+    return Classify(model, from, to, [&] { return SwapValidator().WouldProduceMatch(model, from, to); });
+}
+
+SwipeKind TurnRules::ClassifySwipe(const Grid::GridModel& model, const ColourGrid& colours, CellPos from, CellPos to) {
+    return Classify(model, from, to, [&] { return colours.SwapMatches(from, to); });
 }
 
 std::vector<MatchGroup> TurnRules::MatchesAfterSwap(const Grid::GridModel& model, CellPos from, CellPos to) const {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GameLogic/Rules/BoardChanges.h"
+#include "GameLogic/Rules/ColourGrid.h"
 #include "GameLogic/Rules/FallMove.h"
 #include "GameLogic/Rules/GravitySystem.h"
 #include "GameLogic/Rules/MatchFinder.h"
@@ -30,6 +31,9 @@ public:
     // Partners a light ball refuses to be swapped with.
     static bool RefusedByLightBall(Grid::CellType t);
     static SwipeKind ClassifySwipe(const Grid::GridModel& model, Grid::CellPos from, Grid::CellPos to);
+    // The same with the board's colours read beforehand, for a scan over many swipes.
+    static SwipeKind ClassifySwipe(const Grid::GridModel& model, const ColourGrid& colours, Grid::CellPos from,
+                                   Grid::CellPos to);
     // A swap of a light ball with anything but a light ball or a lightning: a light-ball combination.
     static bool IsLightBallCombo(Grid::CellType a, Grid::CellType b);
 
