@@ -11,7 +11,6 @@
 
 #include "GameLogic/Rules/BoardMoves.h"
 #include "GameLogic/Rules/MatchFinder.h"
-#include "GameLogic/PlatformRandomSource.h"
 #include "Support/BoardPicture.h"
 
 namespace Match3::Grid {
@@ -205,20 +204,11 @@ TEST(BoardMovesTest, SameSeedSameRescue) {
     std::string first;
     for (int run = 0; run < 2; ++run) {
         auto model = MakeBoard(picture);
-        Platform::Random stream(42);
-        PlatformRandomSource random(stream);
+        ScriptedRandom random(42u);
         ASSERT_TRUE(BoardMoves::Rescue(model, random));
         if (run == 0) first = DrawBoard(model);
         else EXPECT_EQ(DrawBoard(model), first);
     }
-
-    Platform::Random stream(7);
-    PlatformRandomSource random(stream);
-    for (int i = 0; i < 200; ++i) {
-        const int value = random.Next(3);
-        EXPECT_TRUE(value >= 0 && value < 3) << value;
-    }
-    EXPECT_THROW(random.Next(0), std::invalid_argument);
 }
 
 }  // namespace

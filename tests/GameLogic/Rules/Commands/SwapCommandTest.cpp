@@ -1,19 +1,12 @@
-// The swap command moves the Cell objects themselves and Undo restores them.
+// The swap command moves the Cell objects themselves and Undo restores them. (The rule core cannot
+// reach the event bus: its build forbids the include.)
 #include <gtest/gtest.h>
 
-#include "Core/EventBus.h"
-#include "Core/Events.h"
 #include "GameLogic/Rules/Commands/SwapCommand.h"
 #include "Support/BoardPicture.h"
 
 namespace Match3::GameLogic::Commands {
 namespace {
-
-struct AnyEventCounter {
-    int count = 0;
-    void OnPopped(Core::TilePoppedEvent) { ++count; }
-    void OnCleared(Core::TileClearedEvent) { ++count; }
-};
 
 TEST(SwapCommandTest, ExecuteExchangesReferencesAndUndoPutsThemBack) {
     auto model = Testing::MakeBoard(R"(
@@ -21,10 +14,6 @@ TEST(SwapCommandTest, ExecuteExchangesReferencesAndUndoPutsThemBack) {
         b y)");
     const auto from = model.GetCell(0, 0);  // b
     const auto to = model.GetCell(1, 1);    // g
-    Core::EventBus::Clear();
-    AnyEventCounter counter;
-    Core::EventBus::Subscribe<Core::TilePoppedEvent>(&counter, &AnyEventCounter::OnPopped);
-    Core::EventBus::Subscribe<Core::TileClearedEvent>(&counter, &AnyEventCounter::OnCleared);
 
     SwapCommand command(model, {0, 0}, {1, 1});
     EXPECT_EQ(command.From(), (Grid::CellPos{0, 0}));
@@ -36,8 +25,6 @@ TEST(SwapCommandTest, ExecuteExchangesReferencesAndUndoPutsThemBack) {
     EXPECT_EQ(model.GetCell(0, 0), from);
     EXPECT_EQ(model.GetCell(1, 1), to);
     EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture("r g\nb y"));
-    EXPECT_EQ(counter.count, 0);
-    Core::EventBus::Clear();
 }
 
 }  // namespace
