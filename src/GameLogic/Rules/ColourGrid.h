@@ -26,14 +26,17 @@ public:
     bool SwapMatches(Grid::CellPos a, Grid::CellPos b) const;
 
 private:
+    // The board sits inside a margin of Margin non-cube cells on every side, so the scans need no
+    // bounds checks: a run stops at the margin as at any other cell that is not a cube of its colour.
+    static constexpr int Margin = 2;
     std::size_t Index(int row, int col) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) + static_cast<std::size_t>(col);
+        return static_cast<std::size_t>(row + Margin) * _stride + static_cast<std::size_t>(col + Margin);
     }
-    bool InBounds(int row, int col) const { return row >= 0 && col >= 0 && row < _rows && col < _columns; }
-    bool MatchAt(Grid::CellPos pos) const;
+    bool MatchAt(std::size_t index) const;
 
     int _rows = 0;
     int _columns = 0;
+    std::size_t _stride = 0;
     // Exchanged and put back during SwapMatches.
     mutable std::vector<std::int32_t> _colour;
 };
