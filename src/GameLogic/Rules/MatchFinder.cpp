@@ -17,71 +17,85 @@ constexpr std::uint8_t Matched = 1;
 constexpr std::uint8_t Visited = 2;
 
 // One board scan over the finder's scratch memory: colours read once from the model, a state per cell.
+// The colours carry a margin of non-cubes on the right and on top, so runs and squares stop there
+// without bounds tests.
 class Scan {
 public:
     Scan(const Grid::GridModel& model, MatchFinder::Scratch& scratch)
-        : _rows(model.Rows()), _cols(model.Columns()), _colour(scratch.colour), _state(scratch.state), _stack(scratch.stack) {
+        : _rows(model.Rows()),
+          _cols(model.Columns()),
+          _stride(static_cast<std::size_t>(_cols) + 1),
+          _colour(scratch.colour),
+          _state(scratch.state),
+          _stack(scratch.stack) {
+        const std::size_t size = _stride * (static_cast<std::size_t>(_rows) + 1);
+        _colour.assign(size, NotCube);
+        _state.assign(size, 0);
         const auto cells = model.Cells();
-        _colour.resize(cells.size());
-        _state.assign(cells.size(), 0);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const Grid::Cell& cell = *cells[i];
-            _colour[i] = cell.IsCube() ? cell.ColorIndex : NotCube;
+        std::size_t i = 0;
+        for (int row = 0; row < _rows; ++row) {
+            std::int32_t* out = &_colour[Index(row, 0)];
+            for (int col = 0; col < _cols; ++col, ++i) {
+                const Grid::Cell& cell = *cells[i];
+                out[col] = cell.IsCube() ? cell.ColorIndex : NotCube;
+            }
         }
     }
 
     // Flags every run of three or more and every 2x2 square; false when there is none.
     bool Flag() {
         bool any = false;
+        const std::int32_t* colour = _colour.data();
+        std::uint8_t* state = _state.data();
         for (int row = 0; row < _rows; ++row) {
             const std::size_t base = Index(row, 0);
-            int col = 0;
-            while (col < _cols) {
-                const std::int32_t colour = _colour[base + static_cast<std::size_t>(col)];
-                int end = col + 1;
-                if (colour != NotCube) {
-                    while (end < _cols && _colour[base + static_cast<std::size_t>(end)] == colour) ++end;
-                    if (end - col >= 3) {
+            std::size_t i = base;
+            const std::size_t end = base + static_cast<std::size_t>(_cols);
+            while (i < end) {
+                const std::int32_t c = colour[i];
+                std::size_t j = i + 1;
+                if (c != NotCube) {
+                    while (colour[j] == c) ++j;
+                    if (j - i >= 3) {
                         any = true;
-                        for (int c = col; c < end; ++c) _state[base + static_cast<std::size_t>(c)] = Matched;
+                        for (std::size_t k = i; k < j; ++k) state[k] = Matched;
                     }
                 }
-                col = end;
+                i = j;
             }
         }
-        const auto stride = static_cast<std::size_t>(_cols);
         for (int col = 0; col < _cols; ++col) {
             int row = 0;
             while (row < _rows) {
-                const std::int32_t colour = _colour[Index(row, col)];
+                const std::size_t i = Index(row, col);
+                const std::int32_t c = colour[i];
                 int end = row + 1;
-                if (colour != NotCube) {
-                    std::size_t i = Index(end, col);
-                    while (end < _rows && _colour[i] == colour) {
+                if (c != NotCube) {
+                    std::size_t j = i + _stride;
+                    while (colour[j] == c) {
                         ++end;
-                        i += stride;
+                        j += _stride;
                     }
                     if (end - row >= 3) {
                         any = true;
-                        for (int r = row; r < end; ++r) _state[Index(r, col)] = Matched;
+                        for (std::size_t k = i; k < j; k += _stride) state[k] = Matched;
                     }
                 }
                 row = end;
             }
         }
         for (int row = 0; row + 1 < _rows; ++row) {
-            for (int col = 0; col + 1 < _cols; ++col) {
-                const std::size_t corner = Index(row, col);
-                const std::int32_t colour = _colour[corner];
-                if (colour == NotCube || _colour[corner + 1] != colour || _colour[corner + stride] != colour ||
-                    _colour[corner + stride + 1] != colour) {
+            const std::size_t base = Index(row, 0);
+            for (std::size_t i = base; i + 1 < base + static_cast<std::size_t>(_cols); ++i) {
+                const std::int32_t c = colour[i];
+                if (c == NotCube || colour[i + 1] != c || colour[i + _stride] != c || colour[i + _stride + 1] != c) {
                     continue;
                 }
                 any = true;
-                _state[corner] = Matched;
-                _state[corner + 1] = Matched;
-                _state[corner + stride] = Matched;
-                _state[corner + stride + 1] = Matched;
+                state[i] = Matched;
+                state[i + 1] = Matched;
+                state[i + _stride] = Matched;
+                state[i + _stride + 1] = Matched;
             }
         }
         return any;
@@ -101,7 +115,7 @@ public:
 
 private:
     std::size_t Index(int row, int col) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(_cols) + static_cast<std::size_t>(col);
+        return static_cast<std::size_t>(row) * _stride + static_cast<std::size_t>(col);
     }
 
     // Depth-first with an explicit stack; neighbours pushed up, down, right, left, so left pops first.
@@ -126,6 +140,7 @@ private:
 
     int _rows;
     int _cols;
+    std::size_t _stride;
     std::vector<std::int32_t>& _colour;
     std::vector<std::uint8_t>& _state;
     std::vector<std::pair<int, int>>& _stack;

@@ -1,6 +1,8 @@
 // Swipe decisions and whole moves on an unanimated board.
 #include "GameLogic/Rules/TurnRules.h"
 
+#include <algorithm>
+
 #include "GameLogic/Rules/BlastPlanner.h"
 #include "GameLogic/Rules/LightBallRules.h"
 #include "GameLogic/Rules/ObstacleSystem.h"
@@ -18,6 +20,35 @@ namespace {
 
 // Cascades on a board without refills end quickly; the bound only guards against a rule change.
 constexpr int MaxCascades = 64;
+
+// A cube of one colour: the cell at (row, col) if it lies on the board.
+bool CubeOf(const Grid::GridModel& model, int row, int col, int colour) {
+    if (!model.IsInBounds(row, col)) return false;
+    const Cell& cell = *model.GetCell(row, col);
+    return cell.IsCube() && cell.ColorIndex == colour;
+}
+
+// A line of three or a 2x2 square of cubes through the cell.
+bool MatchThrough(const Grid::GridModel& model, CellPos pos) {
+    const Cell& cell = *model.GetCell(pos.y, pos.x);
+    if (!cell.IsCube()) return false;
+    const int colour = cell.ColorIndex;
+    const auto run = [&](int dr, int dc) {
+        int count = 0;
+        while (CubeOf(model, pos.y + dr * (count + 1), pos.x + dc * (count + 1), colour)) ++count;
+        return count;
+    };
+    if (run(0, 1) + run(0, -1) >= 2 || run(1, 0) + run(-1, 0) >= 2) return true;
+    for (const int row : {pos.y - 1, pos.y}) {
+        for (const int col : {pos.x - 1, pos.x}) {
+            if (CubeOf(model, row, col, colour) && CubeOf(model, row + 1, col, colour) &&
+                CubeOf(model, row, col + 1, colour) && CubeOf(model, row + 1, col + 1, colour)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -96,10 +127,10 @@ TurnRules::MoveResult TurnRules::PlaySwipe(BoardEdit& board, CellPos from, CellP
         case SwipeKind::Matching: {
             model.SwapCells(from.y, from.x, to.y, to.x);
             ApplyGroups(MatchesAfterSwap(model, from, to), board);
-            break;
+            return {true, Cascade(board, true)};
         }
     }
-    return {true, Cascade(board)};
+    return {true, Cascade(board, false)};
 }
 
 TurnRules::MoveResult TurnRules::PlayTap(BoardEdit& board, CellPos pos, bool superActive) const {
@@ -114,7 +145,7 @@ TurnRules::MoveResult TurnRules::PlayTap(BoardEdit& board, CellPos pos, bool sup
         const BlastPlan plan = BlastPlanner(superActive).PlanTap(model, pos, cell);
         BlastPlanner::Clear(board, plan.Cells.Items());
     }
-    return {true, Cascade(board)};
+    return {true, Cascade(board, false)};
 }
 
 void TurnRules::PlayPowerUpSwap(BoardEdit& board, CellPos from, CellPos to, bool superActive) const {
@@ -155,12 +186,21 @@ void TurnRules::PlayLightBall(BoardEdit& board, CellPos lbPos, CellPos partnerPo
     BlastPlanner::Clear(board, area.Items());
 }
 
-int TurnRules::Cascade(BoardEdit& board) const {
+int TurnRules::Cascade(BoardEdit& board, bool scanned) const {
     Grid::GridModel& model = board.Model();
     int cascades = 0;
     for (int i = 0; i < MaxCascades; ++i) {
         _gravity.CalculateFalls(model, _falls);
         _gravity.ApplyFalls(model, _falls);
+        // Once every group of a scan is cleared, a cube that did not move cannot be part of a new
+        // match: the match would have been found and cleared already. So unless a fallen cube now
+        // completes a line or a square, the full scan would find nothing.
+        if (scanned && std::none_of(_falls.begin(), _falls.end(), [&](const FallMove& fall) {
+                return MatchThrough(model, {fall.Col, fall.ToRow});
+            })) {
+            break;
+        }
+        scanned = true;
         const auto groups = _finder.FindAllMatches(model);
         if (groups.empty()) break;
         ++cascades;

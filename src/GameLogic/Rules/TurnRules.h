@@ -58,7 +58,9 @@ private:
     void PlayPowerUpSwap(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive) const;
     void PlayLightBall(BoardEdit& board, Grid::CellPos lbPos, Grid::CellPos partnerPos, const Grid::Cell& partner,
                        bool superActive) const;
-    int Cascade(BoardEdit& board) const;
+    // Falls and matches until nothing matches; `scanned`: the board's last full scan found groups
+    // that have all been cleared since.
+    int Cascade(BoardEdit& board, bool scanned) const;
 
     MatchFinder _finder;
     GravitySystem _gravity;
