@@ -10,13 +10,14 @@ using Grid::Cell;
 using Grid::CellPos;
 using GameLogic::ChangeKind;
 
-// Manhattan distance of every cell to the nearest obstacle, by a breadth-first walk from all of them.
-std::vector<int> ObstacleDistances(const Grid::GridModel& board) {
+// Manhattan distance of every cell to the nearest obstacle, by a breadth-first walk from all of them,
+// into `distance` (the walk's queue is kept too, so a bot's turn allocates nothing for it).
+void ObstacleDistances(const Grid::GridModel& board, std::vector<int>& distance, std::vector<CellPos>& queue) {
     const int rows = board.Rows();
     const int cols = board.Columns();
     const auto index = [cols](CellPos p) { return static_cast<std::size_t>(p.y * cols + p.x); };
-    std::vector<int> distance(static_cast<std::size_t>(rows * cols), -1);
-    std::vector<CellPos> queue;
+    distance.assign(static_cast<std::size_t>(rows * cols), -1);
+    queue.clear();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             if (board.GetCell(r, c)->IsObstacle()) {
@@ -34,7 +35,6 @@ std::vector<int> ObstacleDistances(const Grid::GridModel& board) {
             queue.push_back(n);
         }
     }
-    return distance;
 }
 
 bool AnyObstacle(const Grid::GridModel& board) {
@@ -64,8 +64,9 @@ TurnPreview::TurnPreview(const Grid::GridModel& start, bool superActive)
     : _start(Copy(start)),
       _board(Copy(start)),
       _superActive(superActive),
-      _distance(ObstacleDistances(start)),
-      _edit(_board, GameLogic::BoardEdit::Cells::InPlace) {}
+      _edit(_board, GameLogic::BoardEdit::Cells::InPlace) {
+    ObstacleDistances(start, _distance, _queue);
+}
 
 void TurnPreview::CopyContents(const Grid::GridModel& from, Grid::GridModel& to) {
     for (int r = 0; r < from.Rows(); ++r) {
@@ -86,7 +87,7 @@ void TurnPreview::Reset(const Grid::GridModel& start) {
         _start = Copy(start);
         _board = Copy(start);
     }
-    _distance = ObstacleDistances(start);
+    ObstacleDistances(start, _distance, _queue);
 }
 
 PreviewTally TurnPreview::Play(const BotMove& move) {

@@ -56,6 +56,7 @@ private:
     Grid::GridModel _board;
     bool _superActive;
     std::vector<int> _distance;  // to the nearest obstacle of the starting board, -1 where there is none
+    std::vector<Grid::CellPos> _queue;
     GameLogic::TurnRules _rules;
     GameLogic::BoardEdit _edit;
 };
