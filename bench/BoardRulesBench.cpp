@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "GameLogic/BoardMoves.h"
-#include "GameLogic/GravitySystem.h"
-#include "GameLogic/MatchFinder.h"
-#include "GameLogic/ObstacleSystem.h"
+#include "GameLogic/Rules/BoardMoves.h"
+#include "GameLogic/Rules/GravitySystem.h"
+#include "GameLogic/Rules/MatchFinder.h"
+#include "GameLogic/Rules/ObstacleSystem.h"
+#include "GameLogic/Turn/BoardPresenter.h"
 #include "GameLogic/PlatformRandomSource.h"
 #include "Grid/CellTypeParser.h"
 #include "Grid/GridModel.h"
@@ -124,11 +125,14 @@ void BM_CascadeStep(benchmark::State& state) {
         const auto begin = std::chrono::steady_clock::now();
 
         cleared = 0;
+        GameLogic::BoardEdit board(model);
+        std::vector<Grid::CellPos> emptied;
         for (const auto& group : finder.FindAllMatches(model)) {
-            const auto emptied = spawner.ProcessMatchGroup(group, model, view);
+            spawner.ProcessMatchGroup(group, board, emptied);
             cleared += emptied.size();
-            obstacles.ProcessAdjacentObstacles(emptied, model, view);
+            obstacles.ProcessAdjacentObstacles(emptied, board);
         }
+        GameLogic::BoardPresenter::Show(board.Changes(), view);
         auto falls = gravity.CalculateFalls(model);
         gravity.ApplyFalls(model, falls);
         refilled = gravity.FillFromTop(model, random).size();

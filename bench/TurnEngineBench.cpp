@@ -84,4 +84,36 @@ void BM_BotTurn_AllLevels(benchmark::State& state) {
 }
 BENCHMARK(BM_BotTurn_AllLevels)->UseManualTime();
 
+// The bot's thinking per turn on the boards of its own games over all levels: the figure the
+// simulate table's bot column reports.
+void BM_BotChoose_AllLevels(benchmark::State& state) {
+    static Harness harness;
+    std::vector<Tools::LevelSource> levels;
+    for (int n = 1; n <= 40; ++n) levels.push_back(Tools::LevelSource::Open(Tools::LevelChoice{n, {}}));
+    Tools::LevelSession session(Tools::LevelSession::SceneKind::TurnOnly);
+    std::uint64_t game = 0;
+    std::size_t level = 0;
+    Tools::Bot bot(7);
+    session.Begin(levels[level], game, 0);
+    for (auto _ : state) {
+        if (session.Won() || session.Lost()) {
+            level = (level + 1) % levels.size();
+            session.Begin(levels[level], ++game, 0);
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        const auto move = bot.Choose(session.Model());
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        if (!move) {
+            session.Begin(levels[level], ++game, 0);
+            continue;
+        }
+        if (move->kind == Tools::BotMove::Kind::Tap) {
+            session.Tap(move->from);
+        } else {
+            session.Swipe(move->from, move->to);
+        }
+    }
+}
+BENCHMARK(BM_BotChoose_AllLevels)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "Data/LevelLoader.h"
-#include "GameLogic/GravitySystem.h"
-#include "GameLogic/MatchFinder.h"
+#include "GameLogic/Rules/GravitySystem.h"
+#include "GameLogic/Rules/MatchFinder.h"
 #include "Grid/CellTypeParser.h"
 #include "Grid/GridModel.h"
-#include "Grid/LevelBuilder.h"
+#include "Grid/View/LevelBuilder.h"
 #include "Platform/Diagnostics/Log.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Core/ServiceLocator.h"
 #include "Data/LevelLoader.h"
 #include "Data/SaveSystem.h"
-#include "Grid/LevelBuilder.h"
+#include "Grid/View/LevelBuilder.h"
 
 namespace Match3::Core {
 

@@ -1,7 +1,7 @@
 // The board rules' random draws served by the engine's seeded stream, so a seed replays a level.
 #pragma once
 
-#include "GameLogic/IRandomSource.h"
+#include "GameLogic/Rules/IRandomSource.h"
 #include "Platform/System/Random.h"
 
 namespace Match3::GameLogic {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     bool IsInBounds(int row, int col) const { return row >= 0 && col >= 0 && row < _rows && col < _columns; }
     // The stored reference; throws std::out_of_range outside the board.
     const CellRef& GetCell(int row, int col) const { return _cells[Index(row, col)]; }
+    // Every reference, row 0 first, each row from column 0: the index of (row, col) is row x Columns + col.
+    std::span<const CellRef> Cells() const { return _cells; }
     // Stores the reference; publishes nothing.
     void SetCellSilent(int row, int col, CellRef cell) { _cells[Index(row, col)] = std::move(cell); }
     // Exchanges the references of two cells; publishes nothing.

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Grid/CellPos.h"
-#include "Grid/GridView.h"
+#include "Grid/View/GridView.h"
 #include "Platform/Math/Vector.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Scene/Component.h"

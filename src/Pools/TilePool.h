@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "Grid/TileView.h"
-#include "Grid/TileViewTemplate.h"
+#include "Grid/View/TileView.h"
+#include "Grid/View/TileViewTemplate.h"
 #include "Platform/Math/Vector.h"
 #include "Platform/Scene/Component.h"
 

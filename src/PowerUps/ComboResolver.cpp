@@ -3,7 +3,6 @@
 
 #include <array>
 
-#include "Data/MendrelRewards.h"
 #include "PowerUps/Strategies/CrossStrategy.h"
 #include "PowerUps/Strategies/HorizontalRocketStrategy.h"
 #include "PowerUps/Strategies/LightBallRocketStrategy.h"
@@ -32,17 +31,18 @@ std::array<int, 4> CubeCounts(const Grid::GridModel& model) {
     return counts;
 }
 
-ComboResolver::StrategyPtr LightBall(int colorIndex) {
-    return std::make_unique<LightBallStrategy>(colorIndex, Data::MendrelRewards::SuperActive());
+ComboResolver::StrategyPtr LightBall(int colorIndex, bool superActive) {
+    return std::make_unique<LightBallStrategy>(colorIndex, superActive);
 }
 
 }  // namespace
 
-ComboResolver::StrategyPtr ComboResolver::Single(const Grid::Cell& cell, const Grid::GridModel& model) {
+ComboResolver::StrategyPtr ComboResolver::Single(const Grid::Cell& cell, const Grid::GridModel& model,
+                                                 bool superActive) {
     switch (cell.Type) {
         case CellType::VerticalRocket: return std::make_unique<VerticalRocketStrategy>();
         case CellType::TNT: return std::make_unique<TNTStrategy>(2);
-        case CellType::LightBall: return LightBall(MostCommonColorIndex(model));
+        case CellType::LightBall: return LightBall(MostCommonColorIndex(model), superActive);
         case CellType::Lightning: return std::make_unique<LightningStrategy>(1, CellType::Empty);
         case CellType::HorizontalRocket:
         default: return std::make_unique<HorizontalRocketStrategy>();
@@ -51,7 +51,7 @@ ComboResolver::StrategyPtr ComboResolver::Single(const Grid::Cell& cell, const G
 
 ComboResolver::StrategyPtr ComboResolver::Resolve(const Grid::Cell& cellFrom, const Grid::Cell& cellTo,
                                                   Grid::CellPos /*originFrom*/, Grid::CellPos /*originTo*/,
-                                                  const Grid::GridModel& model) {
+                                                  const Grid::GridModel& model, bool superActive) {
     const CellType from = cellFrom.Type;
     const CellType to = cellTo.Type;
     const auto either = [&](CellType t) { return from == t || to == t; };
@@ -63,18 +63,18 @@ ComboResolver::StrategyPtr ComboResolver::Resolve(const Grid::Cell& cellFrom, co
     }
     if (either(CellType::LightBall)) {
         const Grid::Cell& other = from == CellType::LightBall ? cellTo : cellFrom;
-        if (other.Type == CellType::LightBall) return LightBall(-1);
-        if (other.IsCube()) return LightBall(other.ColorIndex);
+        if (other.Type == CellType::LightBall) return LightBall(-1, superActive);
+        if (other.IsCube()) return LightBall(other.ColorIndex, superActive);
         if (IsRocket(other.Type)) return std::make_unique<LightBallRocketStrategy>(other.ColorIndex);
         if (other.Type == CellType::TNT) return std::make_unique<LightBallTNTStrategy>(other.ColorIndex);
-        return LightBall(-1);
+        return LightBall(-1, superActive);
     }
     if (from == CellType::TNT && to == CellType::TNT) return std::make_unique<TNTStrategy>(4);
     if ((from == CellType::TNT && IsRocket(to)) || (IsRocket(from) && to == CellType::TNT)) {
         return std::make_unique<CrossStrategy>(3);
     }
     if (IsRocket(from) && IsRocket(to)) return std::make_unique<CrossStrategy>(1);
-    return Single(cellFrom.IsPowerUp() ? cellFrom : cellTo, model);
+    return Single(cellFrom.IsPowerUp() ? cellFrom : cellTo, model, superActive);
 }
 
 int ComboResolver::MostCommonColorIndex(const Grid::GridModel& model) {

@@ -1,4 +1,5 @@
-// Picks the blast pattern for a power-up firing alone or for a swapped pair of cells.
+// Picks the blast pattern for a power-up firing alone or for a swapped pair of cells. superActive is
+// the player's stronger light ball (the win-streak reward) at the moment of firing.
 #pragma once
 
 #include <memory>
@@ -16,10 +17,10 @@ public:
     using StrategyPtr = std::unique_ptr<Strategies::IActivationStrategy>;
 
     // A power-up fired alone (tapped, chained, or fired by a light-ball sequence).
-    static StrategyPtr Single(const Grid::Cell& cell, const Grid::GridModel& model);
+    static StrategyPtr Single(const Grid::Cell& cell, const Grid::GridModel& model, bool superActive);
     // A swapped pair; the caller chooses the origin the pattern is applied at.
     static StrategyPtr Resolve(const Grid::Cell& cellFrom, const Grid::Cell& cellTo, Grid::CellPos originFrom,
-                               Grid::CellPos originTo, const Grid::GridModel& model);
+                               Grid::CellPos originTo, const Grid::GridModel& model, bool superActive);
 
     // The colour with the most cubes, lower index on ties; 0 on a board without cubes.
     static int MostCommonColorIndex(const Grid::GridModel& model);

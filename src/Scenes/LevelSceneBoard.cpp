@@ -2,8 +2,8 @@
 #include "Scenes/LevelSceneBoard.h"
 #include "Scenes/LevelSceneInterface.h"
 
-#include "Grid/GridView.h"
-#include "Grid/TileViewTemplate.h"
+#include "Grid/View/GridView.h"
+#include "Grid/View/TileViewTemplate.h"
 #include "Input/SwipeHandler.h"
 #include "Platform/Render/Sprite.h"
 #include "Platform/Render/SpriteRenderer.h"

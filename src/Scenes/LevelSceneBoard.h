@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Grid/GridView.h"
+#include "Grid/View/GridView.h"
 
 namespace Match3::Platform {
 class GameObject;

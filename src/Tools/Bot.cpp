@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "Data/MendrelRewards.h"
+
 namespace Match3::Tools {
 namespace {
 
@@ -21,6 +23,16 @@ double MadeValue(const PreviewTally& t) {
            16.0 * t.made[static_cast<std::size_t>(CellType::Lightning)] +
            18.0 * t.made[static_cast<std::size_t>(CellType::TNT)] +
            30.0 * t.made[static_cast<std::size_t>(CellType::LightBall)];
+}
+
+// The preview made ready for `board`: built the first time, reset afterwards.
+TurnPreview& Prepared(std::optional<TurnPreview>& preview, const Grid::GridModel& board, bool superActive) {
+    if (preview && preview->SuperActive() == superActive) {
+        preview->Reset(board);
+    } else {
+        preview.emplace(board, superActive);
+    }
+    return *preview;
 }
 
 }  // namespace
@@ -45,7 +57,8 @@ std::optional<BotMove> Bot::Choose(const Grid::GridModel& model) {
     };
     std::vector<Scored> scored;
     scored.reserve(moves.size());
-    TurnPreview preview(model);
+    const bool superActive = Data::MendrelRewards::SuperActive();
+    TurnPreview& preview = Prepared(_preview, model, superActive);
     for (std::size_t i = 0; i < moves.size(); ++i) scored.push_back({i, Score(preview.Play(moves[i]))});
     std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
 
@@ -53,7 +66,7 @@ std::optional<BotMove> Bot::Choose(const Grid::GridModel& model) {
     const std::size_t width = scored.front().score >= WinScore ? 1 : std::min(LookaheadWidth, scored.size());
     for (std::size_t k = 0; k < width && width > 1; ++k) {
         preview.Play(moves[scored[k].index]);
-        TurnPreview next(preview.Board());
+        TurnPreview& next = Prepared(_followUp, preview.Board(), superActive);
         double best = 0.0;
         for (const BotMove& follow : LegalMoves(next.Board())) best = std::max(best, Score(next.Play(follow)));
         scored[k].score += FollowUpWeight * best;

@@ -25,6 +25,9 @@ public:
 
 private:
     Platform::Random _random;
+    // Kept from one turn to the next, so a game's previews reuse their board copies.
+    std::optional<TurnPreview> _preview;
+    std::optional<TurnPreview> _followUp;
 };
 
 }  // namespace Match3::Tools

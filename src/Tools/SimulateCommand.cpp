@@ -1,11 +1,23 @@
 // simulate: whole games played by the bot through the turn engine over the zero-time view, with
-// per-level results and the engine's speed (the bot's thinking is timed apart from it).
+// per-level results and the engine's speed (the bot's thinking is timed apart from it). With several
+// jobs the games are dealt to worker processes, each with its own engine, and gathered back in game
+// order, so the table and the traces are the same for any number of jobs.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Platform/System/ProcessSignals.h"
@@ -17,7 +29,17 @@
 namespace Match3::Tools {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The processor time of the calling thread: the figures are one core's work, whatever else the
+// machine runs meanwhile.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return time_point(duration(static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec));
+    }
+};
 
 // splitmix64 finaliser: every (seed, level, run) gets its own unrelated stream.
 std::uint64_t Mix(std::uint64_t value) {
@@ -64,11 +86,21 @@ int GoalsLeft(const Core::GoalMap& goals) {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Plays one game; returns its moves in the replay's syntax.
-std::string PlayOne(LevelSession& session, const LevelSource& level, std::uint64_t seed, int streak,
-                    LevelResult& result) {
+// One game's outcome, all a level's row needs.
+struct GameResult {
+    bool won = false;
+    bool lost = false;
+    int movesLeft = 0;
+    int goalsLeft = 0;
+    long long turns = 0;
+    double engineSeconds = 0.0;
+    double botSeconds = 0.0;
+    std::string script;  // the moves in the replay's syntax
+};
+
+GameResult PlayOne(LevelSession& session, const LevelSource& level, std::uint64_t seed, int streak) {
+    GameResult result;
     session.Begin(level, seed, streak);
-    std::string script;
     Bot bot(seed ^ BotSalt);
     int refusals = 0;
     while (!session.Won() && !session.Lost() && !Platform::ProcessSignals::StopRequested()) {
@@ -77,7 +109,7 @@ std::string PlayOne(LevelSession& session, const LevelSource& level, std::uint64
         result.botSeconds += Seconds(Clock::now() - thinkStart);
         if (!move) break;  // no legal move: the rescue should make this impossible
 
-        script += (script.empty() ? "" : "; ") + move->ToScript();
+        result.script += (result.script.empty() ? "" : "; ") + move->ToScript();
         const std::int32_t movesBefore = session.MovesRemaining();
         const auto playStart = Clock::now();
         if (move->kind == BotMove::Kind::Tap) {
@@ -93,15 +125,81 @@ std::string PlayOne(LevelSession& session, const LevelSource& level, std::uint64
             refusals = 0;
         }
     }
-    ++result.runs;
-    if (session.Won()) {
-        ++result.wins;
-        result.movesLeftOnWin.push_back(session.MovesRemaining());
+    result.won = session.Won();
+    result.lost = session.Lost();
+    result.movesLeft = session.MovesRemaining();
+    result.goalsLeft = GoalsLeft(session.GoalsRemaining());
+    return result;
+}
+
+void Add(LevelResult& row, const GameResult& game) {
+    ++row.runs;
+    row.turns += game.turns;
+    row.engineSeconds += game.engineSeconds;
+    row.botSeconds += game.botSeconds;
+    if (game.won) {
+        ++row.wins;
+        row.movesLeftOnWin.push_back(game.movesLeft);
     } else {
-        if (!session.Lost()) ++result.stuck;
-        result.goalsLeftOnLoss.push_back(GoalsLeft(session.GoalsRemaining()));
+        if (!game.lost) ++row.stuck;
+        row.goalsLeftOnLoss.push_back(game.goalsLeft);
     }
-    return script;
+}
+
+// One game to play: which level, which run, its seed. `messages` holds what the game wrote to stderr.
+struct Game {
+    std::size_t level = 0;
+    int run = 0;
+    std::uint64_t seed = 0;
+    GameResult result;
+    std::string messages;
+};
+
+// A worker's results travel through a temporary file: a header line per game, then its script and its
+// messages, each as many bytes as the header says.
+void WriteResult(std::FILE* file, std::size_t index, const Game& game) {
+    const GameResult& r = game.result;
+    std::fprintf(file, "%zu %d %d %d %d %lld %.17g %.17g %zu %zu\n", index, r.won ? 1 : 0, r.lost ? 1 : 0,
+                 r.movesLeft, r.goalsLeft, r.turns, r.engineSeconds, r.botSeconds, r.script.size(),
+                 game.messages.size());
+    std::fwrite(r.script.data(), 1, r.script.size(), file);
+    std::fwrite(game.messages.data(), 1, game.messages.size(), file);
+}
+
+std::string ReadBytes(std::FILE* file, std::size_t count) {
+    std::string text(count, '\0');
+    if (count > 0 && std::fread(text.data(), 1, count, file) != count) {
+        throw std::runtime_error("a simulate worker's results were cut short");
+    }
+    return text;
+}
+
+void ReadResults(std::FILE* file, std::vector<Game>& games, std::vector<bool>& done) {
+    std::rewind(file);
+    std::size_t index = 0;
+    int won = 0;
+    int lost = 0;
+    GameResult r;
+    std::size_t scriptSize = 0;
+    std::size_t messageSize = 0;
+    while (std::fscanf(file, "%zu %d %d %d %d %lld %lg %lg %zu %zu", &index, &won, &lost, &r.movesLeft,
+                       &r.goalsLeft, &r.turns, &r.engineSeconds, &r.botSeconds, &scriptSize, &messageSize) == 10) {
+        if (std::fgetc(file) != '\n' || index >= games.size()) {
+            throw std::runtime_error("a simulate worker wrote malformed results");
+        }
+        r.won = won != 0;
+        r.lost = lost != 0;
+        r.script = ReadBytes(file, scriptSize);
+        games[index].result = r;
+        games[index].messages = ReadBytes(file, messageSize);
+        done[index] = true;
+    }
+}
+
+// The trace line of a finished game, as the sequential run writes it.
+std::string TraceLine(const std::string& name, const Game& game) {
+    return name + " run " + std::to_string(game.run) + (game.result.won ? " won" : " lost") + ": --seed " +
+           std::to_string(game.seed) + " --moves \"" + game.result.script + "\"\n";
 }
 
 std::string Fixed(double value, int decimals) {
@@ -164,6 +262,78 @@ void PrintMarkdown(const std::vector<LevelResult>& results, const LevelResult& t
         << " ms per turn.\n";
 }
 
+using PlayGames = std::function<void(std::size_t first, std::size_t step, std::ostream& messages,
+                                     const std::function<void()>& ready,
+                                     const std::function<void(std::size_t)>& finished)>;
+
+// Deals game g to worker g mod jobs. Each worker is a forked process with an engine of its own (the
+// engine's state is per process); what it writes to stderr, the engine's log included, is kept per
+// game and written out here in game order, as a single run would have written it.
+void RunInWorkers(std::vector<Game>& games, std::size_t jobs, std::ostream& err, const PlayGames& playGames) {
+    err.flush();
+    std::vector<std::unique_ptr<std::FILE, int (*)(std::FILE*)>> files;
+    std::vector<pid_t> workers;
+    for (std::size_t w = 0; w < jobs; ++w) {
+        files.emplace_back(std::tmpfile(), &std::fclose);
+        if (!files.back()) throw std::runtime_error("simulate: no temporary file for a worker's results");
+        const pid_t pid = fork();
+        if (pid < 0) throw std::runtime_error("simulate: could not start a worker process");
+        if (pid == 0) {
+            int code = 0;
+            std::FILE* out = files.back().get();
+            // Everything the worker writes to err, the log's route included, lands in this buffer.
+            std::ostringstream messages;
+            err.rdbuf(messages.rdbuf());
+            try {
+                // What building the engine wrote is kept once, with the first game, as a single run has it.
+                const auto ready = [&] {
+                    if (w != 0) messages.str({});
+                };
+                playGames(w, jobs, messages, ready, [&](std::size_t g) {
+                    games[g].messages = messages.str();
+                    messages.str({});
+                    WriteResult(out, g, games[g]);
+                });
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "mendrel-tool: simulate worker: %s\n", error.what());
+                code = 1;
+            }
+            std::fflush(out);
+            std::_Exit(code);
+        }
+        workers.push_back(pid);
+    }
+    // A stop signal sent to this process alone (a timeout, a kill) is passed on to the workers, which end
+    // within a game; then no results are read.
+    bool failed = false;
+    bool forwarded = false;
+    std::vector<pid_t> running = workers;
+    while (!running.empty()) {
+        if (!forwarded && Platform::ProcessSignals::StopRequested()) {
+            for (const pid_t pid : running) kill(pid, SIGTERM);
+            forwarded = true;
+        }
+        for (auto it = running.begin(); it != running.end();) {
+            int status = 0;
+            const pid_t ended = waitpid(*it, &status, WNOHANG);
+            if (ended == 0) {
+                ++it;
+                continue;
+            }
+            if (ended != *it || !WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+            it = running.erase(it);
+        }
+        if (!running.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (Platform::ProcessSignals::StopRequested()) return;
+    std::vector<bool> done(games.size(), false);
+    for (const auto& file : files) ReadResults(file.get(), games, done);
+    if (failed || std::find(done.begin(), done.end(), false) != done.end()) {
+        throw std::runtime_error("a simulate worker failed (see its message above)");
+    }
+    for (const Game& game : games) err << game.messages;
+}
+
 }  // namespace
 
 void RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err) {
@@ -176,25 +346,48 @@ void RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream
         }
     }
 
-    LevelSession session(LevelSession::SceneKind::TurnOnly);
-    std::vector<LevelResult> results;
+    std::vector<std::string> names;
+    std::vector<Game> games;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        names.push_back(options.levels[i].number ? std::to_string(*options.levels[i].number) : options.levels[i].file);
+        for (int run = 0; run < options.runs; ++run) {
+            const auto number = static_cast<std::size_t>(levels[i].SceneNumber());
+            games.push_back({i, run, RunSeed(options.seed, number, run), {}, {}});
+        }
+    }
+
+    const auto playGames = [&](std::size_t first, std::size_t step, std::ostream& messages,
+                               const std::function<void()>& ready, const std::function<void(std::size_t)>& finished) {
+        LevelSession session(LevelSession::SceneKind::TurnOnly);
+        ready();
+        for (std::size_t g = first; g < games.size(); g += step) {
+            if (Platform::ProcessSignals::StopRequested()) return;
+            Game& game = games[g];
+            game.result = PlayOne(session, levels[game.level], game.seed, options.streak);
+            if (options.trace) messages << TraceLine(names[game.level], game);
+            finished(g);
+        }
+    };
+
+    const std::size_t jobs = std::min<std::size_t>(static_cast<std::size_t>(std::max(options.jobs, 1)),
+                                                   std::max<std::size_t>(games.size(), 1));
+    if (jobs <= 1) {
+        playGames(0, 1, err, [] {}, [](std::size_t) {});
+    } else {
+        RunInWorkers(games, jobs, err, playGames);
+    }
+    // A stopped run prints no table: its numbers would cover games that were cut short.
+    if (Platform::ProcessSignals::StopRequested()) return;
+
+    std::vector<LevelResult> results(levels.size());
     LevelResult total;
     total.name = "all";
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        LevelResult result;
-        result.name = options.levels[i].number ? std::to_string(*options.levels[i].number) : options.levels[i].file;
-        result.budget = levels[i].Data().move_count;
-        for (int run = 0; run < options.runs; ++run) {
-            // A stopped run prints no table: its numbers would cover games that were cut short.
-            if (Platform::ProcessSignals::StopRequested()) return;
-            const std::uint64_t seed = RunSeed(options.seed, static_cast<std::size_t>(levels[i].SceneNumber()), run);
-            const int winsBefore = result.wins;
-            const std::string script = PlayOne(session, levels[i], seed, options.streak, result);
-            if (options.trace) {
-                err << result.name << " run " << run << (result.wins > winsBefore ? " won" : " lost") << ": --seed "
-                    << seed << " --moves \"" << script << "\"\n";
-            }
-        }
+        results[i].name = names[i];
+        results[i].budget = levels[i].Data().move_count;
+    }
+    for (const Game& game : games) Add(results[game.level], game.result);
+    for (const LevelResult& result : results) {
         total.runs += result.runs;
         total.wins += result.wins;
         total.stuck += result.stuck;
@@ -204,7 +397,6 @@ void RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream
         total.movesLeftOnWin.insert(total.movesLeftOnWin.end(), result.movesLeftOnWin.begin(), result.movesLeftOnWin.end());
         total.goalsLeftOnLoss.insert(total.goalsLeftOnLoss.end(), result.goalsLeftOnLoss.begin(),
                                      result.goalsLeftOnLoss.end());
-        results.push_back(std::move(result));
     }
     if (options.markdown) {
         PrintMarkdown(results, total, options, out);

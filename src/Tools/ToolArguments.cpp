@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "Data/SaveSystem.h"
 
@@ -98,6 +99,7 @@ ReplayOptions ParseReplay(Reader& in) {
 
 SimulateOptions ParseSimulate(Reader& in) {
     SimulateOptions options;
+    options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     bool level = false;
     while (in.More()) {
         const std::string option = in.Take();
@@ -120,6 +122,8 @@ SimulateOptions ParseSimulate(Reader& in) {
             options.markdown = true;
         } else if (option == "--trace") {
             options.trace = true;
+        } else if (option == "--jobs") {
+            options.jobs = ParseCount(option, in.Value(option), 1, 1024);
         } else if (option == "--verbose") {
             options.verbose = true;
         } else {
@@ -183,10 +187,11 @@ std::string ToolUsage() {
            "      level. \"@FRAME move\" gives a move at that frame after the initial settle without waiting:\n"
            "      a swipe during a turn waits in the one-slot queue, a tap during a turn is dropped.\n"
            "  mendrel-tool simulate --level N|FILE|all [--runs R] [--seed S] [--streak K] [--markdown]\n"
-           "                        [--trace]\n"
+           "                        [--trace] [--jobs N]\n"
            "      Plays whole levels with the greedy bot (default 200 runs, seed 1) and prints per level\n"
            "      the win rate, median moves left on a win, median goals left on a loss and the speed.\n"
-           "      --trace writes each game's seed and moves to stderr, ready for replay.\n"
+           "      --trace writes each game's seed and moves to stderr, ready for replay. --jobs N plays the\n"
+           "      games in N worker processes (default: one per core); the output is the same for any N.\n"
            "  mendrel-tool shots --out DIR [--only NAME,...]\n"
            "      Plays the game headless through pointer input on its real buttons and writes one PNG\n"
            "      per screen state (the gallery) into DIR.\n"

@@ -33,6 +33,7 @@ struct SimulateOptions {
     bool markdown = false;
     bool verbose = false;
     bool trace = false;  // every game's seed and moves on stderr, in the replay's syntax
+    int jobs = 1;        // worker processes; the command line's default is every core
 };
 
 struct ShotsOptions {

@@ -1,13 +1,13 @@
-// The bot's look at one move: plays it on a private copy of the board with the pure rules (matches,
-// power-up patterns and chains, obstacle hits, gravity, cascades) and tallies what it achieved.
-// The copy is never refilled, so the preview knows nothing of the cubes still to come. Nothing is
-// published: the shared rule classes that announce their work on the event bus are not called, or
-// a preview would reach the goal tracker and the recorder.
+// The bot's look at one move: plays it with the game's rule core on a private copy of the board and
+// tallies what it achieved. The copy is never refilled, so the preview knows nothing of the cubes
+// still to come; nothing is shown or published.
 #pragma once
 
 #include <array>
 #include <vector>
 
+#include "GameLogic/Rules/BoardChanges.h"
+#include "GameLogic/Rules/TurnRules.h"
 #include "Grid/CellType.h"
 #include "Grid/GridModel.h"
 #include "Tools/BotMoves.h"
@@ -28,11 +28,19 @@ struct PreviewTally {
 class TurnPreview {
 public:
     // Previews of moves on `start`, which is copied: the preview never touches the real board's cells.
-    explicit TurnPreview(const Grid::GridModel& start);
+    // superActive: the player's stronger light ball.
+    TurnPreview(const Grid::GridModel& start, bool superActive);
+    // The board edit refers to this preview's own board.
+    TurnPreview(const TurnPreview&) = delete;
+    TurnPreview& operator=(const TurnPreview&) = delete;
+
+    // Starts over from another board, reusing the copies' cells when the size is the same.
+    void Reset(const Grid::GridModel& start);
 
     // Plays `move` on a fresh copy of the starting board. The copy's cells are reused from one
     // preview to the next, so scoring every legal move allocates almost nothing.
     PreviewTally Play(const BotMove& move);
+    bool SuperActive() const { return _superActive; }
     // The board the last Play left.
     const Grid::GridModel& Board() const { return _board; }
 
@@ -40,9 +48,17 @@ public:
     static Grid::GridModel Copy(const Grid::GridModel& model);
 
 private:
+    void Tally(PreviewTally& tally) const;
+    // Gives every position of `to` the contents of the same position of `from` (boards of one size).
+    static void CopyContents(const Grid::GridModel& from, Grid::GridModel& to);
+
     Grid::GridModel _start;
     Grid::GridModel _board;
+    bool _superActive;
     std::vector<int> _distance;  // to the nearest obstacle of the starting board, -1 where there is none
+    std::vector<Grid::CellPos> _queue;
+    GameLogic::TurnRules _rules;
+    GameLogic::BoardEdit _edit;
 };
 
 }  // namespace Match3::Tools

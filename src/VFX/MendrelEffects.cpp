@@ -6,7 +6,7 @@
 
 #include "Core/EventBus.h"
 #include "Core/ServiceLocator.h"
-#include "Grid/GridView.h"
+#include "Grid/View/GridView.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
 #include "PowerUps/Strategies/LightningStrategy.h"

@@ -9,7 +9,7 @@
 
 #include "Core/EventBus.h"
 #include "Data/AccountState.h"
-#include "GameLogic/BoardMoves.h"
+#include "GameLogic/Rules/BoardMoves.h"
 #include "GameLogic/PlatformRandomSource.h"
 #include "Platform/System/Random.h"
 #include "Platform/Tween/TweenManager.h"

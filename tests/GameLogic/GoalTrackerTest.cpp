@@ -10,6 +10,7 @@
 #include "GameLogic/GoalTally.h"
 #include "GameLogic/GoalTracker.h"
 #include "Platform/Engine/Engine.h"
+#include "Support/BareSceneFixture.h"
 #include "Support/TestSupport.h"
 
 namespace Match3::GameLogic {
@@ -118,28 +119,7 @@ TEST_F(GoalTallyTest, NewCountsReplaceTheOldOnes) {
 }
 
 // The component: subscribes while enabled, registers when the goals arrive, dies visibly.
-class GoalTrackerComponentTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Core::EventBus::Clear();
-        Core::ServiceLocator::Clear();
-        engine.RegisterScene("Level", [](Platform::Scene&) {});
-        engine.Boot("Level");
-    }
-    void TearDown() override {
-        Core::EventBus::Clear();
-        Core::ServiceLocator::Clear();
-    }
-
-    Testing::LogCapture log;
-    static Platform::EngineOptions Headless() {
-        Platform::EngineOptions options;
-        options.headless = true;
-        options.renderEveryFrame = false;
-        return options;
-    }
-    Platform::Engine engine{Headless()};
-};
+class GoalTrackerComponentTest : public Testing::BareSceneFixture {};
 
 // A HUD-like listener that looks the tracker up while the goals are announced.
 struct LookupOnUpdate {

@@ -11,6 +11,7 @@
 #include "GameLogic/MoveCounter.h"
 #include "GameLogic/MoveTally.h"
 #include "Platform/Engine/Engine.h"
+#include "Support/BareSceneFixture.h"
 #include "Support/TestSupport.h"
 
 namespace Match3::GameLogic {
@@ -73,28 +74,7 @@ TEST_F(MoveTallyTest, AddMovesAnnouncesEveryCallWithoutLogging) {
     EXPECT_EQ(tally.MovesRemaining(), std::numeric_limits<std::int32_t>::max()) << "saturates instead of overflowing";
 }
 
-class MoveCounterComponentTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Core::EventBus::Clear();
-        Core::ServiceLocator::Clear();
-        engine.RegisterScene("Level", [](Platform::Scene&) {});
-        engine.Boot("Level");
-    }
-    void TearDown() override {
-        Core::EventBus::Clear();
-        Core::ServiceLocator::Clear();
-    }
-
-    Testing::LogCapture log;
-    static Platform::EngineOptions Headless() {
-        Platform::EngineOptions options;
-        options.headless = true;
-        options.renderEveryFrame = false;
-        return options;
-    }
-    Platform::Engine engine{Headless()};
-};
+class MoveCounterComponentTest : public Testing::BareSceneFixture {};
 
 TEST_F(MoveCounterComponentTest, RegistersOnLevelReadyAndListensOnlyWhileEnabled) {
     auto object = engine.ActiveScene().CreateObject("MoveCounter");

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Core/EventBus.h"
-#include "Core/Events.h"
 #include "Grid/GridModel.h"
 #include "Support/BoardPicture.h"
 
@@ -59,27 +57,15 @@ TEST(GridModelTest, BoundsAndOutOfRangeReads) {
     EXPECT_THROW(model.SetCellSilent(-1, 0, Cell::Empty()), std::out_of_range);
 }
 
-struct EventCounter {
-    int count = 0;
-    void OnPopped(Core::TilePoppedEvent) { ++count; }
-    void OnCleared(Core::TileClearedEvent) { ++count; }
-    void OnCreated(Core::PowerUpCreatedEvent) { ++count; }
-};
-
-TEST(GridModelTest, SetCellSilentStoresTheReferenceAndPublishesNothing) {
-    Core::EventBus::Clear();
-    EventCounter counter;
-    Core::EventBus::Subscribe<Core::TilePoppedEvent>(&counter, &EventCounter::OnPopped);
-    Core::EventBus::Subscribe<Core::TileClearedEvent>(&counter, &EventCounter::OnCleared);
-    Core::EventBus::Subscribe<Core::PowerUpCreatedEvent>(&counter, &EventCounter::OnCreated);
+// Publishing nothing is kept by the build: the rule core may not include the event bus.
+TEST(GridModelTest, SetCellSilentStoresTheReference) {
     auto model = Testing::MakeBoard("r g");
     const CellRef tnt = Cell::Make(CellType::TNT, -1);
     model.SetCellSilent(0, 1, tnt);
     model.SetCellSilent(0, 0, Cell::Empty());
     EXPECT_EQ(model.GetCell(0, 1), tnt);
     EXPECT_TRUE(model.GetCell(0, 0)->IsEmpty());
-    EXPECT_EQ(counter.count, 0);
-    Core::EventBus::Clear();
+    EXPECT_EQ(model.Cells()[1], tnt) << "the flat view is row 0 first";
 }
 
 TEST(GridModelTest, ParseFailurePropagatesAndLeavesTheModelHalfFilled) {

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Data/MendrelRewards.h"
-#include "Platform/Storage/PreferenceStore.h"
 #include "PowerUps/ComboResolver.h"
 #include "PowerUps/Strategies/CrossStrategy.h"
 #include "PowerUps/Strategies/HorizontalRocketStrategy.h"
@@ -17,7 +15,6 @@
 #include "PowerUps/Strategies/TNTStrategy.h"
 #include "PowerUps/Strategies/VerticalRocketStrategy.h"
 #include "Support/BoardPicture.h"
-#include "Support/TestSupport.h"
 
 namespace Match3::PowerUps {
 namespace {
@@ -49,17 +46,8 @@ constexpr const char* Board = R"(
     g g b
     r g y)";
 
-class ComboResolverTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Platform::PreferenceStore::SetCurrent(std::make_shared<Platform::PreferenceStore>(dir / "prefs.json"));
-    }
-    void TearDown() override { Platform::PreferenceStore::SetCurrent(nullptr); }
 
-    Testing::TempDir dir;
-};
-
-TEST_F(ComboResolverTest, Single) {
+TEST(ComboResolverTest, Single) {
     const auto model = MakeBoard(Board);
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"hro", "HorizontalRocket"}, {"vro", "VerticalRocket"}, {"tnt", "TNT(2)"},
@@ -68,11 +56,11 @@ TEST_F(ComboResolverTest, Single) {
         {"r", "HorizontalRocket"},   {"bo", "HorizontalRocket"},
     };
     for (const auto& [code, expected] : cases) {
-        EXPECT_EQ(Describe(*ComboResolver::Single(*CellFromCode(code), model)), expected) << code;
+        EXPECT_EQ(Describe(*ComboResolver::Single(*CellFromCode(code), model, false)), expected) << code;
     }
 }
 
-TEST_F(ComboResolverTest, ResolvePairsInEitherOrder) {
+TEST(ComboResolverTest, ResolvePairsInEitherOrder) {
     const auto model = MakeBoard(Board);
     struct Case {
         const char* from;
@@ -102,27 +90,27 @@ TEST_F(ComboResolverTest, ResolvePairsInEitherOrder) {
         for (const bool swapped : {false, true}) {
             const auto from = CellFromCode(swapped ? c.to : c.from);
             const auto to = CellFromCode(swapped ? c.from : c.to);
-            EXPECT_EQ(Describe(*ComboResolver::Resolve(*from, *to, {0, 0}, {1, 0}, model)), c.expected)
+            EXPECT_EQ(Describe(*ComboResolver::Resolve(*from, *to, {0, 0}, {1, 0}, model, false)), c.expected)
                 << c.from << " + " << c.to << (swapped ? " (swapped)" : "");
         }
     }
 }
 
-TEST_F(ComboResolverTest, LightBallsCarryTheRewardStateAtTheMomentTheyAreBuilt) {
+TEST(ComboResolverTest, LightBallsCarryTheStrongerLightBallTheyAreGiven) {
     const auto model = MakeBoard(Board);
     const auto lightBall = CellFromCode("lb");
     const auto blue = CellFromCode("b");
-    for (const int streak : {0, Data::MendrelRewards::SuperStreak}) {
-        Platform::PreferenceStore::Current().SetInt(Data::MendrelRewards::StreakKey, streak);
-        const bool super = streak >= Data::MendrelRewards::SuperStreak;
-        const auto single = ComboResolver::Single(*lightBall, model);
-        const auto pair = ComboResolver::Resolve(*lightBall, *blue, {0, 0}, {1, 0}, model);
-        EXPECT_EQ(dynamic_cast<const LightBallStrategy&>(*single).SuperActive(), super) << streak;
-        EXPECT_EQ(dynamic_cast<const LightBallStrategy&>(*pair).SuperActive(), super) << streak;
+    for (const bool super : {false, true}) {
+        const auto single = ComboResolver::Single(*lightBall, model, super);
+        const auto pair = ComboResolver::Resolve(*lightBall, *blue, {0, 0}, {1, 0}, model, super);
+        const auto both = ComboResolver::Resolve(*lightBall, *lightBall, {0, 0}, {1, 0}, model, super);
+        EXPECT_EQ(dynamic_cast<const LightBallStrategy&>(*single).SuperActive(), super);
+        EXPECT_EQ(dynamic_cast<const LightBallStrategy&>(*pair).SuperActive(), super);
+        EXPECT_EQ(dynamic_cast<const LightBallStrategy&>(*both).SuperActive(), super);
     }
 }
 
-TEST_F(ComboResolverTest, ColourCounts) {
+TEST(ComboResolverTest, ColourCounts) {
     struct Case {
         const char* board;
         int mostCommon;

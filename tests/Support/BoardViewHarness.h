@@ -11,7 +11,7 @@
 
 #include "Core/EventBus.h"
 #include "Core/ServiceLocator.h"
-#include "Grid/GridView.h"
+#include "Grid/View/GridView.h"
 #include "Platform/Storage/ResourceStore.h"
 #include "Platform/Tween/TweenManager.h"
 #include "Pools/TilePool.h"

@@ -13,7 +13,7 @@
 #include "Data/AccountState.h"
 #include "Data/MendrelRewards.h"
 #include "Grid/CellTypeParser.h"
-#include "Grid/LevelBuilder.h"
+#include "Grid/View/LevelBuilder.h"
 #include "Platform/Storage/ResourceStore.h"
 #include "Platform/System/Random.h"
 #include "Platform/Tween/TweenManager.h"

@@ -79,5 +79,30 @@ TEST(SimulateTest, ADifferentSeedPlaysDifferentGames) {
     EXPECT_NE(a.err, b.err);
 }
 
+// Worker processes play the very same games: table rows and traces match a single run for any count,
+// including more workers than games.
+TEST(SimulateTest, AnyNumberOfJobsPrintsTheSameTableAndTraces) {
+    Testing::TempDir dir;
+    const auto file = (dir / "tiny.json").string();
+    std::ofstream(file) << TinyLevel;
+    const auto run = [&](const std::string& jobs) {
+        return RunMendrelTool({"simulate", "--level", file, "--runs", "5", "--seed", "3", "--markdown",
+                               "--trace", "--jobs", jobs});
+    };
+    const auto single = run("1");
+    ASSERT_EQ(single.code, 0) << single.err;
+    ASSERT_FALSE(single.err.empty());
+    for (const char* jobs : {"2", "7", "64"}) {
+        SCOPED_TRACE(jobs);
+        const auto parallel = run(jobs);
+        ASSERT_EQ(parallel.code, 0) << parallel.err;
+        EXPECT_EQ(TableRows(parallel.out), TableRows(single.out));
+        EXPECT_EQ(parallel.err, single.err);
+    }
+    const auto bad = RunMendrelTool({"simulate", "--level", "1", "--jobs", "0"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("--jobs 0 is not a whole number in 1..1024"), std::string::npos) << bad.err;
+}
+
 }  // namespace
 }  // namespace Match3::Tools

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <chrono>
 
 #include "Support/ChildProcess.h"
 #include "Support/TestSupport.h"
@@ -18,7 +20,7 @@ TEST(ToolProcessTest, AStopSignalEndsALongSimulationWithinAGameAndLeavesNoLevelF
         Testing::TempDir temporary;
         Testing::ChildProcess tool(MENDREL_TOOL_BINARY,
                                    {.args = {"simulate", "--level", MENDREL_BUILD_RESOURCES "/Levels/level_01.json",
-                                             "--runs", "1000000", "--trace"},
+                                             "--runs", "1000000", "--trace", "--jobs", "1"},
                                     .env = {{"TMPDIR", temporary.Path().string()}},
                                     .fileSizeLimit = std::nullopt});
         ASSERT_TRUE(tool.WaitForOutput(" run 0 ")) << "the first game never ended";
@@ -31,6 +33,22 @@ TEST(ToolProcessTest, AStopSignalEndsALongSimulationWithinAGameAndLeavesNoLevelF
         EXPECT_EQ(result.err.find(" run 999999 "), std::string::npos);
         EXPECT_TRUE(std::filesystem::is_empty(temporary.Path())) << "the private level folder is left behind";
     }
+}
+
+TEST(ToolProcessTest, AStopSignalReachesTheSimulationsWorkerProcesses) {
+    // A timeout or kill signals the tool alone; its workers must stop too, and no table is printed.
+    Testing::TempDir temporary;
+    Testing::ChildProcess tool(MENDREL_TOOL_BINARY,
+                               {.args = {"simulate", "--level", "1", "--runs", "1000000", "--jobs", "4"},
+                                .env = {{"TMPDIR", temporary.Path().string()}},
+                                .fileSizeLimit = std::nullopt});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    tool.Signal(SIGTERM);
+    const auto result = tool.Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(result.finished) << "still running after the stop signal";
+    EXPECT_FALSE(result.exited);
+    EXPECT_EQ(result.signal, SIGTERM);
+    EXPECT_TRUE(result.out.empty()) << "no table of cut-short games: " << result.out;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(TurnPreviewTest, AMatchHitsItsNeighboursAndTheBoardFalls) {
         r r b
         bo v ice)");
     const std::string before = DrawBoard(board);
-    TurnPreview preview(board);
+    TurnPreview preview(board, false);
     const PreviewTally tally = preview.Play({BotMove::Kind::Swap, {2, 1}, {2, 2}});
     EXPECT_EQ(tally.cubesCleared, 3);
     EXPECT_EQ(tally.obstacleHits, 3);      // the box goes, the vase cracks, the ice loses a layer
@@ -35,7 +35,7 @@ TEST(TurnPreviewTest, ATappedRocketClearsItsRowAndEachPreviewStartsAfresh) {
     const auto board = MakeBoard(R"(
         g b g
         r hro s)");
-    TurnPreview preview(board);
+    TurnPreview preview(board, false);
     for (int i = 0; i < 2; ++i) {
         const PreviewTally tally = preview.Play({BotMove::Kind::Tap, {1, 0}, {1, 0}});
         EXPECT_EQ(tally.obstaclesCleared, 1);

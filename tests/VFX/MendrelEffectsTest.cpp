@@ -11,7 +11,7 @@
 #include "Core/ServiceLocator.h"
 #include "Grid/Cell.h"
 #include "Grid/GridModel.h"
-#include "Grid/GridView.h"
+#include "Grid/View/GridView.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/LineRenderer.h"

@@ -1,0 +1,103 @@
+// Move search and the recolouring rescue.
+#include "GameLogic/Rules/BoardMoves.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "GameLogic/Rules/ColourGrid.h"
+#include "GameLogic/Rules/MatchFinder.h"
+#include "GameLogic/Rules/SwapValidator.h"
+
+namespace Match3::GameLogic {
+namespace {
+
+using Grid::Cell;
+using Grid::CellPos;
+using Grid::CellType;
+
+bool IsCubeOf(const Grid::GridModel& model, int row, int col, int colour) {
+    const auto& cell = *model.GetCell(row, col);
+    return cell.IsCube() && cell.ColorIndex == colour;
+}
+
+// Whether colour c at (row, col) would complete a three with the two cells to the left or below,
+// or a square with the cells to the left, below and below-left. Cells further right and above are
+// not looked at: they are recoloured after this one.
+bool Completes(const Grid::GridModel& model, int row, int col, int c) {
+    if (col >= 2 && IsCubeOf(model, row, col - 1, c) && IsCubeOf(model, row, col - 2, c)) return true;
+    if (row >= 2 && IsCubeOf(model, row - 1, col, c) && IsCubeOf(model, row - 2, col, c)) return true;
+    return row >= 1 && col >= 1 && IsCubeOf(model, row, col - 1, c) && IsCubeOf(model, row - 1, col, c) &&
+           IsCubeOf(model, row - 1, col - 1, c);
+}
+
+}  // namespace
+
+bool BoardMoves::Find(const Grid::GridModel& model, CellPos& from, CellPos& to) {
+    ColourGrid colours;
+    colours.Read(model);
+    for (int row = 0; row < model.Rows(); ++row) {
+        for (int col = 0; col < model.Columns(); ++col) {
+            const auto& cell = *model.GetCell(row, col);
+            const CellPos here{col, row};
+            if (cell.IsPowerUp()) {
+                from = to = here;
+                return true;
+            }
+            if (!cell.CanBeSwapped()) continue;
+            for (const CellPos next : {CellPos{col + 1, row}, CellPos{col, row + 1}}) {
+                if (!model.IsInBounds(next.y, next.x) || !model.GetCell(next.y, next.x)->CanBeSwapped()) continue;
+                if (colours.SwapMatches(here, next)) {
+                    from = here;
+                    to = next;
+                    return true;
+                }
+            }
+        }
+    }
+    from = to = CellPos{0, 0};
+    return false;
+}
+
+bool BoardMoves::Find(const Grid::GridModel* model, CellPos& from, CellPos& to) {
+    if (model == nullptr) {
+        from = to = CellPos{0, 0};
+        return false;
+    }
+    return Find(*model, from, to);
+}
+
+bool BoardMoves::Rescue(Grid::GridModel& model, IRandomSource& random) {
+    CellPos from;
+    CellPos to;
+    if (Find(model, from, to)) return false;
+
+    std::vector<std::pair<CellPos, Grid::CellRef>> cubes;
+    for (int row = 0; row < model.Rows(); ++row) {
+        for (int col = 0; col < model.Columns(); ++col) {
+            const auto& cell = model.GetCell(row, col);
+            if (cell->IsCube()) cubes.emplace_back(CellPos{col, row}, cell);
+        }
+    }
+    // Without cubes no recolouring can help; every attempt would fail and restore nothing.
+    if (cubes.empty()) return false;
+
+    const MatchFinder finder;
+    std::array<int, 4> allowed{};
+    for (int attempt = 0; attempt < RescueAttempts; ++attempt) {
+        for (const auto& [pos, original] : cubes) {
+            int count = 0;
+            for (int c = 0; c < 4; ++c) {
+                if (!Completes(model, pos.y, pos.x, c)) allowed[static_cast<std::size_t>(count++)] = c;
+            }
+            const int c = count > 0 ? allowed[static_cast<std::size_t>(random.Next(count))] : random.Next(4);
+            model.SetCellSilent(pos.y, pos.x, Cell::Make(static_cast<CellType>(c + 1), c));
+        }
+        if (Find(model, from, to) && finder.FindAllMatches(model).empty()) return true;
+    }
+
+    for (const auto& [pos, original] : cubes) model.SetCellSilent(pos.y, pos.x, original);
+    return false;
+}
+
+}  // namespace Match3::GameLogic

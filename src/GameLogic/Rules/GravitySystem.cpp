@@ -1,0 +1,87 @@
+// Falls and refills; nothing ever moves sideways.
+#include "GameLogic/Rules/GravitySystem.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Grid/CellTypeParser.h"
+
+namespace Match3::GameLogic {
+namespace {
+
+bool IsFixed(const Grid::Cell& cell) { return !cell.IsEmpty() && !cell.CanFall(); }
+
+bool ByFromRow(const FallMove& a, const FallMove& b) { return a.FromRow < b.FromRow; }
+
+}  // namespace
+
+std::vector<FallMove> GravitySystem::CalculateFalls(const Grid::GridModel& model) const {
+    std::vector<FallMove> falls;
+    CalculateFalls(model, falls);
+    return falls;
+}
+
+void GravitySystem::CalculateFalls(const Grid::GridModel& model, std::vector<FallMove>& falls) const {
+    falls.clear();
+    for (int col = 0; col < model.Columns(); ++col) {
+        int land = 0;
+        for (int row = 0; row < model.Rows(); ++row) {
+            const Grid::Cell& cell = *model.GetCell(row, col);
+            if (cell.IsEmpty()) continue;
+            if (IsFixed(cell)) {
+                land = row + 1;
+                continue;
+            }
+            if (row != land) falls.push_back(FallMove{row, land, col});
+            ++land;
+        }
+    }
+}
+
+void GravitySystem::ApplyFalls(Grid::GridModel& model, std::vector<FallMove>& falls) const {
+    if (!std::is_sorted(falls.begin(), falls.end(), ByFromRow)) {
+        const bool onBoard = std::all_of(falls.begin(), falls.end(), [&](const FallMove& move) {
+            return move.FromRow >= 0 && move.FromRow < model.Rows();
+        });
+        if (onBoard) {
+            // A stable counting sort on the row: board sides are small, and it needs no allocation.
+            std::array<std::size_t, Grid::GridModel::MaxSide + 1> starts{};
+            for (const FallMove& move : falls) ++starts[static_cast<std::size_t>(move.FromRow) + 1];
+            for (std::size_t row = 1; row < starts.size(); ++row) starts[row] += starts[row - 1];
+            _sorted.resize(falls.size());
+            for (const FallMove& move : falls) _sorted[starts[static_cast<std::size_t>(move.FromRow)]++] = move;
+            falls.swap(_sorted);
+        } else {
+            std::stable_sort(falls.begin(), falls.end(), ByFromRow);
+        }
+    }
+    for (const FallMove& move : falls) {
+        if (!model.IsInBounds(move.ToRow, move.Col) || !model.GetCell(move.ToRow, move.Col)->IsEmpty()) {
+            model.SetCellSilent(move.ToRow, move.Col, model.GetCell(move.FromRow, move.Col));
+            model.SetCellSilent(move.FromRow, move.Col, Grid::Cell::Empty());
+            continue;
+        }
+        // The empty cell at the target changes places with the falling one, rather than a new one
+        // being made for the cell left behind.
+        model.SwapCells(move.FromRow, move.Col, move.ToRow, move.Col);
+    }
+}
+
+std::vector<Grid::CellPos> GravitySystem::FillFromTop(Grid::GridModel& model, IRandomSource& rng) const {
+    std::vector<Grid::CellPos> filled;
+    FillFromTop(model, rng, filled);
+    return filled;
+}
+
+void GravitySystem::FillFromTop(Grid::GridModel& model, IRandomSource& /*rng*/,
+                                std::vector<Grid::CellPos>& filled) const {
+    filled.clear();
+    for (int col = 0; col < model.Columns(); ++col) {
+        for (int row = model.Rows() - 1; row >= 0 && model.GetCell(row, col)->IsEmpty(); --row) {
+            model.SetCellSilent(row, col, Grid::CellTypeParser::RandomCube());
+            filled.push_back(Grid::CellPos{col, row});
+        }
+    }
+}
+
+}  // namespace Match3::GameLogic

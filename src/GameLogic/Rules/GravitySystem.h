@@ -1,0 +1,34 @@
+// Gravity and refill, per column: falling cells drop onto the nearest floor (a fixed cell or the
+// bottom) and the empty cells at the top of each column get new random cubes.
+#pragma once
+
+#include <vector>
+
+#include "GameLogic/Rules/FallMove.h"
+#include "GameLogic/Rules/IRandomSource.h"
+#include "Grid/CellPos.h"
+#include "Grid/GridModel.h"
+
+namespace Match3::GameLogic {
+
+class GravitySystem {
+public:
+    // The moves that settle every column: column 0 first, increasing FromRow within a column.
+    std::vector<FallMove> CalculateFalls(const Grid::GridModel& model) const;
+    // The same into `falls` (replacing what it held), so a caller can keep one list's memory.
+    void CalculateFalls(const Grid::GridModel& model, std::vector<FallMove>& falls) const;
+    // Carries the moves out; sorts them by FromRow first so every target is empty when written.
+    void ApplyFalls(Grid::GridModel& model, std::vector<FallMove>& falls) const;
+    // Fills each column's empty cells from the top down to the first occupied cell, column 0 first,
+    // and returns their positions. The cubes come from the shared cube stream of the level cell codes,
+    // so level building and refills draw from one sequence; rng is not used.
+    std::vector<Grid::CellPos> FillFromTop(Grid::GridModel& model, IRandomSource& rng) const;
+    // The same into `filled` (replacing what it held).
+    void FillFromTop(Grid::GridModel& model, IRandomSource& rng, std::vector<Grid::CellPos>& filled) const;
+
+private:
+    // Sorting room for ApplyFalls, kept between calls; holds nothing that matters afterwards.
+    mutable std::vector<FallMove> _sorted;
+};
+
+}  // namespace Match3::GameLogic

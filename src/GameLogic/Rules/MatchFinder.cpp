@@ -1,0 +1,251 @@
+// Match finding: flag runs and squares, flood-fill flagged cells into groups, classify each group.
+#include "GameLogic/Rules/MatchFinder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace Match3::GameLogic {
+namespace {
+
+using Grid::CellPos;
+using Grid::CellType;
+
+constexpr std::int32_t NotCube = std::numeric_limits<std::int32_t>::min();
+constexpr std::uint8_t Matched = 1;
+constexpr std::uint8_t Visited = 2;
+
+// One board scan over the finder's scratch memory: colours read once from the model, a state per cell.
+// The colours carry a margin of non-cubes on the right and on top, so runs and squares stop there
+// without bounds tests.
+class Scan {
+public:
+    Scan(const Grid::GridModel& model, MatchFinder::Scratch& scratch)
+        : _rows(model.Rows()),
+          _cols(model.Columns()),
+          _stride(static_cast<std::size_t>(_cols) + 1),
+          _colour(scratch.colour),
+          _state(scratch.state),
+          _stack(scratch.stack) {
+        const std::size_t size = _stride * (static_cast<std::size_t>(_rows) + 1);
+        _colour.assign(size, NotCube);
+        _state.assign(size, 0);
+        const auto cells = model.Cells();
+        std::size_t i = 0;
+        for (int row = 0; row < _rows; ++row) {
+            std::int32_t* out = &_colour[Index(row, 0)];
+            for (int col = 0; col < _cols; ++col, ++i) {
+                const Grid::Cell& cell = *cells[i];
+                out[col] = cell.IsCube() ? cell.ColorIndex : NotCube;
+            }
+        }
+    }
+
+    // Flags every run of three or more and every 2x2 square; false when there is none.
+    bool Flag() {
+        bool any = false;
+        const std::int32_t* colour = _colour.data();
+        std::uint8_t* state = _state.data();
+        for (int row = 0; row < _rows; ++row) {
+            const std::size_t base = Index(row, 0);
+            std::size_t i = base;
+            const std::size_t end = base + static_cast<std::size_t>(_cols);
+            while (i < end) {
+                const std::int32_t c = colour[i];
+                std::size_t j = i + 1;
+                if (c != NotCube) {
+                    while (colour[j] == c) ++j;
+                    if (j - i >= 3) {
+                        any = true;
+                        for (std::size_t k = i; k < j; ++k) state[k] = Matched;
+                    }
+                }
+                i = j;
+            }
+        }
+        for (int col = 0; col < _cols; ++col) {
+            int row = 0;
+            while (row < _rows) {
+                const std::size_t i = Index(row, col);
+                const std::int32_t c = colour[i];
+                int end = row + 1;
+                if (c != NotCube) {
+                    std::size_t j = i + _stride;
+                    while (colour[j] == c) {
+                        ++end;
+                        j += _stride;
+                    }
+                    if (end - row >= 3) {
+                        any = true;
+                        for (std::size_t k = i; k < j; k += _stride) state[k] = Matched;
+                    }
+                }
+                row = end;
+            }
+        }
+        for (int row = 0; row + 1 < _rows; ++row) {
+            const std::size_t base = Index(row, 0);
+            for (std::size_t i = base; i + 1 < base + static_cast<std::size_t>(_cols); ++i) {
+                const std::int32_t c = colour[i];
+                if (c == NotCube || colour[i + 1] != c || colour[i + _stride] != c || colour[i + _stride + 1] != c) {
+                    continue;
+                }
+                any = true;
+                state[i] = Matched;
+                state[i + 1] = Matched;
+                state[i + _stride] = Matched;
+                state[i + _stride + 1] = Matched;
+            }
+        }
+        return any;
+    }
+
+    std::vector<MatchGroup> Group() {
+        std::vector<MatchGroup> groups;
+        for (int row = 0; row < _rows; ++row) {
+            for (int col = 0; col < _cols; ++col) {
+                if (_state[Index(row, col)] != Matched) continue;
+                groups.emplace_back();
+                FloodFill(row, col, groups.back().Cells);
+            }
+        }
+        return groups;
+    }
+
+private:
+    std::size_t Index(int row, int col) const {
+        return static_cast<std::size_t>(row) * _stride + static_cast<std::size_t>(col);
+    }
+
+    // Depth-first with an explicit stack; neighbours pushed up, down, right, left, so left pops first.
+    void FloodFill(int startRow, int startCol, std::vector<CellPos>& cells) {
+        const std::int32_t colour = _colour[Index(startRow, startCol)];
+        _stack.clear();
+        _stack.emplace_back(startRow, startCol);
+        while (!_stack.empty()) {
+            const auto [row, col] = _stack.back();
+            _stack.pop_back();
+            if (row < 0 || col < 0 || row >= _rows || col >= _cols) continue;
+            const auto i = Index(row, col);
+            if (_state[i] != Matched || _colour[i] != colour) continue;
+            _state[i] = Matched | Visited;
+            cells.push_back(CellPos{col, row});
+            _stack.emplace_back(row + 1, col);
+            _stack.emplace_back(row - 1, col);
+            _stack.emplace_back(row, col + 1);
+            _stack.emplace_back(row, col - 1);
+        }
+    }
+
+    int _rows;
+    int _cols;
+    std::size_t _stride;
+    std::vector<std::int32_t>& _colour;
+    std::vector<std::uint8_t>& _state;
+    std::vector<std::pair<int, int>>& _stack;
+};
+
+bool Contains(const std::vector<CellPos>& cells, CellPos p) {
+    return std::find(cells.begin(), cells.end(), p) != cells.end();
+}
+
+CellPos NearestCentre(const std::vector<CellPos>& cells) {
+    long long sumX = 0;
+    long long sumY = 0;
+    for (const auto& p : cells) {
+        sumX += p.x;
+        sumY += p.y;
+    }
+    const auto count = static_cast<long long>(cells.size());
+    const long long cx = sumX / count;
+    const long long cy = sumY / count;
+    CellPos best = cells.front();
+    long long bestDistance = std::numeric_limits<long long>::max();
+    for (const auto& p : cells) {
+        const long long dx = p.x - cx;
+        const long long dy = p.y - cy;
+        const long long distance = dx * dx + dy * dy;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = p;
+        }
+    }
+    return best;
+}
+
+void Classify(MatchGroup& group, int rows, int cols, std::vector<int>& rowCount, std::vector<int>& colCount) {
+    int minRow = rows;
+    int maxRow = -1;
+    int minCol = cols;
+    int maxCol = -1;
+    bool longLine = false;
+    for (const auto& p : group.Cells) {
+        minRow = std::min(minRow, p.y);
+        maxRow = std::max(maxRow, p.y);
+        minCol = std::min(minCol, p.x);
+        maxCol = std::max(maxCol, p.x);
+        if (++rowCount[static_cast<std::size_t>(p.y)] >= 5) longLine = true;
+        if (++colCount[static_cast<std::size_t>(p.x)] >= 5) longLine = true;
+    }
+    for (const auto& p : group.Cells) {
+        rowCount[static_cast<std::size_t>(p.y)] = 0;
+        colCount[static_cast<std::size_t>(p.x)] = 0;
+    }
+
+    const std::size_t count = group.Cells.size();
+    const int spanRows = maxRow - minRow + 1;
+    const int spanCols = maxCol - minCol + 1;
+    if (longLine) {
+        group.Shape = MatchShape::Line5;
+        group.PowerUpToSpawn = CellType::LightBall;
+    } else if (count == 4 && spanRows == 2 && spanCols == 2) {
+        group.Shape = MatchShape::Square4;
+        group.PowerUpToSpawn = CellType::Lightning;
+    } else if (spanRows > 1 && spanCols > 1) {
+        group.Shape = MatchShape::LOrTShape;
+        group.PowerUpToSpawn = CellType::TNT;
+    } else if (count > 4) {
+        group.Shape = MatchShape::Line5;
+        group.PowerUpToSpawn = CellType::LightBall;
+    } else if (count == 4) {
+        if (spanRows == 1) {
+            group.Shape = MatchShape::HLine4;
+            group.PowerUpToSpawn = CellType::HorizontalRocket;
+        } else {
+            group.Shape = MatchShape::VLine4;
+            group.PowerUpToSpawn = CellType::VerticalRocket;
+        }
+    } else {
+        group.Shape = MatchShape::Line3;
+        group.PowerUpToSpawn.reset();
+    }
+}
+
+}  // namespace
+
+std::vector<MatchGroup> MatchFinder::FindAllMatches(const Grid::GridModel& model, std::optional<CellPos> swapTo,
+                                                    std::optional<CellPos> swapFrom) const {
+    if (model.Rows() <= 0 || model.Columns() <= 0) return {};
+    Scan scan(model, _scratch);
+    if (!scan.Flag()) return {};
+    std::vector<MatchGroup> groups = scan.Group();
+
+    std::vector<int>& rowCount = _scratch.rowCount;
+    std::vector<int>& colCount = _scratch.colCount;
+    rowCount.assign(static_cast<std::size_t>(model.Rows()), 0);
+    colCount.assign(static_cast<std::size_t>(model.Columns()), 0);
+    for (auto& group : groups) {
+        Classify(group, model.Rows(), model.Columns(), rowCount, colCount);
+        if (swapTo && Contains(group.Cells, *swapTo)) {
+            group.PowerUpSpawnCell = *swapTo;
+        } else if (swapFrom && Contains(group.Cells, *swapFrom)) {
+            group.PowerUpSpawnCell = *swapFrom;
+        } else {
+            group.PowerUpSpawnCell = NearestCentre(group.Cells);
+        }
+    }
+    return groups;
+}
+
+}  // namespace Match3::GameLogic

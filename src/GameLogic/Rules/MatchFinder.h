@@ -1,0 +1,38 @@
+// Finds every match on the board: connected same-colour cubes holding a run of three or a 2x2 square,
+// each with its shape, the power-up it earns and the cell that receives it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "GameLogic/Rules/MatchGroup.h"
+#include "Grid/CellPos.h"
+#include "Grid/GridModel.h"
+
+namespace Match3::GameLogic {
+
+class MatchFinder {
+public:
+    // swapTo / swapFrom: the cells of the player's swap, given only for the check right after it;
+    // they win the spawn cell when they lie in a group. The model is not changed.
+    std::vector<MatchGroup> FindAllMatches(const Grid::GridModel& model,
+                                           std::optional<Grid::CellPos> swapTo = std::nullopt,
+                                           std::optional<Grid::CellPos> swapFrom = std::nullopt) const;
+
+    // Per-scan working memory, kept between calls only so a cascade does not allocate it again; every
+    // call starts from a clean slate, so the finder behaves as if it had no state.
+    struct Scratch {
+        std::vector<std::int32_t> colour;  // a cube's colour, NotCube elsewhere
+        std::vector<std::uint8_t> state;   // 0, Matched, or Matched | Visited
+        std::vector<std::pair<int, int>> stack;
+        std::vector<int> rowCount;
+        std::vector<int> colCount;
+    };
+
+private:
+    mutable Scratch _scratch;
+};
+
+}  // namespace Match3::GameLogic

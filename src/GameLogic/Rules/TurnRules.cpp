@@ -1,0 +1,212 @@
+// Swipe decisions and whole moves on an unanimated board.
+#include "GameLogic/Rules/TurnRules.h"
+
+#include <algorithm>
+
+#include "GameLogic/Rules/BlastPlanner.h"
+#include "GameLogic/Rules/LightBallRules.h"
+#include "GameLogic/Rules/ObstacleSystem.h"
+#include "GameLogic/Rules/SwapValidator.h"
+#include "PowerUps/ComboResolver.h"
+#include "PowerUps/PowerUpSpawner.h"
+
+namespace Match3::GameLogic {
+
+using Grid::Cell;
+using Grid::CellPos;
+using Grid::CellType;
+
+namespace {
+
+// Cascades on a board without refills end quickly; the bound only guards against a rule change.
+constexpr int MaxCascades = 64;
+
+// A cube of one colour: the cell at (row, col) if it lies on the board.
+bool CubeOf(const Grid::GridModel& model, int row, int col, int colour) {
+    if (!model.IsInBounds(row, col)) return false;
+    const Cell& cell = *model.GetCell(row, col);
+    return cell.IsCube() && cell.ColorIndex == colour;
+}
+
+// A line of three or a 2x2 square of cubes through the cell.
+bool MatchThrough(const Grid::GridModel& model, CellPos pos) {
+    const Cell& cell = *model.GetCell(pos.y, pos.x);
+    if (!cell.IsCube()) return false;
+    const int colour = cell.ColorIndex;
+    const auto run = [&](int dr, int dc) {
+        int count = 0;
+        while (CubeOf(model, pos.y + dr * (count + 1), pos.x + dc * (count + 1), colour)) ++count;
+        return count;
+    };
+    if (run(0, 1) + run(0, -1) >= 2 || run(1, 0) + run(-1, 0) >= 2) return true;
+    for (const int row : {pos.y - 1, pos.y}) {
+        for (const int col : {pos.x - 1, pos.x}) {
+            if (CubeOf(model, row, col, colour) && CubeOf(model, row + 1, col, colour) &&
+                CubeOf(model, row, col + 1, colour) && CubeOf(model, row + 1, col + 1, colour)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TurnRules::Immovable(CellType t) {
+    return t == CellType::Empty || t == CellType::Box || t == CellType::Stone || t == CellType::Ice2 ||
+           t == CellType::Ice1;
+}
+
+bool TurnRules::RefusedByLightBall(CellType t) {
+    return t == CellType::Vase1 || t == CellType::Vase2 || t == CellType::Ice2 || t == CellType::Ice1;
+}
+
+bool TurnRules::IsLightBallCombo(CellType a, CellType b) {
+    return (a == CellType::LightBall) != (b == CellType::LightBall) && a != CellType::Lightning &&
+           b != CellType::Lightning;
+}
+
+namespace {
+
+// The swipe decision up to the match test, which `matches` answers.
+template <class Matches>
+SwipeKind Classify(const Grid::GridModel& model, CellPos from, CellPos to, Matches matches) {
+    if (!model.IsInBounds(from.y, from.x) || !model.IsInBounds(to.y, to.x) || from == to ||
+        !SwapValidator().IsAdjacent(from, to)) {
+        return SwipeKind::Ignored;
+    }
+    const Cell& cellFrom = *model.GetCell(from.y, from.x);
+    const Cell& cellTo = *model.GetCell(to.y, to.x);
+    const CellType a = cellFrom.Type;
+    const CellType b = cellTo.Type;
+    if (TurnRules::Immovable(a) || TurnRules::Immovable(b)) return SwipeKind::Refused;
+    if (a == CellType::LightBall) return TurnRules::RefusedByLightBall(b) ? SwipeKind::Refused : SwipeKind::PowerUp;
+    if (b == CellType::LightBall) return TurnRules::RefusedByLightBall(a) ? SwipeKind::Refused : SwipeKind::PowerUp;
+    if (cellFrom.IsPowerUp() || cellTo.IsPowerUp()) return SwipeKind::PowerUp;
+    if (!cellFrom.IsCube() && !cellTo.IsCube()) return SwipeKind::Ignored;
+    return matches() ? SwipeKind::Matching : SwipeKind::Refused;
+}
+
+}  // namespace
+
+SwipeKind TurnRules::ClassifySwipe(const Grid::GridModel& model, CellPos from, CellPos to) {
+    return Classify(model, from, to, [&] { return SwapValidator().WouldProduceMatch(model, from, to); });
+}
+
+SwipeKind TurnRules::ClassifySwipe(const Grid::GridModel& model, const ColourGrid& colours, CellPos from, CellPos to) {
+    return Classify(model, from, to, [&] { return colours.SwapMatches(from, to); });
+}
+
+std::vector<MatchGroup> TurnRules::MatchesAfterSwap(const Grid::GridModel& model, CellPos from, CellPos to) const {
+    std::vector<MatchGroup> groups = _finder.FindAllMatches(model, to, from);
+    const bool vertical = to.x == from.x;
+    for (MatchGroup& group : groups) {
+        if (group.Shape != MatchShape::HLine4 && group.Shape != MatchShape::VLine4) continue;
+        group.Shape = vertical ? MatchShape::VLine4 : MatchShape::HLine4;
+        group.PowerUpToSpawn = vertical ? CellType::VerticalRocket : CellType::HorizontalRocket;
+    }
+    return groups;
+}
+
+void TurnRules::ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& board) const {
+    const PowerUps::PowerUpSpawner spawner;
+    const ObstacleSystem obstacles;
+    std::vector<CellPos> emptied;
+    for (const MatchGroup& group : groups) {
+        spawner.ProcessMatchGroup(group, board, emptied);
+        obstacles.ProcessAdjacentObstacles(emptied, board);
+    }
+}
+
+TurnRules::MoveResult TurnRules::PlaySwipe(BoardEdit& board, CellPos from, CellPos to, bool superActive) const {
+    Grid::GridModel& model = board.Model();
+    switch (ClassifySwipe(model, from, to)) {
+        case SwipeKind::Ignored:
+        case SwipeKind::Refused: return {};
+        case SwipeKind::PowerUp: PlayPowerUpSwap(board, from, to, superActive); break;
+        case SwipeKind::Matching: {
+            model.SwapCells(from.y, from.x, to.y, to.x);
+            ApplyGroups(MatchesAfterSwap(model, from, to), board);
+            return {true, Cascade(board, true)};
+        }
+    }
+    return {true, Cascade(board, false)};
+}
+
+TurnRules::MoveResult TurnRules::PlayTap(BoardEdit& board, CellPos pos, bool superActive) const {
+    const Grid::GridModel& model = board.Model();
+    if (!model.IsInBounds(pos.y, pos.x) || !model.GetCell(pos.y, pos.x)->IsPowerUp()) return {};
+    const Cell cell = *model.GetCell(pos.y, pos.x);
+    if (cell.Type == CellType::LightBall) {
+        const auto targets = LightBallRules::Targets(model, cell, pos, pos, superActive);
+        const OrderedCellSet area = LightBallRules::PopArea(model, targets, pos, pos);
+        BlastPlanner::Clear(board, area.Items());
+    } else {
+        const BlastPlan plan = BlastPlanner(superActive).PlanTap(model, pos, cell);
+        BlastPlanner::Clear(board, plan.Cells.Items());
+    }
+    return {true, Cascade(board, false)};
+}
+
+void TurnRules::PlayPowerUpSwap(BoardEdit& board, CellPos from, CellPos to, bool superActive) const {
+    Grid::GridModel& model = board.Model();
+    const Cell cellFrom = *model.GetCell(from.y, from.x);
+    const Cell cellTo = *model.GetCell(to.y, to.x);
+    model.SwapCells(from.y, from.x, to.y, to.x);
+    if (IsLightBallCombo(cellFrom.Type, cellTo.Type)) {
+        const bool fromIsLB = cellFrom.Type == CellType::LightBall;
+        PlayLightBall(board, fromIsLB ? to : from, fromIsLB ? from : to, fromIsLB ? cellTo : cellFrom, superActive);
+        return;
+    }
+    const BlastPlan plan = BlastPlanner(superActive).PlanSwap(model, from, to, cellFrom, cellTo);
+    BlastPlanner::Clear(board, plan.Cells.Items());
+    if (plan.ClearTwice) BlastPlanner::Clear(board, plan.Cells.Items());
+}
+
+void TurnRules::PlayLightBall(BoardEdit& board, CellPos lbPos, CellPos partnerPos, const Cell& partner,
+                              bool superActive) const {
+    const Grid::GridModel& model = board.Model();
+    const auto targets = LightBallRules::Targets(model, partner, lbPos, partnerPos, superActive);
+    const auto combo = LightBallRules::ComboWith(partner.Type);
+    if (combo == LightBallRules::Combo::Rockets || combo == LightBallRules::Combo::TNTs) {
+        bool horizontal = true;
+        for (const CellPos t : targets) {
+            CellType type = CellType::TNT;
+            if (combo == LightBallRules::Combo::Rockets) {
+                type = horizontal ? CellType::HorizontalRocket : CellType::VerticalRocket;
+                horizontal = !horizontal;
+            }
+            board.Restyle(t, type);
+        }
+        const OrderedCellSet area = LightBallRules::TransformedArea(model, targets, lbPos, partnerPos, superActive);
+        BlastPlanner::Clear(board, area.Items());
+        return;
+    }
+    const OrderedCellSet area = LightBallRules::PopArea(model, targets, lbPos, partnerPos);
+    BlastPlanner::Clear(board, area.Items());
+}
+
+int TurnRules::Cascade(BoardEdit& board, bool scanned) const {
+    Grid::GridModel& model = board.Model();
+    int cascades = 0;
+    for (int i = 0; i < MaxCascades; ++i) {
+        _gravity.CalculateFalls(model, _falls);
+        _gravity.ApplyFalls(model, _falls);
+        // Once every group of a scan is cleared, a cube that did not move cannot be part of a new
+        // match: the match would have been found and cleared already. So unless a fallen cube now
+        // completes a line or a square, the full scan would find nothing.
+        if (scanned && std::none_of(_falls.begin(), _falls.end(), [&](const FallMove& fall) {
+                return MatchThrough(model, {fall.Col, fall.ToRow});
+            })) {
+            break;
+        }
+        scanned = true;
+        const auto groups = _finder.FindAllMatches(model);
+        if (groups.empty()) break;
+        ++cascades;
+        ApplyGroups(groups, board);
+    }
+    return cascades;
+}
+
+}  // namespace Match3::GameLogic

@@ -1,0 +1,70 @@
+// The order of a turn without its animations: what a swipe or a tap does (refused, ignored, a match,
+// a power-up blast or a light-ball combination), the match cycle with its cascades, and the falls.
+// The turn engine takes its decisions from here step by step between animations; PlayMove runs a
+// whole move at once on a board, for a bot's trial moves on board copies.
+#pragma once
+
+#include <vector>
+
+#include "GameLogic/Rules/BoardChanges.h"
+#include "GameLogic/Rules/ColourGrid.h"
+#include "GameLogic/Rules/FallMove.h"
+#include "GameLogic/Rules/GravitySystem.h"
+#include "GameLogic/Rules/MatchFinder.h"
+#include "GameLogic/Rules/MatchGroup.h"
+#include "Grid/CellPos.h"
+#include "Grid/GridModel.h"
+
+namespace Match3::GameLogic {
+
+enum class SwipeKind : std::uint8_t {
+    Ignored,   // off the board, not neighbours, or two cells of which neither is a cube: nothing happens
+    Refused,   // the swap is shown and taken back: no move is used
+    Matching,  // two cells exchanged that form a match
+    PowerUp,   // a power-up swap: blast, combination or light-ball combination, never taken back
+};
+
+class TurnRules {
+public:
+    // Cells a swipe never moves.
+    static bool Immovable(Grid::CellType t);
+    // Partners a light ball refuses to be swapped with.
+    static bool RefusedByLightBall(Grid::CellType t);
+    static SwipeKind ClassifySwipe(const Grid::GridModel& model, Grid::CellPos from, Grid::CellPos to);
+    // The same with the board's colours read beforehand, for a scan over many swipes.
+    static SwipeKind ClassifySwipe(const Grid::GridModel& model, const ColourGrid& colours, Grid::CellPos from,
+                                   Grid::CellPos to);
+    // A swap of a light ball with anything but a light ball or a lightning: a light-ball combination.
+    static bool IsLightBallCombo(Grid::CellType a, Grid::CellType b);
+
+    // The matches right after the player's swap, the rocket of a line of four turned to follow the
+    // swipe rather than the run the finder saw.
+    std::vector<MatchGroup> MatchesAfterSwap(const Grid::GridModel& model, Grid::CellPos from, Grid::CellPos to) const;
+    std::vector<MatchGroup> Matches(const Grid::GridModel& model) const { return _finder.FindAllMatches(model); }
+    // Applies the groups in order: pops and power-ups, then each group's obstacle neighbours.
+    void ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& board) const;
+
+    // A whole move on a board that nobody animates. There is no refill: the cubes to
+    // come are unknown to a bot. Rockets a light ball makes of its targets alternate horizontal and
+    // vertical, as the game draws them at random.
+    struct MoveResult {
+        bool Played = false;  // false: the move was refused or ignored and nothing changed
+        int Cascades = 0;     // match checks after the move's own step that found something
+    };
+    MoveResult PlaySwipe(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive) const;
+    MoveResult PlayTap(BoardEdit& board, Grid::CellPos pos, bool superActive) const;
+
+private:
+    void PlayPowerUpSwap(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive) const;
+    void PlayLightBall(BoardEdit& board, Grid::CellPos lbPos, Grid::CellPos partnerPos, const Grid::Cell& partner,
+                       bool superActive) const;
+    // Falls and matches until nothing matches; `scanned`: the board's last full scan found groups
+    // that have all been cleared since.
+    int Cascade(BoardEdit& board, bool scanned) const;
+
+    MatchFinder _finder;
+    GravitySystem _gravity;
+    mutable std::vector<FallMove> _falls;
+};
+
+}  // namespace Match3::GameLogic

@@ -1,0 +1,268 @@
+// The match cycle, the swipe decision, the goal check and the end of a turn.
+#include "GameLogic/Turn/TurnMachine.h"
+
+#include <algorithm>
+
+#include "Core/BoosterPlacement.h"
+#include "Core/EventBus.h"
+#include "Data/AccountState.h"
+#include "GameLogic/GoalTracker.h"
+#include "GameLogic/MoveCounter.h"
+#include "GameLogic/PlatformRandomSource.h"
+#include "GameLogic/Rules/BoardMoves.h"
+#include "GameLogic/Turn/BoardGifts.h"
+#include "GameLogic/Turn/BoardPresenter.h"
+#include "GameLogic/Turn/LiveService.h"
+#include "GameLogic/Turn/PowerUpRun.h"
+#include "Platform/Diagnostics/Log.h"
+
+namespace Match3::GameLogic {
+namespace {
+
+using Grid::CellPos;
+
+// Columns left to right, each column's cells together with rows descending (the refill's own order).
+bool InColumnRunsTopDown(const std::vector<CellPos>& cells) {
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        const CellPos previous = cells[i - 1];
+        const CellPos current = cells[i];
+        if (current.x == previous.x ? current.y >= previous.y : current.x < previous.x) return false;
+    }
+    return true;
+}
+
+// Gathers the view's moves or drops into one sequence, each distinct tween once: a view with nothing to
+// play may hand back the same shared tween for a whole batch.
+class TweenBatch {
+public:
+    explicit TweenBatch(std::shared_ptr<Platform::Sequence> sequence) : _sequence(std::move(sequence)) {}
+    void Add(const Core::ViewTween& tween) {
+        if (!tween || tween == _last) return;
+        _sequence->Join(tween);
+        _last = tween;
+    }
+    const std::shared_ptr<Platform::Sequence>& Joined() const { return _sequence; }
+
+private:
+    std::shared_ptr<Platform::Sequence> _sequence;
+    Core::ViewTween _last;
+};
+
+}  // namespace
+
+void TurnMachine::Begin() {
+    _rng.emplace(Platform::Random::SeedFor(RescueStreamSalt));
+    // The board counts as busy from now on, so nothing a player does can run beside the initial
+    // settle: a swipe in the meantime waits in the queue, a tap is dropped.
+    _isProcessing = true;
+    _context.After(InitialSettleDelay, [this] { RunInitialMatchCycle(); });
+}
+
+void TurnMachine::RunInitialMatchCycle() {
+    if (Data::AccountState::Busy()) {
+        _context.After(InitialSettleDelay, [this] { RunInitialMatchCycle(); });
+        return;
+    }
+    if (!_context.model) return;
+    _isProcessing = true;
+    RunMatchCycle({0, 0}, {0, 0}, false);
+}
+
+void TurnMachine::OnSwiped(const Core::SwipedEvent& evt) {
+    if (_won || _waitingContinue) return;
+    if (auto overlay = Core::BoosterPlacement::Armed()) {
+        overlay->PlacePurchased(evt.From);
+        return;
+    }
+    if (!_context.model) return;
+    if (_isProcessing) {
+        // The newest swipe replaces any waiting one.
+        _inputQueue.clear();
+        _inputQueue.push_back(evt);
+        return;
+    }
+    _isProcessing = true;
+    HandleSwipe(evt.From, evt.To);
+}
+
+void TurnMachine::OnTapped(const Core::TappedEvent& evt) {
+    if (_won || _waitingContinue) return;
+    if (auto overlay = Core::BoosterPlacement::Armed()) {
+        overlay->PlacePurchased(evt.Cell);
+        return;
+    }
+    const auto& model = _context.model;
+    if (!model || _isProcessing || !model->IsInBounds(evt.Cell.y, evt.Cell.x)) return;
+    Grid::CellRef cell = model->GetCell(evt.Cell.y, evt.Cell.x);
+    if (!cell->IsPowerUp()) return;
+    _isProcessing = true;
+    _powerUps.Tap(evt.Cell, std::move(cell));
+}
+
+void TurnMachine::HandleSwipe(CellPos from, CellPos to) {
+    Grid::GridModel& model = *_context.model;
+    switch (TurnRules::ClassifySwipe(model, from, to)) {
+        case SwipeKind::Ignored: EndProcessing(); return;
+        case SwipeKind::Refused: RefuseSwap(from, to); return;
+        case SwipeKind::PowerUp:
+            _powerUps.Swap(from, to, model.GetCell(from.y, from.x), model.GetCell(to.y, to.x));
+            return;
+        case SwipeKind::Matching:
+            _swap.emplace(model, from, to);
+            _swap->Execute();
+            _context.Await(_context.view->AnimateSwap(from, to), [this, from, to] { RunMatchCycle(from, to, true); });
+            return;
+    }
+}
+
+void TurnMachine::RefuseSwap(CellPos from, CellPos to) {
+    _context.view->AnimateInvalidSwap(from, to, _context.WhileAlive([this] { EndProcessing(); }));
+}
+
+void TurnMachine::RunMatchCycle(CellPos swapFrom, CellPos swapTo, bool isFirstSwap) {
+    Grid::GridModel& model = *_context.model;
+    const std::vector<MatchGroup> groups =
+        isFirstSwap ? _rules.MatchesAfterSwap(model, swapFrom, swapTo) : _rules.Matches(model);
+    if (!groups.empty()) {
+        if (isFirstSwap) {
+            if (auto counter = LiveService<MoveCounter>()) counter->ConsumeMove();
+            Platform::Log::Info("[BoardController] Move consumed.");
+        }
+        BoardEdit board(model);
+        _rules.ApplyGroups(groups, board);
+        BoardPresenter::Show(board.Changes(), *_context.view);
+        RunGravity(swapFrom, swapTo);
+        return;
+    }
+    if (_swap && isFirstSwap) {
+        _swap->Undo();
+        _context.Await(_context.view->AnimateSwap(swapTo, swapFrom), [this] { EndProcessing(); });
+        return;
+    }
+    CheckGoal();
+}
+
+void TurnMachine::RunGravity(CellPos cascadeFrom, CellPos cascadeTo) {
+    Grid::GridModel& model = *_context.model;
+    _gravity.CalculateFalls(model, _falls);
+    // The model is final before anything moves on screen.
+    _gravity.ApplyFalls(model, _falls);
+    if (_falls.empty()) {
+        SpawnAndContinue(cascadeFrom, cascadeTo);
+        return;
+    }
+    TweenBatch falls(_context.Tweens().CreateSequence());
+    for (const FallMove& fall : _falls) {
+        falls.Add(_context.view->MoveTileView(fall.FromRow, fall.Col, fall.ToRow, fall.Col));
+    }
+    _context.Await(falls.Joined(), [this, cascadeFrom, cascadeTo] {
+        LandFallenTiles();
+        SpawnAndContinue(cascadeFrom, cascadeTo);
+    });
+}
+
+void TurnMachine::LandFallenTiles() {
+    for (const FallMove& fall : _falls) {
+        if (auto tile = _context.view->GetTileView(fall.ToRow, fall.Col)) tile->AnimateLand();
+    }
+}
+
+void TurnMachine::SpawnAndContinue(CellPos cascadeFrom, CellPos cascadeTo) {
+    Grid::GridModel& model = *_context.model;
+    // The refill draws from the level's shared cube stream; the generator it takes is not used.
+    PlatformRandomSource unused(*_rng);
+    _gravity.FillFromTop(model, unused, _spawned);
+    if (_spawned.empty()) {
+        RunMatchCycle(cascadeFrom, cascadeTo, false);
+        return;
+    }
+    // By column in the order first met, each column's rows from the bottom up. The refill hands its
+    // cells over column by column, top down, so reversing each column's run is enough; anything else
+    // gets the general sort.
+    if (!InColumnRunsTopDown(_spawned)) {
+        _spawnColumns.clear();
+        for (const CellPos p : _spawned) {
+            if (std::find(_spawnColumns.begin(), _spawnColumns.end(), p.x) == _spawnColumns.end()) {
+                _spawnColumns.push_back(p.x);
+            }
+        }
+        const auto columnRank = [this](int col) {
+            return std::find(_spawnColumns.begin(), _spawnColumns.end(), col) - _spawnColumns.begin();
+        };
+        std::stable_sort(_spawned.begin(), _spawned.end(), [&](CellPos a, CellPos b) {
+            if (a.x != b.x) return columnRank(a.x) < columnRank(b.x);
+            return a.y > b.y;
+        });
+    }
+    for (auto run = _spawned.begin(); run != _spawned.end();) {
+        const auto end = std::find_if(run, _spawned.end(), [col = run->x](CellPos p) { return p.x != col; });
+        std::reverse(run, end);
+        run = end;
+    }
+
+    Core::IGridView& view = *_context.view;
+    TweenBatch drops(_context.Tweens().CreateSequence());
+    const int rows = model.Rows();
+    int index = 0;
+    for (std::size_t i = 0; i < _spawned.size(); ++i) {
+        const CellPos p = _spawned[i];
+        index = i > 0 && _spawned[i - 1].x == p.x ? index + 1 : 0;
+        // The i-th lowest new cube of a column enters from the i-th row above the board.
+        drops.Add(view.SpawnTileAt(p.y, p.x, model.GetCell(p.y, p.x), view.GridToWorld(rows + index, p.x)));
+    }
+    _context.Await(drops.Joined(), [this, cascadeFrom, cascadeTo] { RunMatchCycle(cascadeFrom, cascadeTo, false); });
+}
+
+void TurnMachine::CheckGoal() {
+    Platform::Log::Info("[BoardController] Cascade complete — checking goals.");
+    const auto tracker = LiveService<GoalTracker>();
+    const auto counter = LiveService<MoveCounter>();
+    if (tracker && tracker->IsGoalMet()) {
+        if (_won) return;
+        _won = true;
+        _inputQueue.clear();
+        Core::EventBus::Publish(Core::GameWonEvent{});
+        return;
+    }
+    if (counter && counter->MovesRemaining() <= 0) {
+        if (_waitingContinue) return;
+        _waitingContinue = true;
+        _inputQueue.clear();
+        Core::EventBus::Publish(Core::GameLostEvent{});
+        return;
+    }
+    EndProcessing();
+}
+
+void TurnMachine::Rescue() {
+    Grid::GridModel& model = *_context.model;
+    std::optional<Platform::Random> once;
+    Platform::Random& generator = _rng ? *_rng : once.emplace(Platform::Random::SeedFor(RescueStreamSalt));
+    PlatformRandomSource random(generator);
+    if (!BoardMoves::Rescue(model, random)) return;
+    for (int row = 0; row < model.Rows(); ++row) {
+        for (int col = 0; col < model.Columns(); ++col) {
+            const Grid::Cell& cell = *model.GetCell(row, col);
+            if (!cell.IsCube()) continue;
+            if (auto tile = _context.view->GetTileView(row, col)) {
+                tile->UpdateVisual(cell);
+                tile->AnimateCreation();
+            }
+        }
+    }
+    Core::EventBus::Publish(Core::BoardReshuffledEvent{});
+}
+
+void TurnMachine::EndProcessing() {
+    _isProcessing = false;
+    if (_context.model && _context.view) Rescue();
+    _gifts.GrantStarterGiftsOnce();
+    if (!_inputQueue.empty()) {
+        const Core::SwipedEvent next = _inputQueue.front();
+        _inputQueue.pop_front();
+        _isProcessing = true;
+        HandleSwipe(next.From, next.To);
+    }
+}
+
+}  // namespace Match3::GameLogic

@@ -1,0 +1,204 @@
+// Match finding: runs, squares, grouping order, shapes and spawn cells, on pictured boards.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GameLogic/Rules/MatchFinder.h"
+#include "Support/BoardPicture.h"
+
+namespace Match3::GameLogic {
+namespace {
+
+using Grid::CellPos;
+using Grid::CellType;
+using Testing::MakeBoard;
+
+struct ExpectedGroup {
+    MatchShape shape;
+    std::optional<CellType> powerUp;
+    CellPos spawn;
+    std::size_t size;
+};
+
+struct MatchCase {
+    const char* name;
+    const char* picture;
+    std::optional<CellPos> swapTo;
+    std::optional<CellPos> swapFrom;
+    std::vector<ExpectedGroup> groups;
+};
+
+std::string Describe(const std::vector<MatchGroup>& groups) {
+    std::string text;
+    for (const auto& g : groups) {
+        text += "shape " + std::to_string(static_cast<int>(g.Shape)) + " spawn " + g.PowerUpSpawnCell.ToString() +
+                " cells";
+        for (const auto& p : g.Cells) text += " " + p.ToString();
+        text += "\n";
+    }
+    return text;
+}
+
+constexpr auto None = std::nullopt;
+
+const std::vector<MatchCase> Cases = {
+    {"RowOfThree", R"(
+        g b y g
+        r r r b)", None, None, {{MatchShape::Line3, None, {1, 0}, 3}}},
+    {"CascadeRowOfFourSpawnsAtTruncatedCentre", R"(
+        g y g y g y
+        y g b b b b)", None, None, {{MatchShape::HLine4, CellType::HorizontalRocket, {3, 0}, 4}}},
+    {"ColumnOfFour", R"(
+        b g
+        r g
+        b g
+        r g)", None, None, {{MatchShape::VLine4, CellType::VerticalRocket, {1, 1}, 4}}},
+    {"ColumnOfFive", R"(
+        g
+        g
+        g
+        g
+        g)", None, None, {{MatchShape::Line5, CellType::LightBall, {0, 2}, 5}}},
+    {"RowOfSixIsLine5", R"(
+        r r r r r r)", None, None, {{MatchShape::Line5, CellType::LightBall, {2, 0}, 6}}},
+    {"RunsSharingAnEndCellAreOneTnt", R"(
+        r . .
+        r . .
+        r r r)", None, None, {{MatchShape::LOrTShape, CellType::TNT, {0, 0}, 5}}},
+    {"RowOfFiveWithColumnThroughMiddleIsLightBall", R"(
+        . . r . .
+        . . r . .
+        r r r r r)", None, None, {{MatchShape::Line5, CellType::LightBall, {2, 0}, 7}}},
+    {"IsolatedSquareIsLightning", R"(
+        b y y
+        g y y)", None, None, {{MatchShape::Square4, CellType::Lightning, {1, 0}, 4}}},
+    {"SquareWithRunIsTnt", R"(
+        y y b
+        y y y)", None, None, {{MatchShape::LOrTShape, CellType::TNT, {0, 0}, 5}}},
+    {"TwoByThreeBlockIsTnt", R"(
+        g g g
+        g g g)", None, None, {{MatchShape::LOrTShape, CellType::TNT, {1, 0}, 6}}},
+    {"ParallelRunsSideBySideAreOneGroup", R"(
+        b b b
+        b b b
+        y g r)", None, None, {{MatchShape::LOrTShape, CellType::TNT, {1, 1}, 6}}},
+    {"AdjacentRunsOfDifferentColoursAreTwoGroups", R"(
+        g g g
+        r r r)", None, None,
+     {{MatchShape::Line3, None, {1, 0}, 3}, {MatchShape::Line3, None, {1, 1}, 3}}},
+    {"GroupsFollowTheirStartCellsInScanOrder", R"(
+        b . . . .
+        b . . . .
+        b . r r r)", None, None,
+     {{MatchShape::Line3, None, {0, 1}, 3}, {MatchShape::Line3, None, {3, 0}, 3}}},
+    {"SwapToWinsEvenAtTheEndOfTheLine", R"(
+        y b g b y
+        g r r r r)", CellPos{4, 0}, CellPos{4, 1},
+     {{MatchShape::HLine4, CellType::HorizontalRocket, {4, 0}, 4}}},
+    {"SwapFromUsedWhenSwapToIsOutside", R"(
+        y b g b y
+        g r r r r)", CellPos{0, 1}, CellPos{1, 0},
+     {{MatchShape::HLine4, CellType::HorizontalRocket, {1, 0}, 4}}},
+    {"SwapPositionsOutsideEveryGroupAreIgnored", R"(
+        y b g b y
+        g r r r r)", CellPos{0, 1}, CellPos{0, 0},
+     {{MatchShape::HLine4, CellType::HorizontalRocket, {2, 0}, 4}}},
+    {"EqualDistanceGoesToTheFirstDiscoveredCell", R"(
+        r r r
+        . . r
+        . . r)", None, None, {{MatchShape::LOrTShape, CellType::TNT, {2, 1}, 5}}},
+    {"VaseBreaksTheRun", R"(
+        r r v r r)", None, None, {}},
+    {"PowerUpBreaksTheRun", R"(
+        r r tnt r r)", None, None, {}},
+    {"ObstaclesAndPowerUpsNeverMatch", R"(
+        bo bo bo
+        v  v  v
+        lb lb lb
+        .  .  .)", None, None, {}},
+    {"BoardWithoutMatches", R"(
+        r g b y
+        g b y r
+        r g b y)", None, None, {}},
+};
+
+class MatchFinderCases : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(MatchFinderCases, FindsGroupsWithShapePowerUpAndSpawnCell) {
+    const MatchCase& c = GetParam();
+    const auto model = MakeBoard(c.picture);
+    const auto groups = MatchFinder().FindAllMatches(model, c.swapTo, c.swapFrom);
+    ASSERT_EQ(groups.size(), c.groups.size()) << Describe(groups);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        SCOPED_TRACE(Describe(groups));
+        EXPECT_EQ(groups[i].Shape, c.groups[i].shape);
+        EXPECT_EQ(groups[i].PowerUpToSpawn, c.groups[i].powerUp);
+        EXPECT_EQ(groups[i].PowerUpSpawnCell, c.groups[i].spawn);
+        EXPECT_EQ(groups[i].Cells.size(), c.groups[i].size);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MatchFinderCases, ::testing::ValuesIn(Cases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(MatchFinderTest, FloodFillVisitsLeftNeighbourFirstThenRightThenDownThenUp) {
+    // A plus shape: from the start cell (2,0) the fill climbs the column, and at the crossing it
+    // takes the left arm before the right arm and before going on upward.
+    const auto model = MakeBoard(R"(
+        . . g . .
+        . . g . .
+        g g g g g
+        . . g . .
+        . . g . .)");
+    const auto groups = MatchFinder().FindAllMatches(model);
+    ASSERT_EQ(groups.size(), 1u);
+    const std::vector<CellPos> expected = {{2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {3, 2},
+                                           {4, 2}, {2, 3}, {2, 4}};
+    EXPECT_EQ(groups[0].Cells, expected);
+    EXPECT_EQ(groups[0].Shape, MatchShape::Line5);
+    EXPECT_EQ(groups[0].PowerUpSpawnCell, (CellPos{2, 2}));
+}
+
+TEST(MatchFinderTest, LeavesTheModelUnchanged) {
+    const char* picture = R"(
+        r r r
+        g g b)";
+    const auto model = MakeBoard(picture);
+    const auto before = model.GetCell(0, 0);
+    MatchFinder().FindAllMatches(model, CellPos{0, 1}, CellPos{0, 0});
+    EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture(picture));
+    EXPECT_EQ(model.GetCell(0, 0), before);
+}
+
+TEST(MatchFinderTest, FullBoardScanTakesMicroseconds) {
+    // A 9x11 board dense with matches, scanned many times; a generous bound that still catches
+    // per-cell allocation or quadratic work in a sanitizer build.
+    const auto model = MakeBoard(R"(
+        r r g g b b y y r
+        r r g g b b y y r
+        g g b b y y r r g
+        g g b b y y r r g
+        b b y y r r g g b
+        b b y y r r g g b
+        y y r r g g b b y
+        y y r r g g b b y
+        r r g g b b y y r
+        r r g g b b y y r
+        g b y r g b y r g)");
+    MatchFinder finder;
+    ASSERT_FALSE(finder.FindAllMatches(model).empty());
+    constexpr int runs = 2000;
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t total = 0;
+    for (int i = 0; i < runs; ++i) total += finder.FindAllMatches(model).size();
+    const auto perCall = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start) / runs;
+    EXPECT_GT(total, 0u);
+    EXPECT_LT(perCall.count(), 2000.0) << perCall.count() << " us per scan";
+    RecordProperty("MicrosecondsPerScan", std::to_string(perCall.count()));
+}
+
+}  // namespace
+}  // namespace Match3::GameLogic
