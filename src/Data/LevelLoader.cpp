@@ -6,7 +6,7 @@
 
 #include "Grid/GridModel.h"
 #include "Platform/Data/JsonMapper.h"
-#include "Platform/Diagnostics/Excerpt.h"
+#include "Grid/Excerpt.h"
 #include "Platform/Storage/ResourceStore.h"
 
 namespace Match3::Data {
@@ -38,7 +38,7 @@ Grid::LevelData LevelLoader::Parse(std::string_view text, int levelNumber, const
     if (!data) {
         // The reason may quote the file (a parser names the text it stopped at), so it is cut short.
         throw std::runtime_error("Failed to parse level JSON at " + FileName(path) + ": " +
-                                 Platform::Excerpt(reason, 200));
+                                 Grid::Excerpt(reason, 200));
     }
 
     const std::string level = "Level " + std::to_string(levelNumber) + ": ";

@@ -2,7 +2,7 @@
 #include "Grid/CellTypeParser.h"
 
 #include "Grid/CellCodes.h"
-#include "Platform/Diagnostics/Excerpt.h"
+#include "Grid/Excerpt.h"
 
 #include <array>
 #include <chrono>
@@ -40,7 +40,7 @@ CellRef CellTypeParser::Parse(const std::string& code) {
     }
     constexpr std::size_t Quoted = 32;
     const std::string size = code.size() > Quoted ? " (" + std::to_string(code.size()) + " bytes)" : "";
-    throw std::invalid_argument("Unknown cell code: '" + Platform::Excerpt(code, Quoted) + "'" + size);
+    throw std::invalid_argument("Unknown cell code: '" + Grid::Excerpt(code, Quoted) + "'" + size);
 }
 
 }  // namespace Match3::Grid

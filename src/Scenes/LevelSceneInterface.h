@@ -3,7 +3,7 @@
 // and buttons, all wired to a LevelUIController.
 #pragma once
 
-#include "Grid/GridView.h"
+#include "Grid/View/GridView.h"
 #include "Platform/Math/Vector.h"
 
 namespace Match3::Platform {

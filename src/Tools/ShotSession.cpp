@@ -11,7 +11,7 @@
 #include "Data/SaveSystem.h"
 #include "GameLogic/BoardController.h"
 #include "Grid/CellTypeParser.h"
-#include "Grid/GridView.h"
+#include "Grid/View/GridView.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/Graphics.h"

@@ -10,7 +10,7 @@
 
 #include "Core/ServiceLocator.h"
 #include "Data/MendrelEconomy.h"
-#include "Grid/GridView.h"
+#include "Grid/View/GridView.h"
 #include "Input/BoardInputGate.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/Camera.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace Match3::Platform {
+namespace Match3::Grid {
 
 // `text` when it has at most `maxBytes` bytes; else its first bytes, never splitting a UTF-8
 // character, followed by "…".
@@ -17,4 +17,4 @@ inline std::string Excerpt(std::string_view text, std::size_t maxBytes = 40) {
     return std::string(text.substr(0, cut)) + "…";
 }
 
-}  // namespace Match3::Platform
+}  // namespace Match3::Grid
