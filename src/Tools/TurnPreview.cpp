@@ -69,13 +69,11 @@ TurnPreview::TurnPreview(const Grid::GridModel& start, bool superActive)
 }
 
 void TurnPreview::CopyContents(const Grid::GridModel& from, Grid::GridModel& to) {
-    for (int r = 0; r < from.Rows(); ++r) {
-        for (int c = 0; c < from.Columns(); ++c) {
-            const Grid::Cell& source = *from.GetCell(r, c);
-            Grid::Cell& target = *to.GetCell(r, c);
-            target.Type = source.Type;
-            target.ColorIndex = source.ColorIndex;
-        }
+    const auto source = from.Cells();
+    const auto target = to.Cells();
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        target[i]->Type = source[i]->Type;
+        target[i]->ColorIndex = source[i]->ColorIndex;
     }
 }
 

@@ -23,10 +23,12 @@ std::vector<FallMove> GravitySystem::CalculateFalls(const Grid::GridModel& model
 
 void GravitySystem::CalculateFalls(const Grid::GridModel& model, std::vector<FallMove>& falls) const {
     falls.clear();
+    const auto cells = model.Cells();
+    const auto columns = static_cast<std::size_t>(model.Columns());
     for (int col = 0; col < model.Columns(); ++col) {
         int land = 0;
         for (int row = 0; row < model.Rows(); ++row) {
-            const Grid::Cell& cell = *model.GetCell(row, col);
+            const Grid::Cell& cell = *cells[static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(col)];
             if (cell.IsEmpty()) continue;
             if (IsFixed(cell)) {
                 land = row + 1;

@@ -33,11 +33,11 @@ public:
     // Plays the beams and rings (when the effects are there), then gravity.
     void PlayEffectsThenGravity(const std::vector<FiredPowerUp>& beams, const std::vector<Grid::CellPos>& tnts,
                                 Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
-    void PublishActivated(Grid::CellType type, Grid::CellPos pos) const;
-    void ConsumeMove() const;
 
 private:
     void FinishSwap();
+    void PublishActivated(Grid::CellType type, Grid::CellPos pos) const;
+    void ConsumeMove() const;
 
     TurnContext& _context;
     LightBallRun& _lightBall;

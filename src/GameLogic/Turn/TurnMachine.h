@@ -49,7 +49,6 @@ public:
     void RunGravity(Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
     // The turn is over: rescue a board without moves, grant the starter gifts once, start a queued swipe.
     void EndProcessing();
-    const TurnRules& Rules() const { return _rules; }
 
 private:
     void RunInitialMatchCycle();
