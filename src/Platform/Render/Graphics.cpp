@@ -11,7 +11,9 @@
 #include "Platform/Engine/Engine.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Render/RenderDevice.h"
+#include "Platform/Render/FrameLayer.h"
 #include "Platform/Render/RenderList.h"
+#include "Platform/Render/ScaledTextureCache.h"
 
 namespace Match3::Platform {
 
@@ -39,11 +41,24 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
     _device = std::make_shared<RenderDevice>(RenderDevice{_renderer});
     _world = std::make_shared<RenderList>();
     _overlays = std::make_shared<RenderList>();
+    _layer = std::make_unique<FrameLayer>();
+    _scaled = std::make_unique<ScaledTextureCache>();
+}
+
+void Graphics::SetCaching(bool on) {
+    _caching = on;
+    if (!on) {
+        _layer->Release();
+        _scaled->Clear();
+    }
 }
 
 Graphics::~Graphics() {
     // Textures that outlive the graphics see the token expire and leave their SDL textures to the renderer.
     _device.reset();
+    // Their SDL textures go before the renderer.
+    _layer.reset();
+    _scaled.reset();
     if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
     if (_surface != nullptr) SDL_FreeSurface(_surface);
     if (_window != nullptr) SDL_DestroyWindow(_window);

@@ -6,6 +6,8 @@
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/DrawContext.h"
+#include "Platform/Render/FrameLayer.h"
+#include "Platform/Render/ScaledTextureCache.h"
 #include "Platform/Render/Graphics.h"
 #include "Platform/Render/RenderList.h"
 
@@ -22,18 +24,21 @@ void Graphics::RenderFrame(Engine& engine) {
     }
     // The screen is opaque whatever the clear colour's alpha, so screenshots match the window.
     clear.a = 1.0f;
-    const SDL_Color c = ToSdlColor(clear);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(_renderer);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-
+    const RenderCaches caches = Caches();
     if (view) {
-        DrawContext world(_device, width, height, view);
+        DrawContext world(_device, width, height, view, caches);
+        world.Clear(ToSdlColor(clear));
         _world->DrawAll(world, true);
+    } else {
+        DrawContext(_device, width, height, std::nullopt).Clear(ToSdlColor(clear));
     }
-    DrawContext overlay(_device, width, height, std::nullopt);
+    DrawContext overlay(_device, width, height, std::nullopt, RenderCaches{nullptr, caches.scaled});
     _overlays->DrawAll(overlay, false);
+}
+
+RenderCaches Graphics::Caches() const {
+    if (!_caching) return {};
+    return RenderCaches{_layer.get(), _scaled.get()};
 }
 
 }  // namespace Match3::Platform
