@@ -124,6 +124,12 @@ bool Graphics::PumpEvents(Input& input) {
             case SDL_FINGERDOWN: input.PointerDown({event.tfinger.x * w, h - event.tfinger.y * h}); break;
             case SDL_FINGERMOTION: input.PointerMove({event.tfinger.x * w, h - event.tfinger.y * h}); break;
             case SDL_FINGERUP: input.PointerUp({event.tfinger.x * w, h - event.tfinger.y * h}); break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The cached layer (and after a device reset every copy) lost its pixels.
+                _layer->Release();
+                if (event.type == SDL_RENDER_DEVICE_RESET) _scaled->Clear();
+                break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) input.EscapeDown();
                 break;
