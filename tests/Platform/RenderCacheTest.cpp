@@ -1,6 +1,7 @@
 // The render caches change how fast a frame is drawn, never what it shows: a scene drawn with them and
 // the same scene drawn without them give the same pixels frame after frame, whatever changes between
-// frames, and the cached layer is drawn again exactly when something in it changed.
+// frames; the cached layer is drawn again exactly when something in it changed, and a frame is left
+// undrawn exactly when nothing at all changed.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,7 @@ struct Twin {
         plain.Render();
     }
     std::int64_t Redraws() const { return cached.engine->GetGraphics().Layer().Redraws(); }
+    std::int64_t Skips() const { return cached.engine->GetGraphics().Layer().Skips(); }
 };
 
 ::testing::AssertionResult SamePixels(const RenderHarness& cached, const RenderHarness& plain) {
@@ -113,32 +115,41 @@ TEST(RenderCache, PicturesMatchTheUncachedDrawingAndTheLayerIsRedrawnOnlyOnChang
         std::string name;
         std::function<void(RenderHarness&, Scene&)> change;
         bool redraws;  // the cached layer had to be drawn again
+        bool skipped;  // nothing changed: the frame was not drawn
     };
     const auto none = [](RenderHarness&, Scene&) {};
     const std::vector<Case> cases = {
-        {"nothing changes", none, false},
-        {"a live sprite moves", [](RenderHarness&, Scene& s) { s.tile->GetTransform().SetPosition({-1.0f, 0.5f, 0}); }, false},
+        {"nothing changes", none, false, true},
+        {"a live sprite moves", [](RenderHarness&, Scene& s) { s.tile->GetTransform().SetPosition({-1.0f, 0.5f, 0}); }, false, false},
         {"a live sprite fades and grows",
          [](RenderHarness&, Scene& s) {
              s.effect->SetColor({1.0f, 0.7f, 0.7f, 0.5f});
              s.effect->GetTransform().SetLocalScale({1.3f, 1.3f, 1.0f});
          },
-         false},
-        {"still nothing changes", none, false},
-        {"a layer sprite moves", [](RenderHarness&, Scene& s) { s.frame->GetTransform().SetPosition({1.0f, -1.5f, 0}); }, true},
-        {"a layer sprite is tinted", [](RenderHarness&, Scene& s) { s.frame->SetColor({0.5f, 1.0f, 1.0f, 0.8f}); }, true},
+         false, false},
+        {"still nothing changes", none, false, true},
+        {"a layer sprite moves", [](RenderHarness&, Scene& s) { s.frame->GetTransform().SetPosition({1.0f, -1.5f, 0}); }, true, false},
+        {"a layer sprite is tinted", [](RenderHarness&, Scene& s) { s.frame->SetColor({0.5f, 1.0f, 1.0f, 0.8f}); }, true, false},
         {"a layer picture changes",
          [](RenderHarness&, Scene& s) {
              s.backdropPicture->SetPixel(3, 3, {0, 0, 0, 1});
              s.backdropPicture->Apply();
          },
-         true},
-        {"the clear colour changes", [](RenderHarness& h, Scene&) { h.camera->SetClearColor({0.4f, 0.1f, 0.1f, 1.0f}); }, true},
-        {"a layer sprite is switched off", [](RenderHarness&, Scene& s) { s.frame->SetEnabled(false); }, true},
-        {"and on again", [](RenderHarness&, Scene& s) { s.frame->SetEnabled(true); }, true},
+         true, false},
+        {"the clear colour changes", [](RenderHarness& h, Scene&) { h.camera->SetClearColor({0.4f, 0.1f, 0.1f, 1.0f}); }, true, false},
+        {"a layer sprite is switched off", [](RenderHarness&, Scene& s) { s.frame->SetEnabled(false); }, true, false},
+        {"and on again", [](RenderHarness&, Scene& s) { s.frame->SetEnabled(true); }, true, false},
         {"a live sprite is sorted below the layer, which ends it early",
-         [](RenderHarness&, Scene& s) { s.tile->SetSortingOrder(-15); }, true},
-        {"settled again", none, false},
+         [](RenderHarness&, Scene& s) { s.tile->SetSortingOrder(-15); }, true, false},
+        {"settled again", none, false, true},
+        {"something drew on the screen outside the frame, and said so",
+         [](RenderHarness& h, Scene&) {
+             SDL_Renderer* renderer = h.engine->GetGraphics().Renderer();
+             SDL_SetRenderDrawColor(renderer, 255, 0, 0, 255);
+             SDL_RenderClear(renderer);
+             h.engine->GetGraphics().ForgetScreen();
+         },
+         false, false},
     };
     Twin twin;
     twin.Step(none);
@@ -146,10 +157,12 @@ TEST(RenderCache, PicturesMatchTheUncachedDrawingAndTheLayerIsRedrawnOnlyOnChang
     ASSERT_EQ(twin.Redraws(), 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto before = twin.Redraws();
+        const auto redraws = twin.Redraws();
+        const auto skips = twin.Skips();
         twin.Step(c.change);
         EXPECT_TRUE(SamePixels(twin.cached, twin.plain));
-        EXPECT_EQ(twin.Redraws() - before, c.redraws ? 1 : 0);
+        EXPECT_EQ(twin.Redraws() - redraws, c.redraws ? 1 : 0);
+        EXPECT_EQ(twin.Skips() - skips, c.skipped ? 1 : 0);
     }
 }
 
@@ -180,25 +193,30 @@ TEST(RenderCache, SteadySizesAreStretchedOnceAndTheCacheStaysInItsBudget) {
     auto sprite = h.AddSprite("Glow", Gradient(16, {1, 1, 1, 1}), 1.0f, {0, 0, 0});  // 16 world units: 320 px
     sprite->GetTransform().SetLocalScale({0.25f, 0.25f, 1.0f});
     const auto& scaled = h.engine->GetGraphics().ScaledTextures();
-    h.Render();
+    // Every frame drawn in full, as if something moved elsewhere.
+    const auto render = [&h] {
+        h.engine->GetGraphics().ForgetScreen();
+        h.Render();
+    };
+    render();
     EXPECT_EQ(scaled.Count(), 0u) << "a size used once is not kept";
-    h.Render();
+    render();
     EXPECT_EQ(scaled.Count(), 1u) << "the second use keeps it";
-    h.Render();
+    render();
     EXPECT_EQ(scaled.Count(), 1u) << "and later uses take it";
 
     // A scale animation asks for a new size every frame: none of them is kept.
     for (int step = 1; step <= 20; ++step) {
         sprite->GetTransform().SetLocalScale({0.25f + 0.01f * static_cast<float>(step), 0.3f, 1.0f});
-        h.Render();
+        render();
     }
     EXPECT_EQ(scaled.Count(), 1u);
 
     // A point-filtered picture is left to SDL's own stretch (the glow back at its kept size).
     sprite->GetTransform().SetLocalScale({0.25f, 0.25f, 1.0f});
     h.AddSprite("Mat", RenderHarness::Solid(3, 3, {0.2f, 0.4f, 0.6f, 1.0f}), 0.5f, {3, 3, 0});
-    h.Render();
-    h.Render();
+    render();
+    render();
     EXPECT_EQ(scaled.Count(), 1u);
 }
 

@@ -1,13 +1,27 @@
 // Execution and comparison of kept draw commands.
 #include "Platform/Render/DrawCommand.h"
 
+#include "Platform/Render/ScaledTextureCache.h"
+
 namespace Match3::Platform {
 
-void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy) {
-    SDL_SetTextureColorMod(copy.texture, copy.tint.r, copy.tint.g, copy.tint.b);
-    SDL_SetTextureAlphaMod(copy.texture, copy.tint.a);
-    SDL_SetTextureBlendMode(copy.texture, copy.blend);
-    SDL_RenderCopyExF(renderer, copy.texture, &copy.source, &copy.target, copy.angle, &copy.centre, copy.flip);
+void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled) {
+    SDL_Texture* texture = copy.texture;
+    SDL_Rect source = copy.source;
+    // SDL copies to whole pixels, cutting the fractions off; a copy stretched to exactly that size is
+    // then drawn one to one.
+    const int w = static_cast<int>(copy.target.w);
+    const int h = static_cast<int>(copy.target.h);
+    if (scaled != nullptr && copy.picture != nullptr && (w != source.w || h != source.h)) {
+        if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h)) {
+            texture = stretched;
+            source = SDL_Rect{0, 0, w, h};
+        }
+    }
+    SDL_SetTextureColorMod(texture, copy.tint.r, copy.tint.g, copy.tint.b);
+    SDL_SetTextureAlphaMod(texture, copy.tint.a);
+    SDL_SetTextureBlendMode(texture, copy.blend);
+    SDL_RenderCopyExF(renderer, texture, &source, &copy.target, copy.angle, &copy.centre, copy.flip);
 }
 
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,

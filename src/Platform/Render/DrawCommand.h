@@ -10,11 +10,15 @@
 
 namespace Match3::Platform {
 
+class Texture;
+class ScaledTextureCache;
+
 struct DrawCommand {
     enum class Kind : std::uint8_t { Clear, Copy, Triangles };
 
     Kind kind = Kind::Copy;
     SDL_Texture* texture = nullptr;  // what SDL draws from (null: untextured triangles)
+    const Texture* picture = nullptr;  // Copy: the texture `texture` was bound from, alive while the frame is drawn
     std::uint64_t content = 0;       // the texture's content id; 0 for none or unknown
     SDL_Rect source{};               // Copy: texture pixels, rows top first
     SDL_FRect target{};              // Copy: screen pixels; Clear: the screen's size in w and h
@@ -29,8 +33,9 @@ struct DrawCommand {
     std::uint32_t indexCount = 0;
 };
 
-// Draws a Copy command's texture rectangle; its texture's modulation and blend mode are set here.
-void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy);
+// Draws a Copy command's texture rectangle; its texture's modulation and blend mode are set here. With
+// `scaled`, a copy drawn at a steady size is drawn one to one from its pre-stretched copy.
+void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled = nullptr);
 // Draws triangles (pixel coordinates), leaving the texture or renderer blended as before: alpha.
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                       const int* indices, int indexCount, SDL_BlendMode blend);

@@ -19,14 +19,14 @@ DrawContext::DrawContext(std::shared_ptr<RenderDevice> device, int width, int he
 DrawContext::~DrawContext() { EndCachedRun(); }
 
 SDL_Renderer* DrawContext::Renderer() const {
-    if (RecordingLayer()) _caches.layer->Finish();
+    if (RecordingLayer()) _caches.layer->Flush();
     return _device ? _device->renderer : nullptr;
 }
 
 bool DrawContext::RecordingLayer() const { return _caches.layer != nullptr && _caches.layer->Recording(); }
 
 void DrawContext::EndCachedRun() {
-    if (_caches.layer != nullptr) _caches.layer->Finish();
+    if (_caches.layer != nullptr) _caches.layer->EndRun();
 }
 
 SDL_Texture* DrawContext::Bind(Texture& texture) {
@@ -53,7 +53,7 @@ void DrawContext::Clear(SDL_Color colour) {
     SDL_Renderer* renderer = _device ? _device->renderer : nullptr;
     if (renderer == nullptr) return;
     if (_caches.layer != nullptr) {
-        _caches.layer->Begin(renderer, _width, _height, colour);
+        _caches.layer->Begin(renderer, _width, _height, colour, _caches.scaled);
     } else {
         ExecuteClear(renderer, colour);
     }
@@ -67,6 +67,7 @@ void DrawContext::Copy(Texture& texture, const SDL_Rect& source, const SDL_FRect
     if (gpu == nullptr) return;
     DrawCommand copy;
     copy.texture = gpu;
+    copy.picture = &texture;
     copy.content = texture.ContentId();
     copy.source = source;
     copy.target = target;
@@ -77,19 +78,9 @@ void DrawContext::Copy(Texture& texture, const SDL_Rect& source, const SDL_FRect
     copy.blend = ToSdl(blend);
     if (RecordingLayer()) {
         _caches.layer->RecordCopy(copy);
-        return;
+    } else {
+        ExecuteCopy(renderer, copy, _caches.scaled);
     }
-    // SDL copies to whole pixels, cutting the fractions off; a copy prepared at exactly that size is
-    // then drawn one to one.
-    const int w = static_cast<int>(target.w);
-    const int h = static_cast<int>(target.h);
-    if (_caches.scaled != nullptr && (w != source.w || h != source.h)) {
-        if (SDL_Texture* scaled = _caches.scaled->Find(renderer, texture, source, w, h)) {
-            copy.texture = scaled;
-            copy.source = SDL_Rect{0, 0, w, h};
-        }
-    }
-    ExecuteCopy(renderer, copy);
 }
 
 void DrawContext::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,

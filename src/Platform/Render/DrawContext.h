@@ -36,8 +36,8 @@ public:
     DrawContext& operator=(const DrawContext&) = delete;
     ~DrawContext();
 
-    // The SDL renderer, for drawing SDL calls directly. Asking for it ends the cached run first, so
-    // direct drawing always lands in order.
+    // The SDL renderer, for drawing with SDL directly. Asking for it draws what was recorded so far,
+    // so direct drawing always lands in order (and the frame is drawn in full).
     SDL_Renderer* Renderer() const;
     int Width() const { return _width; }
     int Height() const { return _height; }
@@ -57,7 +57,8 @@ public:
 
     // Copies `source` of the texture (pixels, rows top first) to `target` (screen pixels), turned by
     // `angle` degrees clockwise about `centre` (relative to the target's top-left corner), mirrored by
-    // `flip`, tinted by `tint`. A texture drawn at a steady size is copied from a pre-scaled copy.
+    // `flip`, tinted by `tint`. A texture drawn at a steady size is copied from a pre-scaled copy. The
+    // texture must live until the frame is drawn.
     void Copy(Texture& texture, const SDL_Rect& source, const SDL_FRect& target, double angle, SDL_FPoint centre,
               SDL_RendererFlip flip, SDL_Color tint, BlendMode blend = BlendMode::Alpha);
 
@@ -66,11 +67,11 @@ public:
     void DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
                        BlendMode blend = BlendMode::Alpha);
 
-    // The frame's start on the screen: the clear colour (alpha ignored), recorded for the cached
-    // layer when there is one.
+    // The frame's start on the screen: the clear colour (alpha ignored); with a frame layer, the
+    // frame's recording starts here and the graphics draw it when the frame ends.
     void Clear(SDL_Color colour);
-    // Ends the run of renderers kept in the cached layer (see Renderable::InCachedLayer): what they
-    // drew goes on the screen. Later draws go straight to the screen. Safe to call more than once.
+    // Ends the run of renderers kept in the cached layer (see Renderable::InCachedLayer). Safe to call
+    // more than once.
     void EndCachedRun();
 
     // Buffers renderers may fill and hand to DrawTriangles, kept between draws to avoid allocations.

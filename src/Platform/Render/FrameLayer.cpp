@@ -1,7 +1,8 @@
-// Recording, comparison and replay of the cached bottom layer.
+// Recording, comparison and drawing of the frame and its cached bottom layer.
 #include "Platform/Render/FrameLayer.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "Platform/Diagnostics/Log.h"
@@ -12,6 +13,7 @@ void FrameLayer::Draws::Clear() {
     commands.clear();
     vertices.clear();
     indices.clear();
+    runEnd = 0;
 }
 
 FrameLayer::~FrameLayer() { Release(); }
@@ -23,20 +25,25 @@ void FrameLayer::Release() {
     _held.Clear();
 }
 
-void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color colour) {
+void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color colour, ScaledTextureCache* scaled) {
     if (renderer != _renderer) {
         // A texture of another renderer went with it.
         _texture = nullptr;
         _valid = false;
+        _screenHolds = false;
         _held.Clear();
         _renderer = renderer;
+        SDL_RendererInfo info{};
+        _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
+    _scaled = scaled;
     _current.Clear();
     DrawCommand clear;
     clear.kind = DrawCommand::Kind::Clear;
     clear.target = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
     clear.tint = colour;
     _current.commands.push_back(clear);
+    _current.runEnd = SIZE_MAX;
     _width = width;
     _height = height;
     _recording = true;
@@ -63,33 +70,46 @@ void FrameLayer::RecordTriangles(SDL_Texture* texture, std::uint64_t content, co
     _current.commands.push_back(command);
 }
 
-bool FrameLayer::SameAsHeld() const {
-    if (!_valid || _current.commands.size() != _held.commands.size()) return false;
-    for (std::size_t i = 0; i < _current.commands.size(); ++i) {
-        const DrawCommand& a = _current.commands[i];
-        const DrawCommand& b = _held.commands[i];
-        if (!SameDraw(a, b)) return false;
-        if (a.kind != DrawCommand::Kind::Triangles) continue;
-        const auto sameVertex = [](const SDL_Vertex& p, const SDL_Vertex& q) {
-            return p.position.x == q.position.x && p.position.y == q.position.y && p.color.r == q.color.r &&
-                   p.color.g == q.color.g && p.color.b == q.color.b && p.color.a == q.color.a &&
-                   p.tex_coord.x == q.tex_coord.x && p.tex_coord.y == q.tex_coord.y;
-        };
-        if (!std::equal(_current.vertices.begin() + a.firstVertex, _current.vertices.begin() + a.firstVertex + a.vertexCount,
-                        _held.vertices.begin() + b.firstVertex, sameVertex) ||
-            !std::equal(_current.indices.begin() + a.firstIndex, _current.indices.begin() + a.firstIndex + a.indexCount,
-                        _held.indices.begin() + b.firstIndex)) {
+void FrameLayer::EndRun() {
+    if (_recording && _current.runEnd == SIZE_MAX) _current.runEnd = _current.commands.size();
+}
+
+bool FrameLayer::Same(const Draws& a, std::size_t aBegin, const Draws& b, std::size_t bBegin, std::size_t count) {
+    if (aBegin + count > a.commands.size() || bBegin + count > b.commands.size()) return false;
+    const auto sameVertex = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return p.position.x == q.position.x && p.position.y == q.position.y && p.color.r == q.color.r &&
+               p.color.g == q.color.g && p.color.b == q.color.b && p.color.a == q.color.a &&
+               p.tex_coord.x == q.tex_coord.x && p.tex_coord.y == q.tex_coord.y;
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const DrawCommand& x = a.commands[aBegin + i];
+        const DrawCommand& y = b.commands[bBegin + i];
+        if (!SameDraw(x, y)) return false;
+        if (x.kind != DrawCommand::Kind::Triangles) continue;
+        const auto xv = a.vertices.begin() + x.firstVertex;
+        const auto xi = a.indices.begin() + x.firstIndex;
+        if (!std::equal(xv, xv + x.vertexCount, b.vertices.begin() + y.firstVertex, sameVertex) ||
+            !std::equal(xi, xi + x.indexCount, b.indices.begin() + y.firstIndex)) {
             return false;
         }
     }
     return true;
 }
 
-void FrameLayer::Replay(const Draws& draws) const {
-    for (const DrawCommand& command : draws.commands) {
+void FrameLayer::CopyRun(const Draws& from, Draws& to) {
+    to.Clear();
+    to.commands.assign(from.commands.begin(), from.commands.begin() + static_cast<std::ptrdiff_t>(from.runEnd));
+    to.vertices = from.vertices;
+    to.indices = from.indices;
+    to.runEnd = from.runEnd;
+}
+
+void FrameLayer::Execute(const Draws& draws, std::size_t begin, std::size_t end, bool scaled) const {
+    for (std::size_t i = begin; i < end; ++i) {
+        const DrawCommand& command = draws.commands[i];
         switch (command.kind) {
             case DrawCommand::Kind::Clear: ExecuteClear(_renderer, command.tint); break;
-            case DrawCommand::Kind::Copy: ExecuteCopy(_renderer, command); break;
+            case DrawCommand::Kind::Copy: ExecuteCopy(_renderer, command, scaled ? _scaled : nullptr); break;
             case DrawCommand::Kind::Triangles:
                 ExecuteTriangles(_renderer, command.texture, draws.vertices.data() + command.firstVertex,
                                  static_cast<int>(command.vertexCount), draws.indices.data() + command.firstIndex,
@@ -99,12 +119,11 @@ void FrameLayer::Replay(const Draws& draws) const {
     }
 }
 
-void FrameLayer::Finish() {
-    if (!_recording) return;
-    _recording = false;
+void FrameLayer::DrawRun() {
+    const std::size_t run = _current.runEnd;
     // A clear alone is cheaper drawn than copied.
-    if (_current.commands.size() <= 1) {
-        Replay(_current);
+    if (run <= 1) {
+        Execute(_current, 0, run, false);
         return;
     }
     if (_texture != nullptr) {
@@ -118,25 +137,54 @@ void FrameLayer::Finish() {
         _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, _width, _height);
         _valid = false;
         if (_texture == nullptr) {
-            Log::Warning(std::string("[FrameLayer] No layer texture, drawing directly: ") + SDL_GetError());
-            Replay(_current);
+            Execute(_current, 0, run, false);
             return;
         }
         SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
     }
-    if (!SameAsHeld()) {
+    if (!_valid || _held.runEnd != run || !Same(_current, 0, _held, 0, run)) {
         SDL_Texture* screen = SDL_GetRenderTarget(_renderer);
         if (SDL_SetRenderTarget(_renderer, _texture) != 0) {
-            Replay(_current);
+            _valid = false;
+            Execute(_current, 0, run, false);
             return;
         }
-        Replay(_current);
+        Execute(_current, 0, run, false);
         SDL_SetRenderTarget(_renderer, screen);
-        std::swap(_held, _current);
+        CopyRun(_current, _held);
         _valid = true;
         ++_redraws;
     }
     SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+}
+
+void FrameLayer::Draw() {
+    if (_current.runEnd > _current.commands.size()) _current.runEnd = _current.commands.size();
+    DrawRun();
+    Execute(_current, _current.runEnd, _current.commands.size(), true);
+}
+
+void FrameLayer::Flush() {
+    if (!_recording) return;
+    _recording = false;
+    Draw();
+    // What is drawn directly from here on is not recorded: the next frame is drawn in full.
+    _screenHolds = false;
+}
+
+void FrameLayer::End() {
+    if (!_recording) return;
+    _recording = false;
+    if (_current.runEnd > _current.commands.size()) _current.runEnd = _current.commands.size();
+    if (_software && _screenHolds && _current.runEnd == _shown.runEnd &&
+        _current.commands.size() == _shown.commands.size() &&
+        Same(_current, 0, _shown, 0, _current.commands.size())) {
+        ++_skips;
+        return;
+    }
+    Draw();
+    std::swap(_shown, _current);
+    _screenHolds = true;
 }
 
 }  // namespace Match3::Platform

@@ -45,8 +45,11 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
     _scaled = std::make_unique<ScaledTextureCache>();
 }
 
+void Graphics::ForgetScreen() { _layer->ForgetScreen(); }
+
 void Graphics::SetCaching(bool on) {
     _caching = on;
+    _layer->ForgetScreen();
     if (!on) {
         _layer->Release();
         _scaled->Clear();

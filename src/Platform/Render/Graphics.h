@@ -53,6 +53,9 @@ public:
     bool Caching() const { return _caching; }
     void SetCaching(bool on);
     const FrameLayer& Layer() const { return *_layer; }
+    // A frame the same as the last one is not drawn again while the screen still shows it: code that
+    // draws on Renderer() outside the render pass says so here.
+    void ForgetScreen();
     const ScaledTextureCache& ScaledTextures() const { return *_scaled; }
     // Writes what was last drawn as a PNG; false (and a logged error) on failure.
     bool SaveScreenshot(const std::filesystem::path& file) const;

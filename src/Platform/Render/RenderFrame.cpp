@@ -25,15 +25,15 @@ void Graphics::RenderFrame(Engine& engine) {
     // The screen is opaque whatever the clear colour's alpha, so screenshots match the window.
     clear.a = 1.0f;
     const RenderCaches caches = Caches();
-    if (view) {
+    {
         DrawContext world(_device, width, height, view, caches);
         world.Clear(ToSdlColor(clear));
-        _world->DrawAll(world, true);
-    } else {
-        DrawContext(_device, width, height, std::nullopt).Clear(ToSdlColor(clear));
+        if (view) _world->DrawAll(world, true);
+        world.EndCachedRun();
     }
-    DrawContext overlay(_device, width, height, std::nullopt, RenderCaches{nullptr, caches.scaled});
+    DrawContext overlay(_device, width, height, std::nullopt, caches);
     _overlays->DrawAll(overlay, false);
+    if (caches.layer != nullptr) caches.layer->End();
 }
 
 RenderCaches Graphics::Caches() const {
