@@ -1,6 +1,7 @@
 // The frame's drawing pass: clear, world renderers through the main camera, then the overlays.
 #include <SDL.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "Platform/Engine/Engine.h"
@@ -24,6 +25,10 @@ void Graphics::RenderFrame(Engine& engine) {
     }
     // The screen is opaque whatever the clear colour's alpha, so screenshots match the window.
     clear.a = 1.0f;
+    // Room for the copies of about sixteen screens: the steady pictures, and the size sequences of
+    // effects that play again and again (a ring growing frame by frame is the same ring every time).
+    const std::size_t screen = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    _scaled->SetBudget(std::max(ScaledTextureCache::DefaultBudget, 16 * screen));
     const RenderCaches caches = Caches();
     {
         DrawContext world(_device, width, height, view, caches);

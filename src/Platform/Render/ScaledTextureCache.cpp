@@ -32,6 +32,11 @@ void ScaledTextureCache::Clear() {
     _bytes = 0;
 }
 
+void ScaledTextureCache::SetBudget(std::size_t bytes) {
+    _budget = bytes;
+    Evict();
+}
+
 void ScaledTextureCache::Touch(Order::iterator it, Order& order) { order.splice(order.begin(), order, it); }
 
 void ScaledTextureCache::Evict() {

@@ -30,6 +30,10 @@ public:
     // point-filtered texture, a size the budget cannot hold, or a failure.
     SDL_Texture* Find(SDL_Renderer* renderer, const Texture& texture, const SDL_Rect& source, int width, int height);
 
+    // Changes the byte budget, dropping copies until they fit.
+    void SetBudget(std::size_t bytes);
+    std::size_t Budget() const { return _budget; }
+
     // Frees every copy (the renderer is going away or changed).
     void Clear();
     std::size_t Bytes() const { return _bytes; }
