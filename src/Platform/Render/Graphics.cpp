@@ -127,10 +127,15 @@ bool Graphics::PumpEvents(Input& input) {
             case SDL_FINGERDOWN: input.PointerDown({event.tfinger.x * w, h - event.tfinger.y * h}); break;
             case SDL_FINGERMOTION: input.PointerMove({event.tfinger.x * w, h - event.tfinger.y * h}); break;
             case SDL_FINGERUP: input.PointerUp({event.tfinger.x * w, h - event.tfinger.y * h}); break;
+            case SDL_WINDOWEVENT:
+                // Shown, moved or resized: the window's pixels may have to be drawn again.
+                _layer->ForgetScreen();
+                break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 // The cached layer (and after a device reset every copy) lost its pixels.
                 _layer->Release();
+                _layer->ForgetScreen();
                 if (event.type == SDL_RENDER_DEVICE_RESET) _scaled->Clear();
                 break;
             case SDL_KEYDOWN:
