@@ -8,6 +8,7 @@
 // The level's interface is on screen (HUD bar, goal strip, store overlay with its toolbar and guidance
 // line, level guide): text_rasters counts the text pictures made during the timed frames, against
 // text_changes, the label texts that changed between two frames.
+// Each size runs with the render caches on and off, so the two can be compared under the same load.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -114,7 +115,7 @@ struct Activity {
 
 class LevelRun {
 public:
-    LevelRun(int width, int height) {
+    LevelRun(int width, int height, bool caching) {
         Platform::Log::SetEchoToStderr(false);  // the rules' log lines would swamp the figures
         Platform::PreferenceStore::SetCurrent(std::make_shared<Platform::PreferenceStore>(""));
         Platform::ResourceStore::SetCurrent(std::make_shared<Platform::ResourceStore>(MENDREL_BUILD_RESOURCES));
@@ -130,6 +131,7 @@ public:
                                                                      .boardView = Scenes::LevelBoardView::Animated});
         // As the application's start-up hooks do: every loaded scene gets its presentation root.
         engine->AddStartupHook([](Platform::Engine& booted) { UI::MendrelPresentation::Boot(booted); });
+        engine->GetGraphics().SetCaching(caching);
         engine->Boot("LevelScene");
         activity.Listen(true);
         Settle();
@@ -200,6 +202,7 @@ public:
 void LevelFrames(benchmark::State& state, bool withChains) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
+    const bool caching = state.range(2) != 0;
     // MENDREL_BENCH_SHOT=DIR keeps pictures of the first run's frames 40, 120 and 300 (mid-chain) in DIR,
     // so two builds can be compared picture by picture.
     const char* shots = std::getenv("MENDREL_BENCH_SHOT");
@@ -214,7 +217,7 @@ void LevelFrames(benchmark::State& state, bool withChains) {
     std::int64_t rasters = 0;
     std::int64_t textChanges = 0;
     for (auto _ : state) {
-        LevelRun run(width, height);
+        LevelRun run(width, height, caching);
         if (!run.Idle()) {
             state.SkipWithError("the level did not come up");
             return;
@@ -236,7 +239,8 @@ void LevelFrames(benchmark::State& state, bool withChains) {
             const auto drawn = Clock::now();
             if (shots != nullptr && first && (i == 40 || i == 120 || i == 300)) {
                 const std::string name = std::string(withChains ? "chain-" : "idle-") + std::to_string(width) + "x" +
-                                         std::to_string(height) + "-" + std::to_string(i) + ".png";
+                                         std::to_string(height) + "-" + std::to_string(i) +
+                                         (caching ? "" : "-uncached") + ".png";
                 run.engine->GetGraphics().SaveScreenshot(std::string(shots) + "/" + name);
             }
             const auto now = run.Texts();
@@ -275,9 +279,18 @@ void LevelFrames(benchmark::State& state, bool withChains) {
 }
 
 void BM_LevelChainFrames(benchmark::State& state) { LevelFrames(state, true); }
-BENCHMARK(BM_LevelChainFrames)->Args({540, 960})->Args({1080, 1920})->Iterations(3)->Unit(benchmark::kMillisecond);
+// Arguments: width, height, render caches on (1) or off (0); the pictures are the same either way.
+BENCHMARK(BM_LevelChainFrames)
+    ->ArgsProduct({{540}, {960}, {1, 0}})
+    ->ArgsProduct({{1080}, {1920}, {1, 0}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LevelIdleFrames(benchmark::State& state) { LevelFrames(state, false); }
-BENCHMARK(BM_LevelIdleFrames)->Args({540, 960})->Args({1080, 1920})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelIdleFrames)
+    ->ArgsProduct({{540}, {960}, {1, 0}})
+    ->ArgsProduct({{1080}, {1920}, {1, 0}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

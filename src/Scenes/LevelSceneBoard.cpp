@@ -29,11 +29,14 @@ void AddBackdrop(Platform::Scene& scene) {
     auto renderer = backdrop->AddComponent<Platform::SpriteRenderer>();
     renderer->SetSprite(std::move(picture));
     renderer->SetSortingOrder(BackdropOrder);
+    // The backdrop, the frame and the board mat stay put while the board plays: one cached layer.
+    renderer->SetInCachedLayer(true);
     backdrop->AddComponent<VFX::CameraFillBackground>();
 }
 
 std::shared_ptr<Platform::SpriteRenderer> AddFrame(Platform::Scene& scene) {
     auto frame = scene.CreateObject("Board Frame")->AddComponent<Platform::SpriteRenderer>();
+    frame->SetInCachedLayer(true);
     if (auto texture = Platform::Texture::Load("Mendrel/BoardFrame")) {
         const Platform::PixelRect whole{0.0f, 0.0f, static_cast<float>(texture->Width()),
                                         static_cast<float>(texture->Height())};

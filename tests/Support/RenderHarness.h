@@ -97,6 +97,8 @@ public:
                                 static_cast<std::size_t>(x)) * 4;
         return {_pixels[at], _pixels[at + 1], _pixels[at + 2], _pixels[at + 3]};
     }
+    // Every pixel of the last Render, RGBA rows top first.
+    const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
     // The pixel under a world point.
     Rgba AtWorld(Platform::Vec3 world) const {
         const Platform::Vec3 screen = camera->WorldToScreen(world);

@@ -143,6 +143,8 @@ void GridView::BuildBoardMat(const GridModel& model) {
         auto object = Object().CreateChild(BoardSurfaceName);
         surface = object->AddComponent<Platform::SpriteRenderer>();
         surface->SetSortingOrder(BoardSurfaceOrder);
+        // Redrawn only when the board's size or place changes, with the backdrop below it.
+        surface->SetInCachedLayer(true);
         _boardMat = surface;
     }
     // One texel per cell; made again only when the board's size changes, so its squares always match.

@@ -1,40 +1,99 @@
-// Texture binding and triangle submission for the render pass.
+// Texture binding and draw submission for the render pass, through the frame's caches.
 #include "Platform/Render/DrawContext.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/Render/DrawCommand.h"
+#include "Platform/Render/FrameLayer.h"
 #include "Platform/Render/RenderDevice.h"
+#include "Platform/Render/ScaledTextureCache.h"
 #include "Platform/Render/Texture.h"
 
 namespace Match3::Platform {
 
-DrawContext::DrawContext(std::shared_ptr<RenderDevice> device, int width, int height, std::optional<OrthoView> view)
-    : _device(std::move(device)), _width(width), _height(height), _view(view) {}
+DrawContext::DrawContext(std::shared_ptr<RenderDevice> device, int width, int height, std::optional<OrthoView> view,
+                         RenderCaches caches)
+    : _device(std::move(device)), _caches(caches), _width(width), _height(height), _view(view) {}
 
-SDL_Renderer* DrawContext::Renderer() const { return _device ? _device->renderer : nullptr; }
+DrawContext::~DrawContext() { EndCachedRun(); }
 
-SDL_Texture* DrawContext::Bind(Texture& texture) { return texture.Bind(_device); }
+SDL_Renderer* DrawContext::Renderer() const {
+    if (RecordingLayer()) _caches.layer->Flush();
+    return _device ? _device->renderer : nullptr;
+}
+
+bool DrawContext::RecordingLayer() const { return _caches.layer != nullptr && _caches.layer->Recording(); }
+
+void DrawContext::EndCachedRun() {
+    if (_caches.layer != nullptr) _caches.layer->EndRun();
+}
+
+SDL_Texture* DrawContext::Bind(Texture& texture) {
+    SDL_Texture* gpu = texture.Bind(_device);
+    if (gpu != nullptr) {
+        const auto known = std::find_if(_bound.begin(), _bound.end(), [gpu](const auto& b) { return b.first == gpu; });
+        if (known == _bound.end()) {
+            _bound.emplace_back(gpu, texture.ContentId());
+        } else {
+            known->second = texture.ContentId();
+        }
+    }
+    return gpu;
+}
+
+std::uint64_t DrawContext::ContentOf(SDL_Texture* texture) const {
+    if (texture == nullptr) return 0;
+    const auto known = std::find_if(_bound.begin(), _bound.end(), [texture](const auto& b) { return b.first == texture; });
+    // A texture not bound here has no known content (0), and such a draw never equals another.
+    return known != _bound.end() ? known->second : 0;
+}
+
+void DrawContext::Clear(SDL_Color colour) {
+    SDL_Renderer* renderer = _device ? _device->renderer : nullptr;
+    if (renderer == nullptr) return;
+    if (_caches.layer != nullptr) {
+        _caches.layer->Begin(renderer, _width, _height, colour, _caches.scaled);
+    } else {
+        ExecuteClear(renderer, colour);
+    }
+}
+
+void DrawContext::Copy(Texture& texture, const SDL_Rect& source, const SDL_FRect& target, double angle,
+                       SDL_FPoint centre, SDL_RendererFlip flip, SDL_Color tint, BlendMode blend) {
+    SDL_Renderer* renderer = _device ? _device->renderer : nullptr;
+    if (renderer == nullptr || source.w <= 0 || source.h <= 0) return;
+    SDL_Texture* gpu = Bind(texture);
+    if (gpu == nullptr) return;
+    DrawCommand copy;
+    copy.texture = gpu;
+    copy.picture = &texture;
+    copy.content = texture.ContentId();
+    copy.source = source;
+    copy.target = target;
+    copy.angle = angle;
+    copy.centre = centre;
+    copy.flip = flip;
+    copy.tint = tint;
+    copy.blend = ToSdl(blend);
+    if (RecordingLayer()) {
+        _caches.layer->RecordCopy(copy);
+    } else {
+        ExecuteCopy(renderer, copy, _caches.scaled);
+    }
+}
 
 void DrawContext::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                                 const std::vector<int>& indices, BlendMode blend) {
-    if (vertices.empty() || indices.empty() || Renderer() == nullptr) return;
-    const SDL_BlendMode mode = ToSdl(blend);
-    if (texture != nullptr) {
-        // Vertex colours carry the tint; a sprite's colour modulation left on a shared texture must not.
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-        SDL_SetTextureBlendMode(texture, mode);
-    } else {
-        SDL_SetRenderDrawBlendMode(Renderer(), mode);
+    SDL_Renderer* renderer = _device ? _device->renderer : nullptr;
+    if (vertices.empty() || indices.empty() || renderer == nullptr) return;
+    if (RecordingLayer()) {
+        _caches.layer->RecordTriangles(texture, ContentOf(texture), vertices.data(), static_cast<int>(vertices.size()),
+                                       indices.data(), static_cast<int>(indices.size()), ToSdl(blend));
+        return;
     }
-    SDL_RenderGeometry(Renderer(), texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
-    if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    } else {
-        SDL_SetRenderDrawBlendMode(Renderer(), SDL_BLENDMODE_BLEND);
-    }
+    ExecuteTriangles(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()), ToSdl(blend));
 }
 
 SDL_BlendMode ToSdl(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }

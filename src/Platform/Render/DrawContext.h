@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Platform/Math/Vector.h"
@@ -15,13 +17,27 @@ namespace Match3::Platform {
 
 struct RenderDevice;
 class Texture;
+class FrameLayer;
+class ScaledTextureCache;
+
+// What the graphics keep between frames to draw faster; either may be null.
+struct RenderCaches {
+    FrameLayer* layer = nullptr;
+    ScaledTextureCache* scaled = nullptr;
+};
 
 enum class BlendMode { Alpha, Additive };
 
 class DrawContext {
 public:
-    DrawContext(std::shared_ptr<RenderDevice> device, int width, int height, std::optional<OrthoView> view);
+    DrawContext(std::shared_ptr<RenderDevice> device, int width, int height, std::optional<OrthoView> view,
+                RenderCaches caches = {});
+    DrawContext(const DrawContext&) = delete;
+    DrawContext& operator=(const DrawContext&) = delete;
+    ~DrawContext();
 
+    // The SDL renderer, for drawing with SDL directly. Asking for it draws what was recorded so far,
+    // so direct drawing always lands in order (and the frame is drawn in full).
     SDL_Renderer* Renderer() const;
     int Width() const { return _width; }
     int Height() const { return _height; }
@@ -39,16 +55,37 @@ public:
     // Uploads the texture if needed; null when it cannot be drawn.
     SDL_Texture* Bind(Texture& texture);
 
-    // Triangles in pixel coordinates, optionally textured, blended as asked.
+    // Copies `source` of the texture (pixels, rows top first) to `target` (screen pixels), turned by
+    // `angle` degrees clockwise about `centre` (relative to the target's top-left corner), mirrored by
+    // `flip`, tinted by `tint`. A texture drawn at a steady size is copied from a pre-scaled copy. The
+    // texture must live until the frame is drawn.
+    void Copy(Texture& texture, const SDL_Rect& source, const SDL_FRect& target, double angle, SDL_FPoint centre,
+              SDL_RendererFlip flip, SDL_Color tint, BlendMode blend = BlendMode::Alpha);
+
+    // Triangles in pixel coordinates, optionally textured (by a texture bound through this context),
+    // blended as asked.
     void DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
                        BlendMode blend = BlendMode::Alpha);
+
+    // The frame's start on the screen: the clear colour (alpha ignored); with a frame layer, the
+    // frame's recording starts here and the graphics draw it when the frame ends.
+    void Clear(SDL_Color colour);
+    // Ends the run of renderers kept in the cached layer (see Renderable::InCachedLayer). Safe to call
+    // more than once.
+    void EndCachedRun();
 
     // Buffers renderers may fill and hand to DrawTriangles, kept between draws to avoid allocations.
     std::vector<SDL_Vertex>& Vertices() { return _vertices; }
     std::vector<int>& Indices() { return _indices; }
 
 private:
+    bool RecordingLayer() const;
+    std::uint64_t ContentOf(SDL_Texture* texture) const;
+
     std::shared_ptr<RenderDevice> _device;
+    RenderCaches _caches;
+    // Content ids of the textures bound this frame, so triangle draws can be compared between frames.
+    std::vector<std::pair<SDL_Texture*, std::uint64_t>> _bound;
     int _width;
     int _height;
     std::optional<OrthoView> _view;

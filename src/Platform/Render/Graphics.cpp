@@ -12,7 +12,9 @@
 #include "Platform/Engine/Engine.h"
 #include "Platform/Input/Input.h"
 #include "Platform/Render/RenderDevice.h"
+#include "Platform/Render/FrameLayer.h"
 #include "Platform/Render/RenderList.h"
+#include "Platform/Render/ScaledTextureCache.h"
 
 namespace Match3::Platform {
 namespace {
@@ -64,11 +66,27 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
     _device = std::make_shared<RenderDevice>(RenderDevice{_renderer});
     _world = std::make_shared<RenderList>();
     _overlays = std::make_shared<RenderList>();
+    _layer = std::make_unique<FrameLayer>();
+    _scaled = std::make_unique<ScaledTextureCache>();
+}
+
+void Graphics::ForgetScreen() { _layer->ForgetScreen(); }
+
+void Graphics::SetCaching(bool on) {
+    _caching = on;
+    _layer->ForgetScreen();
+    if (!on) {
+        _layer->Release();
+        _scaled->Clear();
+    }
 }
 
 Graphics::~Graphics() {
     // Textures that outlive the graphics see the token expire and leave their SDL textures to the renderer.
     _device.reset();
+    // Their SDL textures go before the renderer.
+    _layer.reset();
+    _scaled.reset();
     if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
     if (_surface != nullptr) SDL_FreeSurface(_surface);
     if (_window != nullptr) SDL_DestroyWindow(_window);
@@ -134,6 +152,17 @@ bool Graphics::PumpEvents(Input& input) {
             case SDL_FINGERDOWN: input.PointerDown({event.tfinger.x * w, h - event.tfinger.y * h}); break;
             case SDL_FINGERMOTION: input.PointerMove({event.tfinger.x * w, h - event.tfinger.y * h}); break;
             case SDL_FINGERUP: input.PointerUp({event.tfinger.x * w, h - event.tfinger.y * h}); break;
+            case SDL_WINDOWEVENT:
+                // Shown, moved or resized: the window's pixels may have to be drawn again.
+                _layer->ForgetScreen();
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The cached layer (and after a device reset every copy) lost its pixels.
+                _layer->Release();
+                _layer->ForgetScreen();
+                if (event.type == SDL_RENDER_DEVICE_RESET) _scaled->Clear();
+                break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) input.EscapeDown();
                 break;

@@ -16,8 +16,11 @@ namespace Match3::Platform {
 class Engine;
 class Input;
 class RenderList;
+class FrameLayer;
+class ScaledTextureCache;
 struct EngineOptions;
 struct RenderDevice;
+struct RenderCaches;
 
 class Graphics {
 public:
@@ -45,16 +48,30 @@ public:
     // The renderer token textures upload to; it expires before the renderer is destroyed.
     const std::shared_ptr<RenderDevice>& Device() const { return _device; }
     void Present();
+    // The caches that make frames cheaper (the cached bottom layer, pre-scaled textures) are on unless
+    // turned off; the pictures are the same either way, which tests and comparisons check.
+    bool Caching() const { return _caching; }
+    void SetCaching(bool on);
+    const FrameLayer& Layer() const { return *_layer; }
+    // A frame the same as the last one is not drawn again while the screen still shows it: code that
+    // draws on Renderer() outside the render pass says so here.
+    void ForgetScreen();
+    const ScaledTextureCache& ScaledTextures() const { return *_scaled; }
     // Writes what was last drawn as a PNG; false (and a logged error) on failure.
     bool SaveScreenshot(const std::filesystem::path& file) const;
 
 private:
+    RenderCaches Caches() const;
+
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;  // headless target
     std::shared_ptr<RenderDevice> _device;
     std::shared_ptr<RenderList> _world;
     std::shared_ptr<RenderList> _overlays;
+    std::unique_ptr<FrameLayer> _layer;
+    std::unique_ptr<ScaledTextureCache> _scaled;
+    bool _caching = true;
     int _width = 0;
     int _height = 0;
 };

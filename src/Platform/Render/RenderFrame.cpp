@@ -1,11 +1,14 @@
 // The frame's drawing pass: clear, world renderers through the main camera, then the overlays.
 #include <SDL.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/DrawContext.h"
+#include "Platform/Render/FrameLayer.h"
+#include "Platform/Render/ScaledTextureCache.h"
 #include "Platform/Render/Graphics.h"
 #include "Platform/Render/RenderList.h"
 
@@ -22,18 +25,25 @@ void Graphics::RenderFrame(Engine& engine) {
     }
     // The screen is opaque whatever the clear colour's alpha, so screenshots match the window.
     clear.a = 1.0f;
-    const SDL_Color c = ToSdlColor(clear);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(_renderer);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-
-    if (view) {
-        DrawContext world(_device, width, height, view);
-        _world->DrawAll(world, true);
+    // Room for the copies of about sixteen screens: the steady pictures, and the size sequences of
+    // effects that play again and again (a ring growing frame by frame is the same ring every time).
+    const std::size_t screen = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    _scaled->SetBudget(std::max(ScaledTextureCache::DefaultBudget, 16 * screen));
+    const RenderCaches caches = Caches();
+    {
+        DrawContext world(_device, width, height, view, caches);
+        world.Clear(ToSdlColor(clear));
+        if (view) _world->DrawAll(world, true);
+        world.EndCachedRun();
     }
-    DrawContext overlay(_device, width, height, std::nullopt);
+    DrawContext overlay(_device, width, height, std::nullopt, caches);
     _overlays->DrawAll(overlay, false);
+    if (caches.layer != nullptr) caches.layer->End();
+}
+
+RenderCaches Graphics::Caches() const {
+    if (!_caching) return {};
+    return RenderCaches{_layer.get(), _scaled.get()};
 }
 
 }  // namespace Match3::Platform

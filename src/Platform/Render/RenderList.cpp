@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "Platform/Engine/Guard.h"
+#include "Platform/Render/DrawContext.h"
 
 namespace Match3::Platform {
 
@@ -37,8 +38,10 @@ void RenderList::DrawAll(DrawContext& context, bool useDepth) {
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         if (_entries[i].owner.expired()) continue;
         IRenderable* renderable = _entries[i].renderable;
+        if (!renderable->InCachedLayer()) context.EndCachedRun();
         Guarded("Draw", [&] { renderable->Draw(context); });
     }
+    context.EndCachedRun();
 }
 
 }  // namespace Match3::Platform

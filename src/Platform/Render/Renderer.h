@@ -17,6 +17,9 @@ public:
     void SetSortingOrder(int order) { _sortingOrder = order; }
     // The world z of the object: between equal orders, farther renderers are drawn first.
     float SortDepth() const override;
+    bool InCachedLayer() const override { return _cachedLayer; }
+    // See IRenderable::InCachedLayer; off by default.
+    void SetInCachedLayer(bool on) { _cachedLayer = on; }
     // Whether the renderer is in the render list (enabled and active).
     bool Registered() const { return !_list.expired(); }
 
@@ -28,6 +31,7 @@ protected:
 private:
     std::weak_ptr<RenderList> _list;
     int _sortingOrder = 0;
+    bool _cachedLayer = false;
 };
 
 }  // namespace Match3::Platform

@@ -61,8 +61,7 @@ void SpriteRenderer::SetSize(Vec2 size) {
 void SpriteRenderer::Draw(DrawContext& context) {
     if (!_sprite || _color.a <= 0.0f) return;
     Texture& texture = *_sprite->GetTexture();
-    SDL_Texture* gpu = context.Bind(texture);
-    if (gpu == nullptr) return;
+    if (context.Bind(texture) == nullptr) return;
 
     const Transform& transform = GetTransform();
     const Vec3 scale = transform.LossyScale();
@@ -87,9 +86,6 @@ void SpriteRenderer::Draw(DrawContext& context) {
     const Axis ay = MakeAxis(extent.y, _sprite->Pivot().y, rect.y, rect.height, border.bottom, border.top, spritePpu, sliced);
 
     const SDL_Color tint = ToSdlColor(_color);
-    SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(gpu, tint.a);
-    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
     const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     const float textureHeight = static_cast<float>(texture.Height());
 
@@ -124,8 +120,7 @@ void SpriteRenderer::Draw(DrawContext& context) {
             const SDL_FRect target{origin.x + localLeft * unitsX, origin.y - localTop * unitsY,
                                    (localRight - localLeft) * unitsX, (localTop - localBottom) * unitsY};
             const SDL_FPoint centre{origin.x - target.x, origin.y - target.y};
-            SDL_RenderCopyExF(context.Renderer(), gpu, &source, &target, angle, &centre,
-                              static_cast<SDL_RendererFlip>(flip));
+            context.Copy(texture, source, target, angle, centre, static_cast<SDL_RendererFlip>(flip), tint);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <set>
@@ -39,9 +40,14 @@ void WarnOnce(const std::string& key, const std::string& text) {
     if (Cache().warned.insert(key).second) Log::Warning(text);
 }
 
+std::uint64_t NextContentId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
-Texture::Texture(int width, int height) : _width(width), _height(height) {
+Texture::Texture(int width, int height) : _width(width), _height(height), _contentId(NextContentId()) {
     if (width < 1 || height < 1 || width > MaxSize || height > MaxSize) {
         throw std::invalid_argument("A texture must be 1 to " + std::to_string(MaxSize) + " pixels on each side, not " +
                                     std::to_string(width) + " x " + std::to_string(height) + ".");
@@ -122,10 +128,33 @@ void Texture::Fill(Color color) {
     for (std::size_t at = 0; at < _pixels.size(); at += 4) std::copy_n(bytes, 4, _pixels.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+void Texture::Apply() {
+    _dirty = true;
+    _contentId = NextContentId();
+}
+
 void Texture::SetFilter(FilterMode filter) {
     if (filter == _filter) return;
     _filter = filter;
     _filterDirty = true;
+    _contentId = NextContentId();
+}
+
+SDL_Surface* Texture::Stretch(const SDL_Rect& source, int width, int height) const {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // The pixels in the order Bind uploads them, stretched by the routine SDL's scaled copy uses.
+    bool ok = whole != nullptr && stretched != nullptr &&
+              SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_RGBA32, _pixels.data(), _width * 4,
+                                SDL_PIXELFORMAT_ARGB8888, whole->pixels, whole->pitch) == 0;
+    if (ok) ok = SDL_SoftStretchLinear(whole, &source, stretched, nullptr) == 0;
+    if (whole != nullptr) SDL_FreeSurface(whole);
+    if (!ok && stretched != nullptr) {
+        SDL_FreeSurface(stretched);
+        stretched = nullptr;
+    }
+    return stretched;
 }
 
 void Texture::ReleaseGpu() {

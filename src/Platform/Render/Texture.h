@@ -11,6 +11,8 @@
 #include "Platform/Math/Vector.h"
 
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace Match3::Platform {
 
@@ -43,13 +45,19 @@ public:
     Color GetPixel(int x, int y) const;
     void Fill(Color color);
     // Makes the writes since the last upload visible from the next drawn frame on.
-    void Apply() { _dirty = true; }
+    void Apply();
+    // Names what the texture shows: a new id for every texture and after every Apply or filter change,
+    // never reused, so draws of equal ids and rectangles put the same pixels down.
+    std::uint64_t ContentId() const { return _contentId; }
 
     FilterMode Filter() const { return _filter; }
     void SetFilter(FilterMode filter);
 
     // The SDL texture for this device, created or refreshed as needed; null when it cannot be made.
     SDL_Texture* Bind(const std::shared_ptr<RenderDevice>& device);
+    // `source` (rows top first) stretched bilinearly to width x height as a new ARGB8888 surface the
+    // caller frees, exactly as SDL stretches it when copying to that size; null on failure.
+    SDL_Surface* Stretch(const SDL_Rect& source, int width, int height) const;
 
 private:
     std::size_t Offset(int x, int y) const;
@@ -59,6 +67,7 @@ private:
     int _height;
     std::vector<std::uint8_t> _pixels;  // RGBA bytes, top row first as SDL stores them
     FilterMode _filter = FilterMode::Bilinear;
+    std::uint64_t _contentId;
     bool _dirty = true;
     bool _filterDirty = true;
     bool _failed = false;  // creation failed for the current device; not retried every frame

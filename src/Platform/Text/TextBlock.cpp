@@ -56,8 +56,7 @@ void TextBlock::Draw(DrawContext& context, const SDL_FRect& rect, float pixelSca
     const float wrap = wrapToRect && rect.w > 0.0f ? rect.w / pixelScale : 0.0f;
     const RenderedText& rendered = Rendered(pixelScale, wrap);
     if (!rendered.texture) return;
-    SDL_Texture* gpu = context.Bind(*rendered.texture);
-    if (gpu == nullptr) return;
+    if (context.Bind(*rendered.texture) == nullptr) return;
 
     // Screen pixels per texture pixel: 1 unless the font size was rounded.
     const float k = pixelScale / rendered.scale;
@@ -75,10 +74,9 @@ void TextBlock::Draw(DrawContext& context, const SDL_FRect& rect, float pixelSca
     // Whole pixels keep glyphs sharp.
     const SDL_FRect target{std::round(x - pad), std::round(y - pad), w, h};
 
-    SDL_SetTextureColorMod(gpu, 255, 255, 255);
-    SDL_SetTextureAlphaMod(gpu, ToSdlColor(Color{1.0f, 1.0f, 1.0f, opacity}).a);
-    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyF(context.Renderer(), gpu, nullptr, &target);
+    const SDL_Rect whole{0, 0, rendered.texture->Width(), rendered.texture->Height()};
+    context.Copy(*rendered.texture, whole, target, 0.0, SDL_FPoint{0.0f, 0.0f}, SDL_FLIP_NONE,
+                 ToSdlColor(Color{1.0f, 1.0f, 1.0f, opacity}));
 }
 
 }  // namespace Match3::Platform

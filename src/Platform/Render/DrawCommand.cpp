@@ -1,0 +1,68 @@
+// Execution and comparison of kept draw commands.
+#include "Platform/Render/DrawCommand.h"
+
+#include "Platform/Render/ScaledTextureCache.h"
+
+namespace Match3::Platform {
+
+void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled) {
+    SDL_Texture* texture = copy.texture;
+    SDL_Rect source = copy.source;
+    // SDL copies to whole pixels, cutting the fractions off; a copy stretched to exactly that size is
+    // then drawn one to one.
+    const int w = static_cast<int>(copy.target.w);
+    const int h = static_cast<int>(copy.target.h);
+    if (scaled != nullptr && copy.picture != nullptr && (w != source.w || h != source.h)) {
+        if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h)) {
+            texture = stretched;
+            source = SDL_Rect{0, 0, w, h};
+        }
+    }
+    SDL_SetTextureColorMod(texture, copy.tint.r, copy.tint.g, copy.tint.b);
+    SDL_SetTextureAlphaMod(texture, copy.tint.a);
+    SDL_SetTextureBlendMode(texture, copy.blend);
+    SDL_RenderCopyExF(renderer, texture, &source, &copy.target, copy.angle, &copy.centre, copy.flip);
+}
+
+void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                      const int* indices, int indexCount, SDL_BlendMode blend) {
+    if (texture != nullptr) {
+        // Vertex colours carry the tint; a sprite's colour modulation left on a shared texture must not.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer, blend);
+    }
+    SDL_RenderGeometry(renderer, texture, vertices, vertexCount, indices, indexCount);
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+}
+
+void ExecuteClear(SDL_Renderer* renderer, SDL_Color colour) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+namespace {
+
+bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+}  // namespace
+
+bool SameDraw(const DrawCommand& a, const DrawCommand& b) {
+    // A texture of unknown content may have changed.
+    if ((a.texture != nullptr && a.content == 0) || (b.texture != nullptr && b.content == 0)) return false;
+    return a.kind == b.kind && a.content == b.content && a.source.x == b.source.x && a.source.y == b.source.y &&
+           a.source.w == b.source.w && a.source.h == b.source.h && a.target.x == b.target.x &&
+           a.target.y == b.target.y && a.target.w == b.target.w && a.target.h == b.target.h && a.angle == b.angle &&
+           a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.flip == b.flip && SameColour(a.tint, b.tint) &&
+           a.blend == b.blend && a.vertexCount == b.vertexCount && a.indexCount == b.indexCount;
+}
+
+}  // namespace Match3::Platform

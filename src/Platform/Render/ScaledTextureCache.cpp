@@ -1,0 +1,107 @@
+// The bounded cache of pre-stretched textures.
+#include "Platform/Render/ScaledTextureCache.h"
+
+#include "Platform/Render/Texture.h"
+
+namespace Match3::Platform {
+namespace {
+
+constexpr std::size_t SeenLimit = 1024;
+
+}  // namespace
+
+std::size_t ScaledTextureCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::uint64_t>{}(k.content);
+    for (const int v : {k.x, k.y, k.w, k.h, k.width, k.height}) {
+        h ^= std::hash<int>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+ScaledTextureCache::~ScaledTextureCache() { Clear(); }
+
+void ScaledTextureCache::Clear() {
+    for (const Entry& entry : _entries) {
+        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+    }
+
+    _entries.clear();
+    _seen.clear();
+    _index.clear();
+    _seenIndex.clear();
+    _bytes = 0;
+}
+
+void ScaledTextureCache::SetBudget(std::size_t bytes) {
+    _budget = bytes;
+    Evict();
+}
+
+void ScaledTextureCache::Touch(Order::iterator it, Order& order) { order.splice(order.begin(), order, it); }
+
+void ScaledTextureCache::Evict() {
+    while (_bytes > _budget && !_entries.empty()) {
+        const Entry& last = _entries.back();
+        SDL_DestroyTexture(last.texture);
+        _bytes -= last.bytes;
+        _index.erase(last.key);
+        _entries.pop_back();
+    }
+}
+
+void ScaledTextureCache::Adopt(SDL_Renderer* renderer) {
+    if (renderer == _renderer) return;
+    // Textures of another renderer are not ours to free.
+    _entries.clear();
+    _seen.clear();
+    _index.clear();
+    _seenIndex.clear();
+    _bytes = 0;
+    _renderer = renderer;
+    // A GPU stretches for free and by its own filter: the copies are for the software renderer.
+    SDL_RendererInfo info{};
+    _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SDL_Texture* ScaledTextureCache::Find(SDL_Renderer* renderer, const Texture& texture, const SDL_Rect& source,
+                                      int width, int height) {
+    if (renderer == nullptr || width <= 0 || height <= 0 || texture.Filter() != FilterMode::Bilinear) return nullptr;
+    Adopt(renderer);
+    if (!_software) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (bytes > _budget / 4) return nullptr;
+    const Key key{texture.ContentId(), source.x, source.y, source.w, source.h, width, height};
+    if (const auto found = _index.find(key); found != _index.end()) {
+        Touch(found->second, _entries);
+        return found->second->texture;
+    }
+    const auto seen = _seenIndex.find(key);
+    if (seen == _seenIndex.end()) {
+        _seen.push_front(Entry{key});
+        _seenIndex.emplace(key, _seen.begin());
+        if (_seen.size() > SeenLimit) {
+            _seenIndex.erase(_seen.back().key);
+            _seen.pop_back();
+        }
+        return nullptr;
+    }
+    _seen.erase(seen->second);
+    _seenIndex.erase(seen);
+
+    SDL_Surface* stretched = texture.Stretch(source, width, height);
+    if (stretched == nullptr) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (copy == nullptr) {
+        SDL_FreeSurface(stretched);
+        return nullptr;
+    }
+    SDL_UpdateTexture(copy, nullptr, stretched->pixels, stretched->pitch);
+    SDL_FreeSurface(stretched);
+    _entries.push_front(Entry{key, copy, bytes});
+    _index.emplace(key, _entries.begin());
+    _bytes += bytes;
+    Evict();
+    return copy;
+}
+
+}  // namespace Match3::Platform

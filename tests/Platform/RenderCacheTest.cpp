@@ -1,0 +1,249 @@
+// The render caches change how fast a frame is drawn, never what it shows: a scene drawn with them and
+// the same scene drawn without them give the same pixels frame after frame, whatever changes between
+// frames; the cached layer is drawn again exactly when something in it changed, and a frame is left
+// undrawn exactly when nothing at all changed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Render/DrawContext.h"
+#include "Platform/Render/FrameLayer.h"
+#include "Platform/Render/Renderer.h"
+#include "Platform/Render/ScaledTextureCache.h"
+#include "Support/RenderHarness.h"
+
+namespace Match3::Testing {
+namespace {
+
+using Platform::Color;
+using Platform::FilterMode;
+using Platform::SpriteRenderer;
+using Platform::Texture;
+using Platform::TextureRef;
+using Platform::Vec3;
+
+// A soft, bilinear picture: stretched, its pixels depend on the exact stretch.
+TextureRef Gradient(int size, Color tint) {
+    auto texture = Texture::Create(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float u = static_cast<float>(x) / static_cast<float>(size - 1);
+            const float v = static_cast<float>(y) / static_cast<float>(size - 1);
+            texture->SetPixel(x, y, {tint.r * u, tint.g * v, tint.b, 0.35f + 0.65f * u * v});
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
+// Draws a filled rectangle with SDL directly, as code that bypasses the context's draws may.
+class RawRect : public Platform::Renderer {
+public:
+    void Draw(Platform::DrawContext& context) override {
+        SDL_Renderer* renderer = context.Renderer();
+        SDL_SetRenderDrawColor(renderer, 200, 40, 90, 160);
+        const SDL_Rect rect{20, 20, 30, 30};
+        SDL_RenderFillRect(renderer, &rect);
+    }
+};
+
+// The same scene twice, one drawn with the caches, one without.
+struct Scene {
+    std::shared_ptr<SpriteRenderer> backdrop;
+    std::shared_ptr<SpriteRenderer> frame;
+    std::shared_ptr<SpriteRenderer> tile;
+    std::shared_ptr<SpriteRenderer> effect;
+    TextureRef backdropPicture;
+};
+
+struct Twin {
+    RenderHarness cached{120, 160, 8.0f};
+    RenderHarness plain{120, 160, 8.0f};
+    Scene a;
+    Scene b;
+
+    Twin() {
+        plain.engine->GetGraphics().SetCaching(false);
+        Build(cached, a);
+        Build(plain, b);
+    }
+
+    static void Build(RenderHarness& h, Scene& s) {
+        h.camera->SetClearColor({0.1f, 0.2f, 0.3f, 1.0f});
+        s.backdropPicture = Gradient(24, {1.0f, 0.8f, 0.6f, 1.0f});
+        s.backdrop = h.AddSprite("Backdrop", s.backdropPicture, 2.0f, {0, 0, 5});
+        s.backdrop->SetSortingOrder(-20);
+        s.backdrop->SetInCachedLayer(true);
+        s.frame = h.AddSprite("Frame", Gradient(16, {0.3f, 1.0f, 0.5f, 1.0f}), 3.0f, {1.5f, -1.0f, 0});
+        s.frame->SetSortingOrder(-10);
+        s.frame->SetInCachedLayer(true);
+        s.tile = h.AddSprite("Tile", Gradient(32, {0.9f, 0.2f, 1.0f, 1.0f}), 9.0f, {-2.0f, 1.0f, 0});
+        s.effect = h.AddSprite("Effect", Gradient(20, {1.0f, 1.0f, 0.2f, 1.0f}), 4.0f, {0.5f, 2.0f, 0});
+        s.effect->SetSortingOrder(10);
+    }
+
+    // Applies one change to both scenes, draws both and compares every pixel.
+    void Step(const std::function<void(RenderHarness&, Scene&)>& change) {
+        change(cached, a);
+        change(plain, b);
+        cached.Render();
+        plain.Render();
+    }
+    std::int64_t Redraws() const { return cached.engine->GetGraphics().Layer().Redraws(); }
+    std::int64_t Skips() const { return cached.engine->GetGraphics().Layer().Skips(); }
+};
+
+::testing::AssertionResult SamePixels(const RenderHarness& cached, const RenderHarness& plain) {
+    const auto& x = cached.Pixels();
+    const auto& y = plain.Pixels();
+    if (x.size() != y.size()) return ::testing::AssertionFailure() << "sizes differ";
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (x[i] != y[i]) {
+            return ::testing::AssertionFailure() << "byte " << i << " (pixel " << i / 4 << ") is "
+                                                 << static_cast<int>(x[i]) << ", not " << static_cast<int>(y[i]);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(RenderCache, PicturesMatchTheUncachedDrawingAndTheLayerIsRedrawnOnlyOnChange) {
+    struct Case {
+        std::string name;
+        std::function<void(RenderHarness&, Scene&)> change;
+        bool redraws;  // the cached layer had to be drawn again
+        bool skipped;  // nothing changed: the frame was not drawn
+    };
+    const auto none = [](RenderHarness&, Scene&) {};
+    const std::vector<Case> cases = {
+        {"nothing changes", none, false, true},
+        {"a live sprite moves", [](RenderHarness&, Scene& s) { s.tile->GetTransform().SetPosition({-1.0f, 0.5f, 0}); }, false, false},
+        {"a live sprite fades and grows",
+         [](RenderHarness&, Scene& s) {
+             s.effect->SetColor({1.0f, 0.7f, 0.7f, 0.5f});
+             s.effect->GetTransform().SetLocalScale({1.3f, 1.3f, 1.0f});
+         },
+         false, false},
+        {"still nothing changes", none, false, true},
+        {"a layer sprite moves", [](RenderHarness&, Scene& s) { s.frame->GetTransform().SetPosition({1.0f, -1.5f, 0}); }, true, false},
+        {"a layer sprite is tinted", [](RenderHarness&, Scene& s) { s.frame->SetColor({0.5f, 1.0f, 1.0f, 0.8f}); }, true, false},
+        {"a layer picture changes",
+         [](RenderHarness&, Scene& s) {
+             s.backdropPicture->SetPixel(3, 3, {0, 0, 0, 1});
+             s.backdropPicture->Apply();
+         },
+         true, false},
+        {"the clear colour changes", [](RenderHarness& h, Scene&) { h.camera->SetClearColor({0.4f, 0.1f, 0.1f, 1.0f}); }, true, false},
+        {"a layer sprite is switched off", [](RenderHarness&, Scene& s) { s.frame->SetEnabled(false); }, true, false},
+        {"and on again", [](RenderHarness&, Scene& s) { s.frame->SetEnabled(true); }, true, false},
+        {"a live sprite is sorted below the layer, which ends it early",
+         [](RenderHarness&, Scene& s) { s.tile->SetSortingOrder(-15); }, true, false},
+        {"settled again", none, false, true},
+        {"something drew on the screen outside the frame, and said so",
+         [](RenderHarness& h, Scene&) {
+             SDL_Renderer* renderer = h.engine->GetGraphics().Renderer();
+             SDL_SetRenderDrawColor(renderer, 255, 0, 0, 255);
+             SDL_RenderClear(renderer);
+             h.engine->GetGraphics().ForgetScreen();
+         },
+         false, false},
+    };
+    Twin twin;
+    twin.Step(none);
+    ASSERT_TRUE(SamePixels(twin.cached, twin.plain));
+    ASSERT_EQ(twin.Redraws(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto redraws = twin.Redraws();
+        const auto skips = twin.Skips();
+        twin.Step(c.change);
+        EXPECT_TRUE(SamePixels(twin.cached, twin.plain));
+        EXPECT_EQ(twin.Redraws() - redraws, c.redraws ? 1 : 0);
+        EXPECT_EQ(twin.Skips() - skips, c.skipped ? 1 : 0);
+    }
+}
+
+TEST(RenderCache, DirectSdlDrawingInsideTheLayerRunLandsInOrder) {
+    RenderHarness cached(80, 80);
+    RenderHarness plain(80, 80);
+    plain.engine->GetGraphics().SetCaching(false);
+    for (RenderHarness* h : {&cached, &plain}) {
+        auto below = h->AddSprite("Below", Gradient(8, {1, 1, 1, 1}), 2.0f, {0, 0, 0});
+        below->SetSortingOrder(-3);
+        below->SetInCachedLayer(true);
+        auto raw = h->Scene().CreateObject("Raw")->AddComponent<RawRect>();
+        raw->SetSortingOrder(-2);
+        raw->SetInCachedLayer(true);
+        auto above = h->AddSprite("Above", Gradient(8, {0.2f, 0.5f, 1, 1}), 3.0f, {-1, -1, 0});
+        above->SetSortingOrder(-1);
+        above->SetInCachedLayer(true);
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        cached.Render();
+        plain.Render();
+        EXPECT_TRUE(SamePixels(cached, plain)) << "frame " << frame;
+    }
+}
+
+TEST(RenderCache, SteadySizesAreStretchedOnceAndTheCacheStaysInItsBudget) {
+    RenderHarness h(200, 200);
+    auto sprite = h.AddSprite("Glow", Gradient(16, {1, 1, 1, 1}), 1.0f, {0, 0, 0});  // 16 world units: 320 px
+    sprite->GetTransform().SetLocalScale({0.25f, 0.25f, 1.0f});
+    const auto& scaled = h.engine->GetGraphics().ScaledTextures();
+    // Every frame drawn in full, as if something moved elsewhere.
+    const auto render = [&h] {
+        h.engine->GetGraphics().ForgetScreen();
+        h.Render();
+    };
+    render();
+    EXPECT_EQ(scaled.Count(), 0u) << "a size used once is not kept";
+    render();
+    EXPECT_EQ(scaled.Count(), 1u) << "the second use keeps it";
+    render();
+    EXPECT_EQ(scaled.Count(), 1u) << "and later uses take it";
+
+    // A scale animation asks for a new size every frame: none of them is kept.
+    for (int step = 1; step <= 20; ++step) {
+        sprite->GetTransform().SetLocalScale({0.25f + 0.01f * static_cast<float>(step), 0.3f, 1.0f});
+        render();
+    }
+    EXPECT_EQ(scaled.Count(), 1u);
+
+    // A point-filtered picture is left to SDL's own stretch (the glow back at its kept size).
+    sprite->GetTransform().SetLocalScale({0.25f, 0.25f, 1.0f});
+    h.AddSprite("Mat", RenderHarness::Solid(3, 3, {0.2f, 0.4f, 0.6f, 1.0f}), 0.5f, {3, 3, 0});
+    render();
+    render();
+    EXPECT_EQ(scaled.Count(), 1u);
+}
+
+TEST(RenderCache, TheBudgetDropsTheLeastRecentlyUsed) {
+    RenderHarness h(64, 64);
+    constexpr std::size_t Budget = 4 * 20 * 20 * 4;  // a 20 x 20 copy is the largest it keeps
+    Platform::ScaledTextureCache cache(Budget);
+    auto texture = Gradient(8, {1, 1, 1, 1});
+    SDL_Renderer* renderer = h.engine->GetGraphics().Renderer();
+    const SDL_Rect whole{0, 0, 8, 8};
+    const auto find = [&](int size) { return cache.Find(renderer, *texture, whole, size, size); };
+    // 16 .. 20 squared add up to more than the budget: the oldest, 16, has to go.
+    for (int size = 16; size <= 20; ++size) {
+        EXPECT_EQ(find(size), nullptr) << size << ": a first use is not kept";
+        EXPECT_NE(find(size), nullptr) << size << ": a second use is";
+    }
+    EXPECT_LE(cache.Bytes(), Budget);
+    EXPECT_EQ(cache.Count(), 4u);
+    EXPECT_NE(find(17), nullptr) << "kept";
+    EXPECT_EQ(find(16), nullptr) << "dropped, so seen anew";
+
+    // Changed content is a new key; a copy over a quarter of the budget is never kept.
+    texture->Apply();
+    EXPECT_EQ(find(20), nullptr);
+    EXPECT_EQ(find(21), nullptr);
+    EXPECT_EQ(find(21), nullptr);
+}
+
+}  // namespace
+}  // namespace Match3::Testing
