@@ -15,6 +15,7 @@
 
 #include "Platform/Data/JsonMapper.h"
 #include "Platform/Diagnostics/Log.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "Platform/System/UtcClock.h"
 
 namespace Match3::Platform {
@@ -29,7 +30,6 @@ std::shared_ptr<PreferenceStore>& Slot() {
     return slot;
 }
 
-std::string ErrnoText(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
 
 // Renames without replacing an existing entry; false with errno set on failure (EEXIST when taken).
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
@@ -42,66 +42,6 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
         return false;
     }
     return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes `data` to a new file in the target's folder, syncs it and renames it over the target.
-// On failure the target is untouched and `error` says which step failed.
-bool WriteAtomically(const fs::path& target, const std::string& data, std::string& error) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        error = "creating the folder: " + ec.message();
-        return false;
-    }
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrnoText("creating a temporary file");
-        return false;
-    }
-    const std::string temporary(name.data());
-    bool ok = WriteAll(fd, data);
-    if (!ok) error = ErrnoText("writing");
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = ErrnoText("syncing");
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = ErrnoText("closing");
-    }
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ok = false;
-        error = ErrnoText("renaming");
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Makes the rename itself durable; the new file is already in place, so a refusal only warns.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0 || ::fsync(dirFd) != 0) {
-        Log::Warning(std::string(Tag) + "Could not sync the folder " + folder.string() + ": " +
-                     std::strerror(errno));
-    }
-    if (dirFd >= 0) ::close(dirFd);
-    return true;
 }
 
 }  // namespace
@@ -217,7 +157,7 @@ bool PreferenceStore::Flush() {
         std::visit([&](const auto& v) { document[entry.first] = v; }, entry.second);
     }
     std::string error;
-    if (WriteAtomically(_file, JsonMapper::Dump(document) + "\n", error)) return true;
+    if (WriteFileAtomically(_file, JsonMapper::Dump(document) + "\n", error)) return true;
     Log::Error(std::string(Tag) + "Could not save preferences to " + _file.string() + " (" + error +
                "); the previous file is kept.");
     return false;
