@@ -14,12 +14,15 @@ public:
     bool PointerPressedThisFrame() const { return _pressed; }
     bool PointerReleasedThisFrame() const { return _released; }
     bool EscapePressedThisFrame() const { return _escape; }
+    // The application came back to the foreground (window focus regained) in this frame.
+    bool FocusGainedThisFrame() const { return _focusGained; }
 
     // Feeding, by the window loop or a script; the per-frame flags are cleared by BeginFrame.
     void BeginFrame() {
         _pressed = false;
         _released = false;
         _escape = false;
+        _focusGained = false;
     }
     void PointerDown(Vec2 position) {
         _position = position;
@@ -33,6 +36,7 @@ public:
         _released = true;
     }
     void EscapeDown() { _escape = true; }
+    void FocusGained() { _focusGained = true; }
 
 private:
     Vec2 _position{};
@@ -40,6 +44,7 @@ private:
     bool _pressed = false;
     bool _released = false;
     bool _escape = false;
+    bool _focusGained = false;
 };
 
 }  // namespace Match3::Platform

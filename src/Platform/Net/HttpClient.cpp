@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <mutex>
 #include <string>
@@ -155,9 +156,9 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request) {
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
     ok = ok && curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2)) == CURLE_OK;
-    if (!_extraAuthority.empty()) {
+    if (!request.extraAuthority.empty()) {
         // Setting a file replaces the built-in bundle, so the system's folder is named beside it.
-        ok = ok && curl_easy_setopt(easy, CURLOPT_CAINFO, _extraAuthority.c_str()) == CURLE_OK;
+        ok = ok && curl_easy_setopt(easy, CURLOPT_CAINFO, request.extraAuthority.c_str()) == CURLE_OK;
         std::error_code ignored;
         if (std::filesystem::is_directory(SystemAuthorities, ignored)) {
             ok = ok && curl_easy_setopt(easy, CURLOPT_CAPATH, SystemAuthorities) == CURLE_OK;

@@ -4,7 +4,6 @@
 // an unfinished call cancels its transfer. Certificates are always verified.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -31,11 +30,6 @@ public:
     // Unfinished calls end as Cancelled.
     ~HttpClient();
 
-    // A certificate authority trusted in addition to the system's (e.g. the local server's own).
-    // Empty: the system's authorities only.
-    void SetExtraAuthority(std::filesystem::path file) { _extraAuthority = std::move(file); }
-    const std::filesystem::path& ExtraAuthority() const { return _extraAuthority; }
-
     // Starts the exchange on the next Pump. A request that cannot be set up completes at once
     // with InvalidRequest.
     std::shared_ptr<HttpCall> Send(HttpRequest request);
@@ -51,7 +45,6 @@ private:
     void Remove(std::size_t index);
 
     void* _multi = nullptr;
-    std::filesystem::path _extraAuthority;
     std::vector<std::unique_ptr<Transfer>> _transfers;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,9 @@ struct HttpRequest {
     double timeoutSeconds = 30.0;
     // A reply body longer than this ends the exchange as TooLarge.
     std::size_t maxReplyBytes = 1u << 20;
+    // A certificate authority trusted in addition to the system's (e.g. a local server's own);
+    // empty: the system's authorities only.
+    std::filesystem::path extraAuthority;
 };
 
 // How the transfer itself went, independently of the HTTP status.

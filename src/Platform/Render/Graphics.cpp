@@ -112,6 +112,11 @@ bool Graphics::PumpEvents(Input& input) {
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) input.EscapeDown();
                 break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.FocusGained();
+                break;
+            // A phone build returns to the foreground through this event.
+            case SDL_APP_DIDENTERFOREGROUND: input.FocusGained(); break;
             default: break;
         }
     }

@@ -38,8 +38,6 @@ protected:
         folder.reset();
     }
 
-    void SetUp() override { client.SetExtraAuthority(trusted->caFile); }
-
     // Serves the routes every test uses, with certificates of `authority`.
     std::unique_ptr<LoopbackHttpsServer> Serve(const TestAuthority& authority) {
         auto server = std::make_unique<LoopbackHttpsServer>(authority);
@@ -108,6 +106,7 @@ protected:
         HttpRequest request;
         request.url = url;
         request.timeoutSeconds = 5.0;
+        request.extraAuthority = trusted->caFile;
         return request;
     }
 
@@ -206,8 +205,9 @@ TEST_F(HttpClientTest, TransportFaultsEndWithTheirOwnResult) {
 
 TEST_F(HttpClientTest, OnlyTheSystemAuthoritiesWithoutTheExtraFile) {
     auto server = Serve(*trusted);
-    client.SetExtraAuthority({});
-    auto call = client.Send(Get(server->Base() + "/echo"));
+    HttpRequest request = Get(server->Base() + "/echo");
+    request.extraAuthority.clear();
+    auto call = client.Send(request);
     Finish(call);
     EXPECT_EQ(call->Response().transport, HttpTransport::TlsFailed) << call->Response().error;
 }
@@ -242,7 +242,6 @@ TEST_F(HttpClientTest, DroppingAnUnfinishedCallCancelsItsTransfer) {
 TEST_F(HttpClientTest, TheEnginePumpsRequestsInItsFrame) {
     auto server = Serve(*trusted);
     Engine engine(EngineOptions{.headless = true});
-    engine.Http().SetExtraAuthority(trusted->caFile);
     auto call = engine.Http().Send(Get(server->Base() + "/echo"));
     const auto end = Clock::now() + std::chrono::seconds(5);
     while (!call->Done() && Clock::now() < end) {

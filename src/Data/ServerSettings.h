@@ -1,0 +1,31 @@
+// Where the game's web server is and which extra certificate authority to trust for it: the
+// "server" object of Resources/settings.json, overridden by MENDREL_SERVER_ADDRESS and
+// MENDREL_SERVER_AUTHORITY (the local server of ./run, tests).
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace Match3::Data {
+
+struct ServerSettings {
+    // Scheme, host and optional port, no trailing slash: "https://localhost:8443".
+    std::string address = DefaultAddress;
+    // Empty: only the system's authorities.
+    std::filesystem::path authorityFile;
+
+    static constexpr const char* DefaultAddress = "https://localhost:8443";
+
+    // The host part of `address` (lower case), empty when the address does not parse.
+    std::string Host() const;
+
+    // Reads the resource "settings" and the environment; a missing or broken file keeps the defaults
+    // (a broken one with a warning).
+    static ServerSettings Load();
+    // The settings the clients use; loaded on first use unless set.
+    static const ServerSettings& Current();
+    static void SetCurrent(std::shared_ptr<ServerSettings> settings);
+};
+
+}  // namespace Match3::Data
