@@ -4,7 +4,8 @@ MENDREL_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   nlohmann-json3-dev libcurl4-openssl-dev librsvg2-bin
   googletest libgtest-dev libbenchmark-dev
-  libsecret-1-dev gnome-keyring dbus libcpp-httplib-dev libssl-dev openssl
+  libcpp-httplib-dev libsqlite3-dev libpq-dev libsodium-dev libssl-dev postgresql
+  libsecret-1-dev gnome-keyring dbus openssl
 )
 
 mendrel_install_deps() {

@@ -48,18 +48,6 @@ int AddSaturated(int balance, int amount) {
 
 std::int64_t MendrelEconomy::Now() { return Platform::UtcClock::Current().UnixSeconds(); }
 
-MendrelEconomy::Regeneration MendrelEconomy::Regenerate(int count, std::int64_t scheduled, std::int64_t now) {
-    if (count >= Capacity) return {Capacity, 0};
-    const int c = std::max(count, 0);
-    std::int64_t s = scheduled;
-    if (scheduled <= 0 || scheduled > now + RefillSeconds) s = now + RefillSeconds;
-    if (now < s) return {c, s};
-    const std::int64_t due = (now - s) / RefillSeconds + 1;
-    const int k = static_cast<int>(std::min<std::int64_t>(Capacity - c, due));
-    const int regained = c + k;
-    return {regained, regained == Capacity ? 0 : s + std::int64_t{k} * RefillSeconds};
-}
-
 void MendrelEconomy::Load() {
     Ledger& ledger = State();
     if (ledger.loaded) return;

@@ -1,0 +1,57 @@
+// What every route handler shares: the settings, the database, the password hasher, the request
+// limiter and the clock.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Accounts/Passwords.h"
+#include "Accounts/Throttle.h"
+#include "Platform/System/UtcClock.h"
+#include "Storage/Database.h"
+
+namespace Match3::Server {
+
+struct ServerConfig {
+    std::filesystem::path dataDir;
+    std::string listen = "127.0.0.1";
+    int port = 8443;
+    // Both empty: a local authority in dataDir issues a certificate for 127.0.0.1 and localhost.
+    std::string certFile;
+    std::string keyFile;
+    // Empty: dataDir/mendrel.db.
+    std::string database;
+    // Plain HTTP, only on a loopback address; for tests.
+    bool plainHttp = false;
+    // The host name players reach the server by; release packages must live there. Empty: the listen
+    // address, or 127.0.0.1 when listening on every address.
+    std::string publicHost;
+    int threads = 64;
+    ThrottleLimits limits;
+    // Empty: the system clock. Tests set one of their own.
+    std::shared_ptr<Platform::UtcClock> clock;
+
+    std::string DatabaseText() const;
+    std::string PublicHost() const;
+};
+
+class ServerContext {
+public:
+    explicit ServerContext(ServerConfig config);
+
+    const ServerConfig& config() const { return _config; }
+    Database& database() { return _database; }
+    PasswordHasher& hasher() { return _hasher; }
+    RequestRateLimiter& limiter() { return _limiter; }
+    std::int64_t Now() const { return _config.clock->UnixSeconds(); }
+
+private:
+    ServerConfig _config;
+    Database _database;
+    PasswordHasher _hasher;
+    RequestRateLimiter _limiter;
+};
+
+}  // namespace Match3::Server

@@ -1,0 +1,144 @@
+// PostgreSQL backend.
+#include "Storage/PostgresConnection.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace Match3::Server {
+
+namespace {
+
+struct ResultDeleter {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+DbError ErrorOf(const PGresult* result, PGconn* conn) {
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    const std::string code = state ? state : "";
+    // 55P03 lock_not_available, 40P01 deadlock, 40001 serialization failure, 57014 statement timeout.
+    if (code == "55P03" || code == "40P01" || code == "40001" || code == "57014")
+        return DbError(DbError::Kind::Busy, message);
+    if (code.starts_with("23")) return DbError(DbError::Kind::Constraint, message);
+    return DbError(DbError::Kind::Failure, message);
+}
+
+}  // namespace
+
+PostgresConnection::PostgresConnection(const std::string& url) {
+    _conn = PQconnectdb(url.c_str());
+    if (PQstatus(_conn) != CONNECTION_OK) {
+        std::string message = PQerrorMessage(_conn);
+        PQfinish(_conn);
+        _conn = nullptr;
+        throw DbError(DbError::Kind::Failure, "cannot connect to PostgreSQL: " + message);
+    }
+    Configure();
+}
+
+PostgresConnection::~PostgresConnection() { PQfinish(_conn); }
+
+void PostgresConnection::Configure() {
+    Result result(PQexec(_conn, "SET lock_timeout = '5s'; SET statement_timeout = '15s'; "
+                                "SET client_min_messages = warning"));
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) throw ErrorOf(result.get(), _conn);
+}
+
+void PostgresConnection::EnsureOpen() {
+    if (PQstatus(_conn) == CONNECTION_OK) return;
+    // A broken connection has lost any transaction it had; only a fresh statement may reconnect.
+    if (_inTransaction) throw DbError(DbError::Kind::Failure, "connection to PostgreSQL lost");
+    PQreset(_conn);
+    if (PQstatus(_conn) != CONNECTION_OK) throw DbError(DbError::Kind::Failure, PQerrorMessage(_conn));
+    Configure();
+}
+
+PGresult* PostgresConnection::Run(std::string_view sql, const DbParams& params) {
+    EnsureOpen();
+    std::vector<std::string> texts(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        if (const auto* number = std::get_if<std::int64_t>(&params[i])) {
+            texts[i] = std::to_string(*number);
+            values[i] = texts[i].c_str();
+        } else if (const auto* text = std::get_if<std::string>(&params[i])) {
+            values[i] = text->c_str();
+        }
+    }
+    const std::string statement(sql);
+    PGresult* result = PQexecParams(_conn, statement.c_str(), static_cast<int>(params.size()), nullptr,
+                                    values.data(), nullptr, nullptr, 0);
+    const auto status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        Result owned(result);
+        throw ErrorOf(result, _conn);
+    }
+    return result;
+}
+
+std::vector<DbRow> PostgresConnection::Query(std::string_view sql, const DbParams& params) {
+    Result result(Run(sql, params));
+    const int rowCount = PQntuples(result.get());
+    const int columnCount = PQnfields(result.get());
+    std::vector<DbRow> rows;
+    rows.reserve(static_cast<std::size_t>(rowCount));
+    for (int r = 0; r < rowCount; ++r) {
+        std::vector<std::optional<std::string>> columns;
+        columns.reserve(static_cast<std::size_t>(columnCount));
+        for (int c = 0; c < columnCount; ++c) {
+            if (PQgetisnull(result.get(), r, c)) {
+                columns.emplace_back();
+            } else {
+                columns.emplace_back(std::string(PQgetvalue(result.get(), r, c),
+                                                 static_cast<std::size_t>(PQgetlength(result.get(), r, c))));
+            }
+        }
+        rows.emplace_back(std::move(columns));
+    }
+    return rows;
+}
+
+std::int64_t PostgresConnection::Execute(std::string_view sql, const DbParams& params) {
+    Result result(Run(sql, params));
+    const char* affected = PQcmdTuples(result.get());
+    return affected && *affected ? std::strtoll(affected, nullptr, 10) : 0;
+}
+
+void PostgresConnection::Script(std::string_view sql) {
+    EnsureOpen();
+    const std::string text(sql);
+    Result result(PQexec(_conn, text.c_str()));
+    const auto status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw ErrorOf(result.get(), _conn);
+}
+
+void PostgresConnection::Begin() {
+    Script("BEGIN");
+    _inTransaction = true;
+}
+
+void PostgresConnection::Commit() {
+    // Still inside the transaction while COMMIT runs, so a lost connection is not silently reopened
+    // and the COMMIT sent on a fresh session. A failed COMMIT ends the transaction as well.
+    struct Ended {
+        bool& flag;
+        ~Ended() { flag = false; }
+    } ended{_inTransaction};
+    EnsureOpen();
+    Result result(PQexec(_conn, "COMMIT"));
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) throw ErrorOf(result.get(), _conn);
+    // A transaction that had failed answers COMMIT with ROLLBACK.
+    if (std::string_view(PQcmdStatus(result.get())) != "COMMIT")
+        throw DbError(DbError::Kind::Failure, "transaction was rolled back");
+}
+
+void PostgresConnection::Rollback() {
+    _inTransaction = false;
+    if (PQstatus(_conn) == CONNECTION_OK) Script("ROLLBACK");
+}
+
+}  // namespace Match3::Server

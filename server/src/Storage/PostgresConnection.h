@@ -1,0 +1,38 @@
+// PostgreSQL backend through libpq. Each session waits at most 5 s for a row lock, so a request that
+// queues behind a long one is answered 503 instead of hanging; a dropped connection is reopened.
+#pragma once
+
+#include <string>
+
+#include "Storage/Database.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace Match3::Server {
+
+class PostgresConnection final : public DbConnection {
+public:
+    explicit PostgresConnection(const std::string& url);
+    ~PostgresConnection() override;
+    PostgresConnection(const PostgresConnection&) = delete;
+    PostgresConnection& operator=(const PostgresConnection&) = delete;
+
+    Dialect dialect() const override { return Dialect::Postgres; }
+    std::vector<DbRow> Query(std::string_view sql, const DbParams& params) override;
+    std::int64_t Execute(std::string_view sql, const DbParams& params) override;
+    void Script(std::string_view sql) override;
+    void Begin() override;
+    void Commit() override;
+    void Rollback() override;
+
+private:
+    pg_result* Run(std::string_view sql, const DbParams& params);
+    void EnsureOpen();
+    void Configure();
+
+    pg_conn* _conn = nullptr;
+    bool _inTransaction = false;
+};
+
+}  // namespace Match3::Server

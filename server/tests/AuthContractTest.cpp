@@ -1,0 +1,201 @@
+// Registration, sign-in, tokens, logout, throttling and routing, over HTTPS on loopback.
+#include <regex>
+
+#include "ServerFixture.h"
+#include "Texts.h"
+
+namespace Match3::Server::Testing {
+namespace {
+
+using AuthTest = ServerTest;
+
+const char* const Password = "correct horse";
+
+TEST_P(AuthTest, RegisterGivesATokenAndTheStartingProfile) {
+    const Reply reply = client->Post("auth/register", {{"username", "Deniz42"}, {"password", Password}});
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body["ok"], true);
+    EXPECT_TRUE(std::regex_match(reply.body["token"].get<std::string>(), std::regex("^[A-Za-z0-9_-]{43}$")));
+    const nlohmann::json expected = {
+        {"username", "Deniz42"}, {"role", "player"}, {"daily", ""},    {"id", reply.Profile()["id"]},
+        {"diamonds", 100},       {"lives", 5},       {"level", 1},     {"wins", 0},
+        {"stars", 0},            {"streak", 0},      {"renovations", 0}, {"chests", 0},
+        {"active", 0},           {"nextLife", 0},
+        {"inventory", {{"rocket", 0}, {"bomb", 0}, {"lightning", 0}, {"orb", 0}, {"vertical", 0}}},
+    };
+    EXPECT_EQ(reply.Profile(), expected);
+    EXPECT_GT(reply.Profile()["id"].get<int>(), 0);
+    // The database keeps the token's digest only.
+    EXPECT_FALSE(db->QueryOne("SELECT hash FROM tokens WHERE hash = $1", {reply.body["token"].get<std::string>()}));
+}
+
+TEST_P(AuthTest, RegisterRefusesBrokenRulesAndTakenNames) {
+    client->Register("Deniz42");
+    struct Case {
+        std::string name;
+        std::string password;
+        int status;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"ab", Password, 422, Texts::RegisterRules},
+        {"abcdefghijklmnopqrstu", Password, 422, Texts::RegisterRules},  // 21 characters
+        {"bad-name", Password, 422, Texts::RegisterRules},
+        {"ad soyad", Password, 422, Texts::RegisterRules},
+        {"Ayse", "123456789", 422, Texts::RegisterRules},              // 9 characters
+        {"Ayse", std::string(129, 'x'), 422, Texts::RegisterRules},
+        {"DENIZ42", Password, 409, Texts::NameTaken},                  // taken, whatever the case
+    };
+    for (const auto& c : cases) {
+        const Reply reply = client->Post("auth/register", {{"username", c.name}, {"password", c.password}});
+        EXPECT_EQ(reply.status, c.status) << c.name << " / " << c.password.size();
+        EXPECT_EQ(reply.Error(), c.error) << c.name;
+    }
+    // Code points count, not bytes: ten two-byte letters are a valid password, 128 is the limit.
+    std::string turkish;
+    for (int i = 0; i < 10; ++i) turkish += "\xC4\x9F";
+    EXPECT_EQ(client->Post("auth/register", {{"username", "Ayse"}, {"password", turkish}}).status, 200);
+    EXPECT_EQ(client->Post("auth/register", {{"username", "Zeynep"}, {"password", std::string(128, 'x')}}).status, 200);
+    EXPECT_EQ(client->Post("auth/login", {{"username", "ayse"}, {"password", turkish}}).status, 200);
+}
+
+TEST_P(AuthTest, LoginIgnoresNameCaseAndIssuesANewTokenEachTime) {
+    const std::string first = client->Register("Deniz42");
+    const Reply login = client->Post("auth/login", {{"username", "deniz42"}, {"password", Password}});
+    ASSERT_EQ(login.status, 200);
+    const std::string second = login.body["token"];
+    EXPECT_NE(first, second);
+    EXPECT_EQ(login.Profile()["username"], "Deniz42");
+    EXPECT_EQ(client->Get("me", first).status, 200);
+    EXPECT_EQ(client->Get("me", second).status, 200);
+}
+
+TEST_P(AuthTest, UnknownNameAndWrongPasswordGetTheSameRefusal) {
+    client->Register("Deniz42");
+    const Reply wrong = client->Post("auth/login", {{"username", "Deniz42"}, {"password", "not the password"}});
+    const Reply unknown = client->Post("auth/login", {{"username", "Nobody"}, {"password", Password}});
+    EXPECT_EQ(wrong.status, 401);
+    EXPECT_EQ(unknown.status, 401);
+    EXPECT_EQ(wrong.Error(), Texts::BadCredentials);
+    EXPECT_EQ(unknown.Error(), Texts::BadCredentials);
+    EXPECT_FALSE(wrong.body.contains("token"));
+}
+
+TEST_P(AuthTest, LogoutRevokesOnlyThePresentedToken) {
+    const std::string phone = client->Register("Deniz42");
+    const std::string laptop = client->Post("auth/login", {{"username", "Deniz42"}, {"password", Password}}).body["token"];
+    const Reply out = client->Post("logout", nlohmann::json::object(), phone);
+    EXPECT_EQ(out.status, 200);
+    EXPECT_EQ(out.body, (nlohmann::json{{"ok", true}}));
+    EXPECT_EQ(client->Get("me", phone).status, 401);
+    EXPECT_EQ(client->Post("logout", nlohmann::json::object(), phone).status, 401);
+    EXPECT_EQ(client->Get("me", laptop).status, 200);
+}
+
+TEST_P(AuthTest, TokensExpireAfterNinetyIdleDays) {
+    const std::string token = client->Register("Deniz42");
+    clock->Advance(89LL * 86400);
+    EXPECT_EQ(client->Get("me", token).status, 200);  // use restarts the idle time
+    clock->Advance(89LL * 86400);
+    EXPECT_EQ(client->Get("me", token).status, 200);
+    clock->Advance(90LL * 86400 + 1);
+    const Reply expired = client->Get("me", token);
+    EXPECT_EQ(expired.status, 401);
+    EXPECT_EQ(expired.Error(), Texts::SessionInvalid);
+}
+
+TEST_P(AuthTest, EveryRouteButSignInNeedsALiveToken) {
+    const std::string token = client->Register("Deniz42");
+    const std::pair<std::string, bool> routes[] = {
+        {"me", false}, {"community", false}, {"clan", true}, {"action", true}, {"logout", true}};
+    for (const auto& [route, post] : routes) {
+        for (const std::string& bad : std::vector<std::string>{"", "x", token + "x"}) {
+            const Reply reply = post ? client->Post(route, nlohmann::json::object(), bad) : client->Get(route, bad);
+            EXPECT_EQ(reply.status, 401) << route << " with '" << bad << "'";
+            EXPECT_EQ(reply.Error(), Texts::SessionInvalid) << route;
+        }
+    }
+    const Reply basic = client->Raw("GET", "/mendrel-match/api/index.php?route=me", "",
+                                    {{"Authorization", "Basic " + token}});
+    EXPECT_EQ(basic.status, 401);
+}
+
+TEST_P(AuthTest, RoutesAreExactAndMethodsChecked) {
+    const std::string token = client->Register("Deniz42");
+    const httplib::Headers bearer = {{"Authorization", "Bearer " + token}};
+    // Percent-encoded and raw route names both work; other query keys are ignored.
+    EXPECT_EQ(client->Raw("GET", "/mendrel-match/api/index.php?route=me&x=1", "", bearer).status, 200);
+    EXPECT_EQ(client->Raw("POST", "/mendrel-match/api/index.php?route=auth%2Flogin", R"({"username":"deniz42","password":"correct horse"})").status, 200);
+    EXPECT_EQ(client->Raw("POST", "/mendrel-match/api/index.php?route=auth/login", R"({"username":"deniz42","password":"correct horse"})").status, 200);
+
+    struct Case {
+        const char* method;
+        const char* query;
+        int status;
+        const char* allow;
+    };
+    const Case cases[] = {
+        {"GET", "route=ME", 404, ""},
+        {"GET", "route=", 404, ""},
+        {"GET", "", 404, ""},
+        {"GET", "route=auth%2Fnothing", 404, ""},
+        {"POST", "route=me", 405, "GET"},
+        {"GET", "route=action", 405, "POST"},
+        {"PUT", "route=community", 405, "GET"},
+        {"DELETE", "route=logout", 405, "POST"},
+    };
+    for (const auto& c : cases) {
+        const Reply reply = client->Raw(c.method, std::string("/mendrel-match/api/index.php?") + c.query, "{}", bearer);
+        EXPECT_EQ(reply.status, c.status) << c.method << " " << c.query;
+        EXPECT_EQ(reply.Error(), Texts::UnknownRequest) << c.query;
+        if (*c.allow) {
+            EXPECT_EQ(httplib::detail::get_header_value(reply.headers, "Allow", 0, ""), std::string(c.allow));
+        }
+    }
+    EXPECT_EQ(client->Raw("GET", "/mendrel-match/nothing").status, 404);
+}
+
+MENDREL_BACKENDS(AuthTest);
+
+// The real limits, on a server of their own.
+class ThrottleTest : public ServerTest {
+protected:
+    ThrottleLimits Limits() const override {
+        ThrottleLimits limits;
+        limits.registrationsPerAddress = 3;
+        limits.requestsPerSecond = 3;
+        return limits;
+    }
+};
+
+TEST_P(ThrottleTest, FiveFailedSignInsLockTheNameForFifteenMinutes) {
+    client->Register("Deniz42");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(client->Post("auth/login", {{"username", "Deniz42"}, {"password", "wrong password"}}).status, 401);
+    const Reply locked = client->Post("auth/login", {{"username", "DENIZ42"}, {"password", Password}});
+    EXPECT_EQ(locked.status, 429);
+    EXPECT_EQ(locked.Error(), Texts::TooManyAttempts);
+    const std::string retry = httplib::detail::get_header_value(locked.headers, "Retry-After", 0, "");
+    EXPECT_EQ(retry, "900");
+    clock->Advance(15 * 60);
+    EXPECT_EQ(client->Post("auth/login", {{"username", "Deniz42"}, {"password", Password}}).status, 200);
+}
+
+TEST_P(ThrottleTest, RegistrationsPerAddressAndRequestsPerTokenAreLimited) {
+    const std::string token = client->Register("Deniz1");
+    client->Register("Deniz2");
+    client->Register("Deniz3");
+    const Reply fourth = client->Post("auth/register", {{"username", "Deniz4"}, {"password", Password}});
+    EXPECT_EQ(fourth.status, 429);
+    EXPECT_EQ(fourth.Error(), Texts::TooManyAttempts);
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(client->Get("me", token).status, 200);
+    EXPECT_EQ(client->Get("me", token).status, 429);
+    clock->Advance(1);
+    EXPECT_EQ(client->Get("me", token).status, 200);
+}
+
+MENDREL_BACKENDS(ThrottleTest);
+
+}  // namespace
+}  // namespace Match3::Server::Testing
