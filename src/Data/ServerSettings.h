@@ -10,12 +10,12 @@
 namespace Match3::Data {
 
 struct ServerSettings {
-    // Scheme, host and optional port, no trailing slash: "https://localhost:8443".
+    // Scheme, host and optional port, no trailing slash: "https://127.0.0.1:8443".
     std::string address = DefaultAddress;
     // Empty: only the system's authorities.
     std::filesystem::path authorityFile;
 
-    static constexpr const char* DefaultAddress = "https://localhost:8443";
+    static constexpr const char* DefaultAddress = "https://127.0.0.1:8443";
 
     // The host part of `address` (lower case), empty when the address does not parse.
     std::string Host() const;
