@@ -37,6 +37,7 @@ void Button::OnDisable() {
 void Button::StopFeel() { GetEngine().Tweens().Kill(static_cast<const void*>(&Object())); }
 
 void Button::ScaleTo(float scale, float seconds, bool overshoot) {
+    if (!_pressFeel) return;
     // From wherever the running tween left the scale.
     StopFeel();
     const ObjectHandle object = Object().weak_from_this();

@@ -39,6 +39,9 @@ public:
     void OnPointerClick();
     // Between a pointer-down and the pointer-up that ends it.
     bool IsPressed() const { return _pressed; }
+    // Whether a press shrinks the element (on by default; a text field's touch target keeps still).
+    bool PressFeel() const { return _pressFeel; }
+    void SetPressFeel(bool on) { _pressFeel = on; }
 
     // Draws the picture into `rect` (screen pixels, y down); the canvas calls it while it draws.
     void Draw(DrawContext& context, const SDL_FRect& rect);
@@ -55,6 +58,7 @@ private:
     Color _color{1.0f, 1.0f, 1.0f, 1.0f};
     std::vector<std::function<void()>> _listeners;
     bool _pressed = false;
+    bool _pressFeel = true;
 };
 
 }  // namespace Match3::Platform

@@ -96,6 +96,13 @@ std::shared_ptr<Button> PointerDispatcher::Pressed() const {
     return pressed && pressed->IsActiveAndEnabled() ? pressed : nullptr;
 }
 
+void PointerDispatcher::CancelPress() {
+    const auto pressed = Pressed();
+    _pressed.reset();
+    _over = false;
+    if (pressed) pressed->OnPointerUp();
+}
+
 void PointerDispatcher::Update() {
     const Input& input = GetEngine().GetInput();
     const Vec2 point = input.PointerPosition();

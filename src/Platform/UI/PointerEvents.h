@@ -56,6 +56,9 @@ public:
     bool OverButton(Vec2 point) const { return ButtonAt(point) != nullptr; }
     // The button that took the current press, while the pointer is held.
     std::shared_ptr<Button> Pressed() const;
+    // Ends the current press without a click (a scroll view took the drag): the button sees its
+    // pointer-up now and nothing when the pointer is released.
+    void CancelPress();
 
 protected:
     void Update() override;
