@@ -16,6 +16,7 @@
 #include "Platform/UI/PointerEvents.h"
 #include "Platform/UI/RectTransform.h"
 #include "Scenes/GameScenes.h"
+#include "UI/ButtonFeel.h"
 #include "UI/MainMenuController.h"
 
 namespace Match3::Scenes {
@@ -82,6 +83,7 @@ std::shared_ptr<Platform::GameObject> Element(const std::shared_ptr<Platform::Ga
 std::shared_ptr<Platform::Button> BuildPlayButton(const std::shared_ptr<Platform::GameObject>& canvas) {
     auto node = Element(canvas, "Play Button", PlayAnchor, PlaySize);
     auto button = node->AddComponent<Platform::Button>();
+    node->AddComponent<UI::ButtonFeel>();
     auto picture = ActionButtonPicture();
     const bool pictured = picture != nullptr;
     button->SetSprite(std::move(picture));

@@ -14,6 +14,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/RectTransform.h"
+#include "UI/EconomyOverlay.h"
 #include "UI/Tone.h"
 #include "VFX/MendrelEffects.h"
 
@@ -51,7 +52,7 @@ void MendrelPresentation::Start() {
 void MendrelPresentation::AttachInterface() {
     // Each component builds its own interface and decides by the scene's name what belongs there.
     // The store overlay, the shell, the level guide and the HUD bar come first, in this order:
-    //   Object().AddComponent<EconomyOverlay>();
+    Object().AddComponent<EconomyOverlay>();
     //   Object().AddComponent<GameShell>();
     //   Object().AddComponent<LevelGuide>();
     //   Object().AddComponent<ModernHud>();

@@ -12,6 +12,7 @@
 #include "Platform/Text/TextLabel.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CanvasScaler.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/RectMask.h"
 #include "Platform/UI/RectTransform.h"
 
@@ -106,22 +107,25 @@ void Canvas::Draw(DrawContext& context) {
     const auto height = static_cast<float>(context.Height());
     const float scale = ScaleFactor({width, height});
     const LayoutRect screen{0.0f, 0.0f, width, height};
-    DrawChildren(context, Object(), screen, scale, std::nullopt);
+    DrawChildren(context, Object(), screen, scale, false, std::nullopt);
     SDL_RenderSetClipRect(context.Renderer(), nullptr);
 }
 
-void Canvas::DrawChildren(DrawContext& context, GameObject& node, const LayoutRect& rect, float scale,
+void Canvas::DrawChildren(DrawContext& context, GameObject& node, const LayoutRect& rect, float scale, bool mirrored,
                           const std::optional<LayoutRect>& clip) {
     const auto screenHeight = static_cast<float>(context.Height());
     for (const auto& child : node.GetTransform().Children()) {
         if (!Walked(*child)) continue;
         const Placed placed = PlaceChild(*child, rect, scale);
         const SDL_FRect pixels = ToScreen(placed.rect, screenHeight);
+        // A negative x scale mirrors the pictures below it (labels stay readable).
+        const bool mirror = mirrored != (child->GetTransform().LocalScale().x < 0.0f);
+        if (auto image = child->GetComponent<Image>()) image->Draw(context, pixels, placed.scale, mirror);
         if (auto button = child->GetComponent<Button>()) button->Draw(context, pixels);
         if (auto label = child->GetComponent<TextLabel>()) label->Draw(context, pixels, placed.scale);
         const std::optional<LayoutRect> below = ClipBelow(*child, placed.rect, clip);
         if (below != clip) ApplyClip(context, below);
-        DrawChildren(context, *child, placed.rect, placed.scale, below);
+        DrawChildren(context, *child, placed.rect, placed.scale, mirror, below);
         if (below != clip) ApplyClip(context, clip);
     }
 }
@@ -136,9 +140,12 @@ void Canvas::CollectChildren(const GameObject& node, const LayoutRect& rect, flo
     for (const auto& child : node.GetTransform().Children()) {
         if (!Walked(*child)) continue;
         const Placed placed = PlaceChild(*child, rect, scale);
-        if (auto button = child->GetComponent<Button>(); button && button->IsActiveAndEnabled()) {
-            // A clipped button takes the pointer only where it is seen.
-            out.push_back({button, clip ? Intersect(*clip, placed.rect) : placed.rect});
+        // A clipped target takes the pointer only where it is seen.
+        const LayoutRect seen = clip ? Intersect(*clip, placed.rect) : placed.rect;
+        if (auto button = child->GetComponent<Button>()) {
+            if (button->IsActiveAndEnabled()) out.push_back({button, seen});
+        } else if (auto image = child->GetComponent<Image>(); image && image->RaycastTarget() && image->IsActiveAndEnabled()) {
+            out.push_back({nullptr, seen});
         }
         CollectChildren(*child, placed.rect, placed.scale, ClipBelow(*child, placed.rect, clip), out);
     }

@@ -19,7 +19,8 @@ namespace Match3::Platform {
 class Button;
 class GameObject;
 
-// A button of a canvas with the screen rectangle it takes pointer input in (pixels, y up).
+// A pointer target of a canvas with the screen rectangle it takes pointer input in (pixels, y up): a
+// button, or an image that only swallows the pointer (`button` null).
 struct CanvasButton {
     std::shared_ptr<Button> button;
     LayoutRect rect;
@@ -38,7 +39,8 @@ public:
 
     void Draw(DrawContext& context) override;
 
-    // The active, enabled buttons under this canvas in drawing order, laid out on a screen of this size.
+    // The active, enabled pointer targets under this canvas in drawing order, laid out on a screen of
+    // this size: buttons, and images that are pointer targets on objects without a button.
     void CollectButtons(Vec2 screen, std::vector<CanvasButton>& out) const;
 
     // Converts a layout rectangle (y up) to SDL's pixel rectangle (y down) on a screen this high.
@@ -58,7 +60,7 @@ protected:
 
 private:
     // `clip`: the masks above, intersected; none when nothing clips.
-    void DrawChildren(DrawContext& context, GameObject& node, const LayoutRect& rect, float scale,
+    void DrawChildren(DrawContext& context, GameObject& node, const LayoutRect& rect, float scale, bool mirrored,
                       const std::optional<LayoutRect>& clip);
     static void CollectChildren(const GameObject& node, const LayoutRect& rect, float scale,
                                 const std::optional<LayoutRect>& clip, std::vector<CanvasButton>& out);

@@ -28,8 +28,11 @@ void PlatformTextInput(bool on) {
 
 void InputField::Awake() {
     auto target = Object().GetComponent<Button>();
-    if (!target) target = Object().AddComponent<Button>();
-    target->SetPressFeel(false);
+    if (!target) {
+        // Only a touch target: the field's own image (if any) draws its background.
+        target = Object().AddComponent<Button>();
+        target->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    }
     target->AddClickListener([self = Handle<InputField>()] {
         if (const auto field = self.lock(); field && field->IsAlive()) field->Focus();
     });
