@@ -2,6 +2,7 @@
 #include "Tools/Gallery.h"
 
 #include "Core/TransitionManager.h"
+#include "Tools/ShellShots.h"
 #include "Tools/ShotSession.h"
 #include "UI/EconomyOverlay.h"
 
@@ -35,10 +36,14 @@ void Store(const std::filesystem::path& file) {
 }  // namespace
 
 const std::vector<GalleryShot>& GalleryShots() {
-    static const std::vector<GalleryShot> shots = {
-        {"level-hud", "level 7 during play: the HUD bar, toolbar, guidance line and status bar", LevelHud},
-        {"store", "the store dialog opened from the toolbar", Store},
-    };
+    static const std::vector<GalleryShot> shots = [] {
+        std::vector<GalleryShot> all = {
+            {"level-hud", "level 7 during play: the HUD bar, toolbar, guidance line and status bar", LevelHud},
+            {"store", "the store dialog opened from the toolbar", Store},
+        };
+        for (auto& shot : ShellShots()) all.push_back(std::move(shot));
+        return all;
+    }();
     return shots;
 }
 
