@@ -75,7 +75,7 @@ public:
     static bool Authenticate(const std::string& name, const std::string& password, bool registering,
                              IAccountSession::AuthCompletion done);
     // Forwards to the session; without one `done` gets false at once.
-    static void RefreshProfile(IAccountSession::Completion done);
+    static void RefreshProfile(IAccountSession::Completion done = {});
     static void Logout();
 
 private:

@@ -271,7 +271,7 @@ void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
     Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.ShowShop("Guclendiriciyi sec, sonra tahtadaki yerine dokun. Elmas ancak gecerli islemde harcanir.");
     }));
-    toolMessage = Label(root, "2x2 kare: Yildirim  |  4'lu sira: Roket", {0.5f, 0.16f}, {1000.0f, 65.0f}, 29.0f, White);
+    toolMessage = Label(root, "2x2 kare: Yildirim  |  4'lu sira: Roket", {0.5f, GuidanceAnchorY}, {1000.0f, GuidanceHeight}, 29.0f, White);
 }
 
 void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {

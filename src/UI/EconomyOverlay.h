@@ -41,6 +41,9 @@ public:
     static constexpr Platform::Color FallbackGreen{0.2f, 0.55f, 0.18f, 1.0f};
     static constexpr Platform::Color FallbackLabel{0.12f, 0.16f, 0.05f, 1.0f};
     static constexpr Platform::Color White{1.0f, 1.0f, 1.0f, 1.0f};
+    // The guidance line lies over the toolbar: its centre's height in screen fractions, its height in units.
+    static constexpr float GuidanceAnchorY = 0.16f;
+    static constexpr float GuidanceHeight = 65.0f;
 
     // Texts shown by the overlay (also what tests and the screen gallery look for).
     static constexpr const char* ShopTitle = "ELMAS ATOLYESI";
