@@ -34,4 +34,52 @@ void AccountState::Action(const std::string& action, const std::string& sku, IAc
     }
 }
 
+std::string AccountState::Status() {
+    auto session = Session();
+    return session ? session->Status() : std::string();
+}
+
+Inventory AccountState::Owned() {
+    auto session = Session();
+    return session ? session->Owned() : Inventory{};
+}
+
+void AccountState::UseBooster(const std::string& sku, IAccountSession::Completion done) {
+    if (auto session = Session()) {
+        session->UseBooster(sku, std::move(done));
+        return;
+    }
+    if (done) done(false);
+}
+
+std::string AccountState::Username() {
+    auto session = Session();
+    return session ? session->Username() : std::string();
+}
+
+std::string AccountState::Role() {
+    auto session = Session();
+    return session ? session->Role() : std::string();
+}
+
+bool AccountState::Authenticate(const std::string& name, const std::string& password, bool registering,
+                                IAccountSession::AuthCompletion done) {
+    auto session = Session();
+    if (!session) return false;
+    session->Authenticate(name, password, registering, std::move(done));
+    return true;
+}
+
+void AccountState::RefreshProfile(IAccountSession::Completion done) {
+    if (auto session = Session()) {
+        session->RefreshProfile(std::move(done));
+        return;
+    }
+    if (done) done(false);
+}
+
+void AccountState::Logout() {
+    if (auto session = Session()) session->Logout();
+}
+
 }  // namespace Match3::Data

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "Data/Inventory.h"
+
 namespace Match3::Data {
 
 // Implemented by the account client; the ledgers hold it weakly, so a destroyed client reads as signed out.
@@ -18,6 +20,35 @@ public:
     virtual bool Busy() const = 0;
     // Sends one account action (for example "start" or "lose") with its SKU; `done` may be empty.
     virtual void Action(const std::string& action, const std::string& sku, Completion done) = 0;
+    // The text of the last outcome, shown to the player after a refusal.
+    virtual std::string Status() const { return {}; }
+    // The boosters the signed-in player owns on the server.
+    virtual Inventory Owned() const { return {}; }
+    // Uses an owned booster, or buys then uses one; `done` gets the outcome.
+    virtual void UseBooster(const std::string& sku, Completion done) {
+        if (done) done(false);
+        (void)sku;
+    }
+
+    // The account screen's view: the signed-in player's name and role ("admin" opens the admin page).
+    virtual std::string Username() const { return {}; }
+    virtual std::string Role() const { return {}; }
+    // Signs in (or registers) with the texts as typed; `done` gets the outcome and, on failure, the
+    // message to show (the server's error or the connection message).
+    using AuthCompletion = std::function<void(bool success, const std::string& message)>;
+    virtual void Authenticate(const std::string& name, const std::string& password, bool registering,
+                              AuthCompletion done) {
+        (void)name;
+        (void)password;
+        (void)registering;
+        if (done) done(false, {});
+    }
+    // Fetches the profile again; `done` gets the outcome.
+    virtual void RefreshProfile(Completion done) {
+        if (done) done(false);
+    }
+    // Signs out, restores the guest's values and ends on the main scene.
+    virtual void Logout() {}
 };
 
 class AccountState {
@@ -31,6 +62,21 @@ public:
     static bool Busy();
     // Forwards to the session; without a live session the action is dropped and `done` is not called.
     static void Action(const std::string& action, const std::string& sku, IAccountSession::Completion done = {});
+    // The session's last outcome text; empty without one.
+    static std::string Status();
+    // The signed-in player's boosters; none without a session.
+    static Inventory Owned();
+    // Forwards to the session; without a live session `done` gets false at once.
+    static void UseBooster(const std::string& sku, IAccountSession::Completion done);
+    // The signed-in player's name and role; empty without a session.
+    static std::string Username();
+    static std::string Role();
+    // Forwards to the session and returns true; false (and `done` is not called) without one.
+    static bool Authenticate(const std::string& name, const std::string& password, bool registering,
+                             IAccountSession::AuthCompletion done);
+    // Forwards to the session; without one `done` gets false at once.
+    static void RefreshProfile(IAccountSession::Completion done = {});
+    static void Logout();
 
 private:
     static std::shared_ptr<IAccountSession> Session();

@@ -79,14 +79,29 @@ void GridView::AutoFitToCamera(const GridModel& model) {
     const float width = height * camera->Aspect();
     const float rows = static_cast<float>(model.Rows());
     const float columns = static_cast<float>(model.Columns());
-    _cellSize = std::min(height / rows, width / columns) * FitShare;
-    _gridOrigin = {_cellSize / 2.0f - _cellSize * columns / 2.0f,
-                   _verticalOffset + _cellSize / 2.0f - _cellSize * rows / 2.0f, 0.0f};
+    float centreX = 0.0f;
+    float centreY = _verticalOffset;
+    float spaceW = width;
+    float spaceH = height;
+    if (_screenInsets) {
+        // The free space between the interface's bars, in world units, the frame's trim inside it.
+        const Platform::Vec2 screen{static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight())};
+        const ScreenInsets insets = _screenInsets(screen);
+        const float unitsPerPixel = screen.y > 0.0f ? height / screen.y : 0.0f;
+        const float cameraY = camera->GetTransform().Position().y;
+        spaceW = std::max(0.0f, width - (insets.left + insets.right) * unitsPerPixel - 2.0f * _gridBackgroundPadding);
+        spaceH = std::max(0.0f, height - (insets.top + insets.bottom) * unitsPerPixel - 2.0f * _gridBackgroundPadding);
+        centreX = camera->GetTransform().Position().x + (insets.left - insets.right) * 0.5f * unitsPerPixel;
+        centreY = cameraY - height * 0.5f + insets.bottom * unitsPerPixel + _gridBackgroundPadding + spaceH * 0.5f;
+    }
+    _cellSize = std::min(spaceH / rows, spaceW / columns) * FitShare;
+    _gridOrigin = {centreX + _cellSize / 2.0f - _cellSize * columns / 2.0f,
+                   centreY + _cellSize / 2.0f - _cellSize * rows / 2.0f, 0.0f};
 
     const auto background = _gridBackground.lock();
     if (!background || !background->GetSprite()) return;
     auto& frame = background->GetTransform();
-    frame.SetPosition({0.0f, _verticalOffset, 0.0f});
+    frame.SetPosition({centreX, centreY, 0.0f});
     frame.SetLocalScale({1.0f, 1.0f, 1.0f});
     background->SetDrawMode(Platform::SpriteDrawMode::Sliced);
     background->SetSize({_cellSize * columns + 2.0f * _gridBackgroundPadding,

@@ -4,6 +4,7 @@
 // tiles are going, not where they are drawn at the moment.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,8 +39,18 @@ public:
     void SetCellSize(float size) { _cellSize = size; }
     void SetGridOrigin(Platform::Vec3 origin) { _gridOrigin = origin; }
     void SetAutoFit(bool autoFit) { _autoFit = autoFit; }
-    // World y of the board's centre under auto-fit.
+    // World y of the board's centre under auto-fit (when no screen insets are set).
     void SetVerticalOffset(float offset) { _verticalOffset = offset; }
+    // Screen pixels along each edge that the interface covers, for a screen of the given size.
+    struct ScreenInsets {
+        float top = 0.0f;
+        float bottom = 0.0f;
+        float left = 0.0f;
+        float right = 0.0f;
+    };
+    using InsetsProvider = std::function<ScreenInsets(Platform::Vec2 screenPixels)>;
+    // Auto-fit then places the board, frame included, in the rest of the screen, centred there.
+    void SetScreenInsets(InsetsProvider insets) { _screenInsets = std::move(insets); }
     // A frame drawn (nine-sliced) behind the board, `padding` world units beyond it on each side.
     void SetGridBackground(std::weak_ptr<Platform::SpriteRenderer> background) { _gridBackground = std::move(background); }
     void SetGridBackgroundPadding(float padding) { _gridBackgroundPadding = padding; }
@@ -98,6 +109,7 @@ private:
     Platform::Vec3 _gridOrigin{-4.0f, -5.0f, 0.0f};
     bool _autoFit = true;
     float _verticalOffset = 0.0f;
+    InsetsProvider _screenInsets;
     std::weak_ptr<Platform::SpriteRenderer> _gridBackground;
     float _gridBackgroundPadding = 0.15f;
     std::vector<std::weak_ptr<TileView>> _tiles;

@@ -11,6 +11,7 @@
 #include "Scenes/GameScenes.h"
 #include "Scenes/LevelSceneBoard.h"
 #include "Scenes/LevelSceneEffects.h"
+#include "Scenes/LevelSceneInterface.h"
 
 namespace Match3::Scenes {
 
@@ -31,6 +32,7 @@ void BuildLevelScene(Platform::Scene& scene, const LevelSceneConfig& config) {
     board->AddComponent<GameLogic::BoardController>();
     board->AddComponent<GameLogic::MoveCounter>();
     board->AddComponent<GameLogic::GoalTracker>();
+    AddLevelInterface(scene);
 
     auto cameraObject = scene.CreateObject("Main Camera");
     cameraObject->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});

@@ -1,5 +1,6 @@
 // The animated board block of the level scene, with its packaged pictures.
 #include "Scenes/LevelSceneBoard.h"
+#include "Scenes/LevelSceneInterface.h"
 
 #include "Grid/GridView.h"
 #include "Grid/TileViewTemplate.h"
@@ -52,6 +53,8 @@ std::shared_ptr<Grid::GridView> AddAnimatedBoard(Platform::Scene& scene, Platfor
     auto view = board.AddComponent<Grid::GridView>();
     view->SetTileTemplate(tiles);
     view->SetVerticalOffset(BoardVerticalOffset);
+    // No cell lies under the level's bars.
+    view->SetScreenInsets(LevelInterfaceInsets);
     view->SetGridBackground(frame);
     view->SetGridBackgroundPadding(FramePadding);
     board.AddComponent<Input::SwipeHandler>()->SetGridView(view);

@@ -1,4 +1,4 @@
-// The tool's two verbs and its entry point, callable in-process (tests) as well as from main().
+// The tool's verbs and its entry point, callable in-process (tests) as well as from main().
 #pragma once
 
 #include <ostream>
@@ -21,5 +21,6 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 // Throw std::invalid_argument for bad input (a level, a move), std::runtime_error for a failed run.
 void RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err);
 void RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
+void RunShots(const ShotsOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace Match3::Tools

@@ -1,6 +1,7 @@
 // Parsing of mendrel-tool's command line.
 #include "Tools/ToolArguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <stdexcept>
@@ -129,18 +130,46 @@ SimulateOptions ParseSimulate(Reader& in) {
     return options;
 }
 
+ShotsOptions ParseShots(Reader& in) {
+    ShotsOptions options;
+    bool out = false;
+    while (in.More()) {
+        const std::string option = in.Take();
+        if (option == "--out") {
+            options.out = in.Value(option);
+            out = !options.out.empty();
+        } else if (option == "--only") {
+            const std::string& value = in.Value(option);
+            std::size_t start = 0;
+            while (start <= value.size()) {
+                const auto comma = std::min(value.find(',', start), value.size());
+                if (comma > start) options.only.push_back(value.substr(start, comma - start));
+                start = comma + 1;
+            }
+            if (options.only.empty()) throw std::invalid_argument("--only needs shot names, as in --only store,hint");
+        } else if (option == "--verbose") {
+            options.verbose = true;
+        } else {
+            throw std::invalid_argument("shots: unknown option " + option);
+        }
+    }
+    if (!out) throw std::invalid_argument("shots needs --out DIR");
+    return options;
+}
+
 }  // namespace
 
 std::string LevelChoice::Describe() const { return number ? "level " + std::to_string(*number) : file; }
 
 ToolRequest ParseToolArguments(const std::vector<std::string>& args) {
-    if (args.empty()) throw std::invalid_argument("no verb given (replay or simulate)");
+    if (args.empty()) throw std::invalid_argument("no verb given (replay, simulate or shots)");
     Reader in(args);
     const std::string verb = in.Take();
     if (verb == "--help" || verb == "-h" || verb == "help") return HelpRequest{};
     if (verb == "replay") return ParseReplay(in);
     if (verb == "simulate") return ParseSimulate(in);
-    throw std::invalid_argument("unknown verb " + verb + " (replay or simulate)");
+    if (verb == "shots") return ParseShots(in);
+    throw std::invalid_argument("unknown verb " + verb + " (replay, simulate or shots)");
 }
 
 std::string ToolUsage() {
@@ -154,6 +183,9 @@ std::string ToolUsage() {
            "      Plays whole levels with the greedy bot (default 200 runs, seed 1) and prints per level\n"
            "      the win rate, median moves left on a win, median goals left on a loss and the speed.\n"
            "      --trace writes each game's seed and moves to stderr, ready for replay.\n"
+           "  mendrel-tool shots --out DIR [--only NAME,...]\n"
+           "      Plays the game headless through pointer input on its real buttons and writes one PNG\n"
+           "      per screen state (the gallery) into DIR.\n"
            "Cells are X,Y = column,row, row 0 at the bottom. A level argument made only of digits is a\n"
            "level number; anything else is a path to a level file (write ./5 for a file named 5).\n"
            "Exit codes: 0 done, 1 the run failed, 2 bad arguments, level file or move.\n";

@@ -35,9 +35,15 @@ struct SimulateOptions {
     bool trace = false;  // every game's seed and moves on stderr, in the replay's syntax
 };
 
+struct ShotsOptions {
+    std::string out;                // folder for the PNGs
+    std::vector<std::string> only;  // shot names; empty: every shot
+    bool verbose = false;
+};
+
 struct HelpRequest {};
 
-using ToolRequest = std::variant<HelpRequest, ReplayOptions, SimulateOptions>;
+using ToolRequest = std::variant<HelpRequest, ReplayOptions, SimulateOptions, ShotsOptions>;
 
 // Throws std::invalid_argument with a message naming the bad or missing option.
 ToolRequest ParseToolArguments(const std::vector<std::string>& args);

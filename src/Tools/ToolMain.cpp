@@ -34,6 +34,7 @@ private:
 bool Verbose(const ToolRequest& request) {
     if (const auto* replay = std::get_if<ReplayOptions>(&request)) return replay->verbose;
     if (const auto* simulate = std::get_if<SimulateOptions>(&request)) return simulate->verbose;
+    if (const auto* shots = std::get_if<ShotsOptions>(&request)) return shots->verbose;
     return false;
 }
 
@@ -59,6 +60,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     try {
         if (const auto* replay = std::get_if<ReplayOptions>(&request)) RunReplay(*replay, out, err);
         if (const auto* simulate = std::get_if<SimulateOptions>(&request)) RunSimulate(*simulate, out, err);
+        if (const auto* shots = std::get_if<ShotsOptions>(&request)) RunShots(*shots, out, err);
     } catch (const std::invalid_argument& error) {
         err << "mendrel-tool: " << error.what() << "\n";
         code = ExitBadInput;

@@ -14,6 +14,9 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/RectTransform.h"
+#include "UI/EconomyOverlay.h"
+#include "UI/GameShell.h"
+#include "UI/ModernHud.h"
 #include "UI/Tone.h"
 #include "VFX/MendrelEffects.h"
 
@@ -51,11 +54,10 @@ void MendrelPresentation::Start() {
 void MendrelPresentation::AttachInterface() {
     // Each component builds its own interface and decides by the scene's name what belongs there.
     // The store overlay, the shell, the level guide and the HUD bar come first, in this order:
-    //   Object().AddComponent<EconomyOverlay>();
-    //   Object().AddComponent<GameShell>();
-    //   Object().AddComponent<LevelGuide>();
-    //   Object().AddComponent<ModernHud>();
-    // (added here as each of them is written).
+    Object().AddComponent<EconomyOverlay>();
+    Object().AddComponent<GameShell>();
+    //   Object().AddComponent<LevelGuide>();  (added here when the guide is written)
+    Object().AddComponent<ModernHud>();
     Object().AddComponent<VFX::MendrelEffects>();
 }
 

@@ -49,6 +49,8 @@ TEST(ArtSheets, EveryPictureHasItsDocumentedSize) {
         {"Mendrel/Panel", 256, 256},
         {"Mendrel/Button", 160, 120},
         {"Mendrel/ActionButton", 1000, 200},
+        {"Mendrel/Check", 128, 128},
+        {"Mendrel/Star", 128, 128},
         {"Mendrel/EstateBackdrop", 720, 1280},
         {"Mendrel/HarborBackdrop", 720, 1280},
         {"Mendrel/EstateDecor", 1200, 400},

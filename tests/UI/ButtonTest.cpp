@@ -16,6 +16,7 @@
 #include "Platform/UI/RectTransform.h"
 #include "Support/RenderHarness.h"
 #include "Support/TestSupport.h"
+#include "UI/ButtonFeel.h"
 #include "UI/CanvasPointerTargets.h"
 
 namespace Match3::Platform {
@@ -74,6 +75,7 @@ protected:
         rect->SetAnchor(anchor);
         rect->SetSizeDelta(size);
         auto button = node->AddComponent<Button>();
+        node->AddComponent<UI::ButtonFeel>();
         button->AddClickListener([&clicks] { ++clicks; });
         return button;
     }
@@ -127,7 +129,7 @@ TEST_F(ButtonEventsTest, APressThatLeavesTheButtonDoesNotClick) {
     auto button = AddButton(AddCanvas(40), PlayAnchor, PlaySize, clicks);
     Press(OnPlay);
     Run(0.2f);
-    EXPECT_NEAR(button->GetTransform().LocalScale().x, Button::PressedScale, 1e-4f);
+    EXPECT_NEAR(button->GetTransform().LocalScale().x, UI::ButtonFeel::PressedScale, 1e-4f);
     Move(OffPlay);  // pointer-exit: the button springs back while the pointer is still down
     Run(0.3f);
     EXPECT_NEAR(button->GetTransform().LocalScale().x, 1.0f, 1e-4f);
@@ -183,20 +185,20 @@ TEST_F(ButtonEventsTest, ThePressFeelRunsOnRealTimeWhileTheGameIsPaused) {
     auto button = AddButton(AddCanvas(40), PlayAnchor, PlaySize, clicks);
     engine.GetTime().SetTimeScale(0.0f);
     Press(OnPlay);
-    Run(Button::PressSeconds + 0.05f);
-    EXPECT_NEAR(button->GetTransform().LocalScale().x, Button::PressedScale, 1e-4f);
+    Run(UI::ButtonFeel::PressSeconds + 0.05f);
+    EXPECT_NEAR(button->GetTransform().LocalScale().x, UI::ButtonFeel::PressedScale, 1e-4f);
     // The pressed button takes input in its shrunk rectangle.
     EXPECT_EQ(PointerDispatcher::Of(engine)->ButtonAt({60.0f, 211.0f}), nullptr);
     EXPECT_EQ(PointerDispatcher::Of(engine)->ButtonAt({80.0f, 211.0f}), button);
     Release(OnPlay);
-    Run(Button::ReleaseSeconds + 0.05f);
+    Run(UI::ButtonFeel::ReleaseSeconds + 0.05f);
     EXPECT_NEAR(button->GetTransform().LocalScale().x, 1.0f, 1e-4f);
     EXPECT_EQ(clicks, 1);
 
-    // Disabled mid-press it is back at full size at once.
+    // Hidden mid-press it is back at full size at once.
     Press(OnPlay);
     Run(0.05f);
-    button->SetEnabled(false);
+    button->Object().SetActive(false);
     EXPECT_FLOAT_EQ(button->GetTransform().LocalScale().x, 1.0f);
     Run(0.2f);
     EXPECT_FLOAT_EQ(button->GetTransform().LocalScale().x, 1.0f);

@@ -1,24 +1,29 @@
-// Button picture, click delivery and press feel.
+// Button picture, click and pointer delivery.
 #include "Platform/UI/Button.h"
 
-#include "Platform/Engine/Engine.h"
 #include "Platform/Render/DrawContext.h"
-#include "Platform/Scene/GameObject.h"
-#include "Platform/Tween/TweenManager.h"
 
 namespace Match3::Platform {
 
 void Button::OnPointerDown() {
     _pressed = true;
-    ScaleTo(PressedScale, PressSeconds, false);
+    Notify(PointerPhase::Down);
 }
 
 void Button::OnPointerUp() {
     _pressed = false;
-    ScaleTo(1.0f, ReleaseSeconds, true);
+    Notify(PointerPhase::Up);
 }
 
-void Button::OnPointerExit() { ScaleTo(1.0f, ReleaseSeconds, true); }
+void Button::OnPointerExit() { Notify(PointerPhase::Exit); }
+
+void Button::Notify(PointerPhase phase) {
+    // A copy, as for clicks.
+    const auto listeners = _pointerListeners;
+    for (const auto& listener : listeners) {
+        if (listener) listener(phase);
+    }
+}
 
 void Button::OnPointerClick() {
     // A copy: a listener may add listeners, or end the scene that owns this button.
@@ -28,24 +33,7 @@ void Button::OnPointerClick() {
     }
 }
 
-void Button::OnDisable() {
-    _pressed = false;
-    StopFeel();
-    GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
-}
-
-void Button::StopFeel() { GetEngine().Tweens().Kill(static_cast<const void*>(&Object())); }
-
-void Button::ScaleTo(float scale, float seconds, bool overshoot) {
-    // From wherever the running tween left the scale.
-    StopFeel();
-    const ObjectHandle object = Object().weak_from_this();
-    GetEngine()
-        .Tweens()
-        .Scale(object, scale, seconds)
-        ->SetEase(overshoot ? Ease::OutBack : Ease::Default)
-        .SetUnscaled();
-}
+void Button::OnDisable() { _pressed = false; }
 
 void Button::Draw(DrawContext& context, const SDL_FRect& rect) {
     if (!IsActiveAndEnabled() || _color.a <= 0.0f || rect.w <= 0.0f || rect.h <= 0.0f) return;

@@ -1,6 +1,7 @@
 // A button of a screen-overlay canvas: a picture (a sprite stretched over the element's rectangle, or
-// a flat colour without one) that takes pointer input in that rectangle, click listeners, and a press
-// feel that shrinks the element while it is held. Its label is a child TextLabel.
+// a flat colour without one) that takes pointer input in that rectangle, click listeners, and pointer
+// listeners through which a press feel (the interface's ButtonFeel) follows the press. Its label is a
+// child TextLabel.
 #pragma once
 
 #include <SDL.h>
@@ -16,11 +17,10 @@ namespace Match3::Platform {
 
 class DrawContext;
 
+enum class PointerPhase { Down, Up, Exit };
+
 class Button : public Component {
 public:
-    static constexpr float PressedScale = 0.94f;
-    static constexpr float PressSeconds = 0.08f;
-    static constexpr float ReleaseSeconds = 0.16f;
 
     const SpriteRef& GetSprite() const { return _sprite; }
     void SetSprite(SpriteRef sprite) { _sprite = std::move(sprite); }
@@ -31,6 +31,8 @@ public:
 
     // Runs on every click (a press and a release both on this button), in the order added.
     void AddClickListener(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
+    // Runs on every pointer-down, pointer-up and pointer-exit of this button, in the order added.
+    void AddPointerListener(std::function<void(PointerPhase)> listener) { _pointerListeners.push_back(std::move(listener)); }
 
     // Pointer events, delivered by the pointer dispatcher.
     void OnPointerDown();
@@ -47,13 +49,12 @@ protected:
     void OnDisable() override;
 
 private:
-    // The press feel runs on real time, so a paused game's buttons still answer.
-    void ScaleTo(float scale, float seconds, bool overshoot);
-    void StopFeel();
+    void Notify(PointerPhase phase);
 
     SpriteRef _sprite;
     Color _color{1.0f, 1.0f, 1.0f, 1.0f};
     std::vector<std::function<void()>> _listeners;
+    std::vector<std::function<void(PointerPhase)>> _pointerListeners;
     bool _pressed = false;
 };
 

@@ -8,6 +8,7 @@
 #include "Platform/Scene/GameObject.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Image.h"
 
 namespace Match3::Platform {
 namespace {
@@ -60,7 +61,7 @@ void PointerDispatcher::Remove(const PointerEvents& canvas) {
     });
 }
 
-std::shared_ptr<Button> PointerDispatcher::ButtonAt(Vec2 point) const {
+std::vector<CanvasButton> PointerDispatcher::Targets() const {
     Graphics& graphics = GetEngine().GetGraphics();
     const Vec2 screen{static_cast<float>(graphics.Width()), static_cast<float>(graphics.Height())};
 
@@ -77,23 +78,42 @@ std::shared_ptr<Button> PointerDispatcher::ButtonAt(Vec2 point) const {
     }
     // Drawing order: sort order, then registration.
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.sortOrder < b.sortOrder; });
-
-    std::vector<CanvasButton> buttons;
-    std::vector<PointerHitCandidate> candidates;
-    for (const Layer& layer : layers) {
-        const std::size_t first = buttons.size();
-        layer.canvas->CollectButtons(screen, buttons);
-        for (std::size_t i = first; i < buttons.size(); ++i) {
-            candidates.push_back({layer.sortOrder, static_cast<int>(i), buttons[i].rect});
-        }
-    }
-    const auto hit = TopmostHit(candidates, point);
-    return hit ? buttons[*hit].button : nullptr;
+    std::vector<CanvasButton> targets;
+    for (const Layer& layer : layers) layer.canvas->CollectButtons(screen, targets);
+    return targets;
 }
+
+namespace {
+
+// The topmost target under the point, or none.
+std::optional<std::size_t> Topmost(const std::vector<CanvasButton>& targets, Vec2 point) {
+    std::vector<PointerHitCandidate> candidates;
+    candidates.reserve(targets.size());
+    // Targets come in drawing order, so the index alone orders them.
+    for (std::size_t i = 0; i < targets.size(); ++i) candidates.push_back({0, static_cast<int>(i), targets[i].rect});
+    return TopmostHit(candidates, point);
+}
+
+}  // namespace
+
+std::shared_ptr<Button> PointerDispatcher::ButtonAt(Vec2 point) const {
+    const auto targets = Targets();
+    const auto hit = Topmost(targets, point);
+    return hit ? targets[*hit].button : nullptr;
+}
+
+bool PointerDispatcher::OverButton(Vec2 point) const { return Topmost(Targets(), point).has_value(); }
 
 std::shared_ptr<Button> PointerDispatcher::Pressed() const {
     auto pressed = _pressed.lock();
     return pressed && pressed->IsActiveAndEnabled() ? pressed : nullptr;
+}
+
+void PointerDispatcher::CancelPress() {
+    const auto pressed = Pressed();
+    _pressed.reset();
+    _over = false;
+    if (pressed) pressed->OnPointerUp();
 }
 
 void PointerDispatcher::Update() {

@@ -10,6 +10,7 @@
 
 #include "Platform/Math/Vector.h"
 #include "Platform/Scene/Component.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/RectLayout.h"
 
 namespace Match3::Platform {
@@ -51,11 +52,18 @@ public:
     void Add(const std::weak_ptr<PointerEvents>& canvas);
     void Remove(const PointerEvents& canvas);
 
-    // The topmost button under a screen point (pixels, origin bottom-left), or null.
+    // The topmost button under a screen point (pixels, origin bottom-left), or null; null too when an
+    // image that swallows the pointer lies above every button there.
     std::shared_ptr<Button> ButtonAt(Vec2 point) const;
-    bool OverButton(Vec2 point) const { return ButtonAt(point) != nullptr; }
+    // Whether any pointer target (a button or a swallowing image) lies under the point.
+    bool OverButton(Vec2 point) const;
+    // Every pointer target of the hit-testing canvases, in drawing order (the last drawn is topmost).
+    std::vector<CanvasButton> Targets() const;
     // The button that took the current press, while the pointer is held.
     std::shared_ptr<Button> Pressed() const;
+    // Ends the current press without a click (a scroll view took the drag): the button sees its
+    // pointer-up now and nothing when the pointer is released.
+    void CancelPress();
 
 protected:
     void Update() override;

@@ -1,0 +1,121 @@
+// The gallery's headless game run.
+#include "Tools/ShotSession.h"
+
+#include <stdexcept>
+
+#include "App/Application.h"
+#include "Core/TransitionManager.h"
+#include "Data/MendrelEconomy.h"
+#include "Data/SaveSystem.h"
+#include "GameLogic/BoardController.h"
+#include "Grid/CellTypeParser.h"
+#include "Grid/GridView.h"
+#include "Platform/Engine/Engine.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Render/Graphics.h"
+#include "Platform/System/Random.h"
+#include "Platform/Text/TextLabel.h"
+#include "Platform/UI/PointerEvents.h"
+#include "UI/EconomyOverlay.h"
+
+namespace Match3::Tools {
+
+ShotSession::ShotSession(const Setup& setup) {
+    // An in-memory store: the gallery never reads or writes the player's progress.
+    _prefs = std::make_shared<Platform::PreferenceStore>(std::filesystem::path());
+    _prefs->SetInt(Data::SaveSystem::KEY_LEVEL, setup.level);
+    _prefs->SetInt(Data::MendrelEconomy::GemsKey, setup.diamonds);
+    _prefs->SetInt(Data::MendrelEconomy::LivesKey, setup.lives);
+    Platform::PreferenceStore::SetCurrent(_prefs);
+    Data::MendrelEconomy::Reload();
+    Grid::CellTypeParser::Seed(setup.seed);
+    Platform::Random::SetProcessSeed(setup.seed);
+
+    _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{
+        .headless = true, .width = setup.width, .height = setup.height, .renderEveryFrame = false});
+    App::InstallGame(*_engine);
+}
+
+ShotSession::~ShotSession() {
+    _engine.reset();
+    Data::MendrelEconomy::Reload();
+}
+
+void ShotSession::Boot(const std::string& scene) {
+    _engine->Boot(scene);
+    Step();
+    if (scene == Core::TransitionManager::LevelSceneName) StepUntilIdle();
+    // Let entrance tweens finish.
+    Wait(0.5f);
+}
+
+void ShotSession::Step(int frames) {
+    for (int i = 0; i < frames; ++i) _engine->Step(FixedStep);
+}
+
+void ShotSession::Tap(Platform::Vec2 point) {
+    _engine->GetInput().PointerDown(point);
+    Step(2);
+    _engine->GetInput().PointerUp(point);
+    Step(2);
+}
+
+std::shared_ptr<Platform::Button> ShotSession::FindButton(const std::string& label) {
+    for (const auto& target : Platform::PointerDispatcher::Of(*_engine)->Targets()) {
+        if (!target.button) continue;
+        const auto text = UI::EconomyOverlay::ButtonLabel(*target.button);
+        if (text && text->Text() == label) return target.button;
+    }
+    return nullptr;
+}
+
+void ShotSession::TapButton(const std::string& label) {
+    for (const auto& target : Platform::PointerDispatcher::Of(*_engine)->Targets()) {
+        if (!target.button) continue;
+        const auto text = UI::EconomyOverlay::ButtonLabel(*target.button);
+        if (!text || text->Text() != label) continue;
+        Tap({target.rect.x + target.rect.width * 0.5f, target.rect.y + target.rect.height * 0.5f});
+        return;
+    }
+    throw std::runtime_error("no button \"" + label + "\" on screen");
+}
+
+Platform::Vec2 ShotSession::CellOnScreen(Grid::CellPos cell) {
+    const auto view = _engine->FindFirst<Grid::GridView>();
+    const auto camera = Platform::Camera::Main(*_engine);
+    if (!view || !camera) throw std::runtime_error("no board on screen");
+    const Platform::Vec3 screen = camera->WorldToScreen(view->GridToWorld(cell.y, cell.x));
+    return {screen.x, screen.y};
+}
+
+void ShotSession::SwipeCells(Grid::CellPos from, Grid::CellPos to) {
+    const Platform::Vec2 a = CellOnScreen(from);
+    const Platform::Vec2 b = CellOnScreen(to);
+    auto& input = _engine->GetInput();
+    input.PointerDown(a);
+    Step();
+    input.PointerMove({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f});
+    Step();
+    input.PointerMove(b);
+    Step();
+    input.PointerUp(b);
+    Step();
+}
+
+void ShotSession::TapCell(Grid::CellPos cell) { Tap(CellOnScreen(cell)); }
+
+bool ShotSession::StepUntilIdle(int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        const auto board = _engine->FindFirst<GameLogic::BoardController>();
+        if (board && board->IsIdle()) return true;
+        Step();
+    }
+    return false;
+}
+
+void ShotSession::Save(const std::filesystem::path& file) {
+    _engine->RenderNow();
+    if (!_engine->GetGraphics().SaveScreenshot(file)) throw std::runtime_error("could not write " + file.string());
+}
+
+}  // namespace Match3::Tools

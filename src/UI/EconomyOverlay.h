@@ -1,0 +1,171 @@
+// The economy layer over every scene, built by code: the status bar (lives with the time to the next
+// life, diamonds), in the level scene the booster toolbar and the guidance line, and one modal dialog
+// that is either the store or the out-of-moves failure dialog. A bought booster is armed first, then
+// placed on a coloured cube the player taps, and paid only when the placement succeeds. It also builds
+// the buttons of every code-built menu (`Button`), so they share one look and press feel.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Core/BoosterPlacement.h"
+#include "Grid/CellPos.h"
+#include "Grid/CellType.h"
+#include "Input/BoardInputGate.h"
+#include "Platform/Math/Vector.h"
+#include "Platform/Render/Sprite.h"
+#include "Platform/Scene/Component.h"
+#include "Platform/Text/TextLabel.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Canvas.h"
+
+namespace Match3::Platform {
+class GameObject;
+class Image;
+}  // namespace Match3::Platform
+
+namespace Match3::GameLogic {
+class BoardController;
+}
+
+namespace Match3::UI {
+
+class EconomyOverlay : public Platform::Component, public Core::IBoosterPlacement {
+public:
+    static constexpr const char* RootName = "Economy UI";
+    static constexpr int SortOrder = 100;
+    static constexpr int ContinueMoves = 5;
+    static constexpr double RefreshSeconds = 0.5;
+    static constexpr Platform::Color FallbackGreen{0.2f, 0.55f, 0.18f, 1.0f};
+    static constexpr Platform::Color FallbackLabel{0.12f, 0.16f, 0.05f, 1.0f};
+    static constexpr Platform::Color White{1.0f, 1.0f, 1.0f, 1.0f};
+    // The guidance line lies over the toolbar: its centre's height in screen fractions, its height in units.
+    static constexpr float GuidanceAnchorY = 0.16f;
+    static constexpr float GuidanceHeight = 65.0f;
+
+    // Texts shown by the overlay (also what tests and the screen gallery look for).
+    static constexpr const char* ShopTitle = "ELMAS ATOLYESI";
+    static constexpr const char* FailureTitle = "HAMLELER BITTI";
+    static constexpr const char* ContinueLabel = "+5 HAMLE  |  20 ELMAS";
+    static constexpr const char* RefillLabel = "5 CAN DOLDUR  |  40 ELMAS";
+    static constexpr const char* LightningLabel = "YILDIRIM  |  15 ELMAS";
+    static constexpr const char* LightBallLabel = "ISIK KURESI  |  35 ELMAS";
+    static constexpr const char* VerticalLabel = "DIKEY ROKET  |  10 ELMAS";
+    static constexpr const char* ChatLabel = "ELMAS AL - WHATSAPP";
+    static constexpr const char* CloseLabel = "KAPAT / ANA MENU";
+    static constexpr const char* RocketLabel = "ROKET\n10 ELMAS";
+    static constexpr const char* BombLabel = "BOMBA\n20 ELMAS";
+    static constexpr const char* StoreLabel = "MAGAZA";
+    static constexpr const char* ChatMessage = "Mendrel Match elmas almak istiyorum";
+
+    // --- Shared state ---
+    // The live overlay, or null.
+    static std::shared_ptr<EconomyOverlay> Current();
+    // Board input must be ignored: the dialog is open, a shell screen covers the game, or an account
+    // request is in flight.
+    static bool BlockBoard();
+
+    // --- Building blocks of every code-built menu ---
+    // A scene object `name` under `parent`, both anchors at `anchor`, `size` reference units, centred.
+    static std::shared_ptr<Platform::GameObject> Rect(const std::string& name,
+                                                      const std::shared_ptr<Platform::GameObject>& parent,
+                                                      Platform::Vec2 anchor, Platform::Vec2 size);
+    // A centred, regular, non-target text label "Text" on a new Rect.
+    static std::shared_ptr<Platform::TextLabel> Label(const std::shared_ptr<Platform::GameObject>& parent,
+                                                      const std::string& value, Platform::Vec2 anchor,
+                                                      Platform::Vec2 size, float font, Platform::Color colour);
+    // The standard button: the packaged button picture (or a flat green), the press feel, and a label.
+    // A click runs `action` only while no account request is in flight.
+    static std::shared_ptr<Platform::Button> Button(const std::shared_ptr<Platform::GameObject>& parent,
+                                                    const std::string& value, Platform::Vec2 anchor,
+                                                    Platform::Vec2 size, std::function<void()> action);
+    static std::shared_ptr<Platform::Button> Button(const std::shared_ptr<Platform::GameObject>& parent,
+                                                    const std::string& value, float x, float y, float width,
+                                                    float height, std::function<void()> action);
+    // A full-screen image of `colour` under `parent` that dims what lies below and swallows touches.
+    static std::shared_ptr<Platform::Image> Dimmer(const std::shared_ptr<Platform::GameObject>& parent,
+                                                   const std::string& name, Platform::Color colour);
+    // The label a built button shows.
+    static std::shared_ptr<Platform::TextLabel> ButtonLabel(const Platform::Button& button);
+    // The account SKU of a booster kind.
+    static std::string Sku(Grid::CellType type);
+    // The chat link for buying diamonds from the settings; empty when they are missing or unusable.
+    static std::string ChatLink();
+
+    // --- Store and boosters ---
+    std::optional<Grid::CellType> PendingBooster() const override { return pendingBooster; }
+    int PendingPrice() const { return pendingPrice; }
+    void PlacePurchased(Grid::CellPos position) override;
+
+    void ShowShop(const std::string& text);
+    void ShowFailure();
+    void Arm(Grid::CellType type, int price);
+    void Continue();
+    void Refill();
+    void Close();
+    void OpenChat();
+    void Refresh();
+    void Message(const std::string& text);
+
+    // --- What it shows ---
+    // The guidance line (level scene only), or null.
+    std::shared_ptr<Platform::TextLabel> GuidanceText() const { return toolMessage.lock(); }
+    bool DialogOpen() const;
+    bool IsFailureDialog() const { return failure; }
+    std::shared_ptr<Platform::TextLabel> Title() const { return title.lock(); }
+    std::shared_ptr<Platform::TextLabel> Description() const { return description.lock(); }
+    std::shared_ptr<Platform::TextLabel> Notice() const { return notice.lock(); }
+    std::shared_ptr<Platform::TextLabel> LivesLabel() const { return lives.lock(); }
+    std::shared_ptr<Platform::TextLabel> BalanceLabel() const { return balance.lock(); }
+    std::shared_ptr<Platform::GameObject> StatusBar() const { return statusBar.lock(); }
+    std::shared_ptr<Platform::GameObject> Toolbar() const { return tools.lock(); }
+    std::shared_ptr<Platform::GameObject> Panel() const { return panel.lock(); }
+
+    // The lives text: "CAN 4/5  12:34", without the time part when no life is pending.
+    static std::string LivesText(int count, int secondsToLife);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void BuildStatusBar(const std::shared_ptr<Platform::GameObject>& root);
+    void BuildToolbar(const std::shared_ptr<Platform::GameObject>& root);
+    void BuildDialog(const std::shared_ptr<Platform::GameObject>& root);
+    void OpenDialog();
+    void CloseDialog();
+    void Guide(const std::string& text);
+    std::shared_ptr<GameLogic::BoardController> Board() const;
+    // A button action that reaches this overlay while it lives.
+    std::function<void()> Bound(void (EconomyOverlay::*method)());
+    std::function<void()> Bound(std::function<void(EconomyOverlay&)> action);
+    void Placed(Grid::CellPos position, Grid::CellType type, bool success);
+
+    // Answers the board input gate for the overlay's lifetime.
+    struct Blocker : Input::IBoardBlocker {
+        bool BlockBoard() const override { return EconomyOverlay::BlockBoard(); }
+    };
+
+    std::shared_ptr<Blocker> blocker = std::make_shared<Blocker>();
+    std::weak_ptr<Platform::Canvas> canvas;
+    std::weak_ptr<Platform::GameObject> modal;
+    std::weak_ptr<Platform::GameObject> panel;
+    std::weak_ptr<Platform::TextLabel> balance;
+    std::weak_ptr<Platform::TextLabel> lives;
+    std::weak_ptr<Platform::TextLabel> description;
+    std::weak_ptr<Platform::TextLabel> notice;
+    std::weak_ptr<Platform::TextLabel> title;
+    bool failure = false;
+    double nextUpdate = 0.0;
+    std::weak_ptr<Platform::GameObject> statusBar;
+    std::weak_ptr<Platform::GameObject> tools;
+    std::weak_ptr<Platform::TextLabel> toolMessage;
+    std::optional<Grid::CellType> pendingBooster;
+    int pendingPrice = 0;
+};
+
+}  // namespace Match3::UI

@@ -1,0 +1,140 @@
+// The bar's layout and its texts.
+#include "UI/ModernHud.h"
+
+#include "Core/EventBus.h"
+#include "Core/ServiceLocator.h"
+#include "Core/TransitionManager.h"
+#include "Data/SaveSystem.h"
+#include "GameLogic/GoalTracker.h"
+#include "GameLogic/MoveCounter.h"
+#include "Platform/Engine/Engine.h"
+#include "Platform/Scene/GameObject.h"
+#include "Platform/Scene/Scene.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/CanvasScaler.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/RectTransform.h"
+
+namespace Match3::UI {
+
+using Platform::Color;
+using Platform::GameObject;
+using Platform::Vec2;
+
+namespace {
+
+std::shared_ptr<GameObject> Element(const std::shared_ptr<GameObject>& parent, Vec2 anchor, Vec2 size) {
+    auto node = parent->CreateChild(ModernHud::ElementName);
+    auto rect = node->AddComponent<Platform::RectTransform>();
+    rect->SetAnchor(anchor);
+    rect->SetSizeDelta(size);
+    rect->SetAnchoredPosition({});
+    return node;
+}
+
+std::shared_ptr<Platform::Image> Bar(const std::shared_ptr<GameObject>& parent, Vec2 anchor, Vec2 size, Color colour) {
+    auto image = Element(parent, anchor, size)->AddComponent<Platform::Image>();
+    image->SetColor(colour);
+    image->SetRaycastTarget(false);
+    return image;
+}
+
+std::shared_ptr<Platform::TextLabel> Text(const std::shared_ptr<GameObject>& parent, Vec2 anchor, Vec2 size, float font,
+                                          Color colour) {
+    auto label = Element(parent, anchor, size)->AddComponent<Platform::TextLabel>();
+    Platform::TextStyle style;
+    style.fontSize = font;
+    style.bold = true;
+    style.color = colour;
+    style.align = Platform::TextAlign::Center;
+    style.verticalAlign = Platform::TextVerticalAlign::Middle;
+    label->SetStyle(style);
+    return label;
+}
+
+}  // namespace
+
+std::string ModernHud::LevelText(int number) {
+    std::string text = "BOLUM " + std::to_string(number);
+    if (number % 5 == 0) text += "  \u00B7  ZOR";
+    return text;
+}
+
+const char* ModernHud::GoalName(Grid::CellType type) {
+    switch (type) {
+        case Grid::CellType::Box: return "KUTU";
+        case Grid::CellType::Stone: return "KAYA";
+        case Grid::CellType::Ice1:
+        case Grid::CellType::Ice2: return "BUZ";
+        default: return "VAZO";
+    }
+}
+
+std::string ModernHud::GoalsText(const Core::GoalMap& counts) {
+    std::string text;
+    int i = 0;
+    for (const auto& [type, count] : counts) {
+        if (i > 0) text += i % 2 == 1 ? "    " : "\n";
+        text += GoalName(type);
+        text += ' ';
+        text += count == 0 ? "\u2713" : std::to_string(count);
+        ++i;
+    }
+    return text;
+}
+
+void ModernHud::OnEnable() {
+    if (subscribed) return;
+    Core::EventBus::Subscribe(this, &ModernHud::Goals);
+    Core::EventBus::Subscribe(this, &ModernHud::Moves);
+    subscribed = true;
+}
+
+void ModernHud::OnDestroy() {
+    if (!subscribed) return;
+    Core::EventBus::Unsubscribe(this, &ModernHud::Goals);
+    Core::EventBus::Unsubscribe(this, &ModernHud::Moves);
+    subscribed = false;
+}
+
+void ModernHud::Start() {
+    if (GetEngine().ActiveScene().Name() != Core::TransitionManager::LevelSceneName) return;
+    Build();
+}
+
+void ModernHud::Build() {
+    auto bar = Object().CreateChild(RootName);
+    bar->AddComponent<Platform::Canvas>()->SetSortOrder(SortOrder);
+    auto scaler = bar->AddComponent<Platform::CanvasScaler>();
+    scaler->SetReferenceResolution(Platform::CanvasScaler::DefaultReference);
+    scaler->SetMatchWidthOrHeight(0.5f);
+    root = bar;
+
+    auto top = Bar(bar, {0.5f, 1.0f}, {1080.0f, BarHeight}, {0.045f, 0.11f, 0.22f, 1.0f});
+    top->Object().GetComponent<Platform::RectTransform>()->SetPivot({0.5f, 1.0f});
+    Bar(top->Object().shared_from_this(), {0.5f, 0.0f}, {1080.0f, RuleHeight}, {0.94f, 0.74f, 0.32f, 1.0f});
+    auto levelLabel = Text(bar, {0.27f, 0.965f}, {590.0f, 85.0f}, 37.0f, {1.0f, 0.86f, 0.43f, 1.0f});
+    goals = Text(bar, {0.31f, 0.9f}, {640.0f, 150.0f}, 36.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    moves = Text(bar, {0.84f, 0.9f}, {220.0f, 150.0f}, 42.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    levelLabel->SetText(LevelText(Data::SaveSystem::GetCurrentLevel()));
+    level = levelLabel;
+
+    std::shared_ptr<GameLogic::GoalTracker> tracker;
+    if (Core::ServiceLocator::TryGet(tracker) && tracker) Paint(tracker->Remaining());
+    std::shared_ptr<GameLogic::MoveCounter> counter;
+    if (Core::ServiceLocator::TryGet(counter) && counter) ShowMoves(counter->MovesRemaining());
+}
+
+void ModernHud::Paint(const Core::GoalMap& counts) {
+    if (auto label = goals.lock()) label->SetText(GoalsText(counts));
+}
+
+void ModernHud::ShowMoves(std::int32_t remaining) {
+    if (auto label = moves.lock()) label->SetText("HAMLE\n" + std::to_string(remaining));
+}
+
+void ModernHud::Goals(const Core::GoalUpdatedEvent& e) { Paint(e.Remaining); }
+
+void ModernHud::Moves(const Core::MovesChangedEvent& e) { ShowMoves(e.Remaining); }
+
+}  // namespace Match3::UI

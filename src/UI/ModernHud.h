@@ -1,0 +1,60 @@
+// The level's heads-up bar, built by code at the top of the screen: the level number (with "ZOR" on
+// every fifth level), the goals as text two to a line, and the moves left. It only listens.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Core/Events.h"
+#include "Platform/Math/Vector.h"
+#include "Platform/Scene/Component.h"
+#include "Platform/Text/TextLabel.h"
+
+namespace Match3::Platform {
+class GameObject;
+}
+
+namespace Match3::UI {
+
+class ModernHud : public Platform::Component {
+public:
+    static constexpr const char* RootName = "Modern gameplay HUD";
+    static constexpr const char* ElementName = "HUD element";
+    static constexpr int SortOrder = 75;
+    // The bar's height in reference units (it hangs from the top edge), and its gold rule's.
+    static constexpr float BarHeight = 310.0f;
+    static constexpr float RuleHeight = 7.0f;
+
+    // "BOLUM 10  ·  ZOR" on every fifth level, else "BOLUM 11".
+    static std::string LevelText(int level);
+    // The goals two to a line: "KUTU 12    KAYA ✓\nVAZO 5".
+    static std::string GoalsText(const Core::GoalMap& counts);
+    // The goal's name on the bar.
+    static const char* GoalName(Grid::CellType type);
+
+    void Goals(const Core::GoalUpdatedEvent& e);
+    void Moves(const Core::MovesChangedEvent& e);
+
+    std::shared_ptr<Platform::TextLabel> LevelLabel() const { return level.lock(); }
+    std::shared_ptr<Platform::TextLabel> GoalsLabel() const { return goals.lock(); }
+    std::shared_ptr<Platform::TextLabel> MovesLabel() const { return moves.lock(); }
+    std::shared_ptr<Platform::GameObject> Root() const { return root.lock(); }
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void Build();
+    void Paint(const Core::GoalMap& counts);
+    void ShowMoves(std::int32_t remaining);
+
+    std::weak_ptr<Platform::TextLabel> goals;
+    std::weak_ptr<Platform::TextLabel> moves;
+    std::weak_ptr<Platform::GameObject> root;
+    std::weak_ptr<Platform::TextLabel> level;
+    bool subscribed = false;
+};
+
+}  // namespace Match3::UI
