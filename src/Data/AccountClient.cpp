@@ -65,10 +65,47 @@ public:
         return client && client->IsAlive() && client->IsBusy();
     }
     void Action(const std::string& action, const std::string& sku, Completion done) override {
-        if (auto client = owner.lock()) client->Action(action, sku, std::move(done));
+        if (auto client = Live()) client->Action(action, sku, std::move(done));
+    }
+    std::string Status() const override {
+        auto client = Live();
+        return client ? client->Status() : std::string();
+    }
+    Inventory Owned() const override {
+        auto client = Live();
+        return client && client->Profile() && client->Profile()->inventory ? *client->Profile()->inventory : Inventory{};
+    }
+    void UseBooster(const std::string& sku, Completion done) override {
+        if (auto client = Live()) {
+            client->UseBooster(sku, std::move(done));
+        } else if (done) {
+            done(false);
+        }
+    }
+    std::string Username() const override {
+        auto client = Live();
+        return client && client->Profile() ? client->Profile()->username : std::string();
+    }
+    std::string Role() const override {
+        auto client = Live();
+        return client && client->Profile() ? client->Profile()->role : std::string();
+    }
+    void Authenticate(const std::string& name, const std::string& password, bool registering,
+                      AuthCompletion done) override {
+        if (auto client = Live()) client->Authenticate(name, password, registering, std::move(done));
+    }
+    void RefreshProfile(Completion done) override {
+        if (auto client = Live()) client->RefreshProfile(std::move(done));
+    }
+    void Logout() override {
+        if (auto client = Live()) client->Logout();
     }
 
 private:
+    std::shared_ptr<AccountClient> Live() const {
+        auto client = owner.lock();
+        return client && client->IsAlive() ? client : nullptr;
+    }
     std::weak_ptr<AccountClient> owner;
 };
 

@@ -2,7 +2,7 @@
 // the settings, with the text fields of the sign-in form.
 #include "Core/TransitionManager.h"
 #include "Data/AccountState.h"
-#include "Data/GameSettings.h"
+#include "Data/ServerSettings.h"
 #include "Data/MendrelRewards.h"
 #include "Data/MendrelSettings.h"
 #include "Platform/Diagnostics/Log.h"
@@ -26,8 +26,7 @@ constexpr const char* AdminPath = "/mendrel-match/admin/";
 
 // The administration page on the game's web server; empty when the server's address is not set up.
 std::string AdminPage() {
-    std::string server = Data::GameSettings::Text(Data::GameSettings::ServerAddressKey).value_or("");
-    while (!server.empty() && server.back() == '/') server.pop_back();
+    const std::string& server = Data::ServerSettings::Current().address;
     if (server.rfind("https://", 0) != 0) return {};
     return server + AdminPath;
 }
