@@ -5,6 +5,7 @@
 #include "Core/TransitionManager.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
+#include "Data/ReleaseClient.h"
 #include "Data/SaveSystem.h"
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
@@ -176,7 +177,7 @@ void GameShell::BuildHome() {
     EconomyOverlay::Button(panel, "GELISTIR", 0.5f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Tasks(); }));
     EconomyOverlay::Button(panel, "KLAN / LIG", 0.83f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Social(); }));
     auto update = EconomyOverlay::Button(panel, "YENI SURUM - GUNCELLE", 0.5f, 0.47f, 850.0f, 95.0f, [] {
-        // The release client that downloads a newer package joins with the online work.
+        if (const auto release = Data::ReleaseClient::Current()) release->Download();
     });
     update->Object().SetActive(false);
     updateNotice = update->Object().weak_from_this();
@@ -184,8 +185,10 @@ void GameShell::BuildHome() {
 
 void GameShell::Update() {
     if (const auto notice = updateNotice.lock()) {
-        // Shown only when a release client reports a newer release; there is none in this build.
-        if (notice->ActiveSelf()) notice->SetActive(false);
+        // Shown while the release client knows a newer release.
+        const auto release = Data::ReleaseClient::Current();
+        const bool available = release && release->Available();
+        if (notice->ActiveSelf() != available) notice->SetActive(available);
     }
     if (const auto line = status.lock()) {
         std::string text = "CAN " + std::to_string(Data::MendrelEconomy::Lives()) + "/5     ELMAS " +
@@ -336,7 +339,5 @@ void GameShell::Open(const std::string& title, const std::string& body) {
     panel->GetTransform().SetLocalScale({OpenScale, OpenScale, 1.0f});
     GetEngine().Tweens().Scale(panel->weak_from_this(), 1.0f, OpenSeconds)->SetEase(Platform::Ease::OutBack).SetUnscaled();
 }
-
-void GameShell::Social() { Open("KLAN / LIG", SocialText); }
 
 }  // namespace Match3::UI

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "Data/AccountRecords.h"
 #include "Platform/Math/Vector.h"
 #include "Platform/Scene/Component.h"
 
@@ -38,10 +40,7 @@ public:
     static constexpr int PasswordLimit = 128;
 
     static constexpr const char* NoLivesText = "Canlar yenileniyor. 30 dakikada bir can kazanirsin.";
-    static constexpr const char* NoReleaseClientText =
-        "Surum kontrolu yok: bu surumde guncelleme istemcisi bulunmuyor.";
     static constexpr const char* NoAccountClientText = "Hesap sunucusu bu surumde bagli degil. Misafir olarak oynayabilirsin.";
-    static constexpr const char* SocialText = "Klanlar ve lig cevrimici hesapla acilir.";
 
     // The live shell, or null.
     static std::shared_ptr<GameShell> Current();
@@ -76,7 +75,10 @@ public:
     void Rewards();
     void Tasks();
     void Settings();
+    // The social hub: loads the community data from the account server, then the ranking and clan tabs.
     void Social();
+    void CloseSocial();
+    void RenderSocial();
 
     // --- What the screens show (tests, the gallery) ---
     std::shared_ptr<Platform::GameObject> Home() const { return home.lock(); }
@@ -86,6 +88,11 @@ public:
     std::shared_ptr<Platform::TextLabel> Message() const { return message.lock(); }
     bool HomeShown() const;
     bool InLevel() const { return inLevel; }
+    int SocialTab() const { return socialTab; }
+    int SocialGeneration() const { return socialGeneration; }
+    float SocialHeight() const { return socialY; }
+    std::shared_ptr<Platform::GameObject> SocialContent() const { return socialContent.lock(); }
+    std::shared_ptr<Platform::TextLabel> SocialStatus() const { return socialStatus.lock(); }
 
 protected:
     void Awake() override;
@@ -108,6 +115,10 @@ private:
     std::shared_ptr<Platform::InputField> Field(const std::shared_ptr<Platform::GameObject>& parent,
                                                 const std::string& placeholder, float y, bool secret);
     void SetMessage(const std::string& text);
+    std::shared_ptr<Platform::GameObject> SocialContainer(float height);
+    void SocialRow(const std::string& title, const std::string& detail, const std::string& button,
+                   std::function<void()> action, bool disabled);
+    void ClanAction(const std::string& action, const std::string& name, int clan, int step);
     // Runs `call` on this shell later only while it is alive (account completions arrive frames later).
     std::function<void()> Guard(std::function<void(GameShell&)> call);
 
@@ -121,6 +132,14 @@ private:
     bool inLevel = false;
     float oldScale = 1.0f;
     std::shared_ptr<Link> link;
+    // The social hub: the last community reply, the tab shown, the rows' content and the height they
+    // use, the status line, and the counter that drops replies to an earlier load.
+    std::optional<Data::AccountReply> socialData;
+    int socialTab = 0;
+    std::weak_ptr<Platform::GameObject> socialContent;
+    float socialY = 0.0f;
+    std::weak_ptr<Platform::TextLabel> socialStatus;
+    int socialGeneration = 0;
 };
 
 }  // namespace Match3::UI

@@ -2,6 +2,7 @@
 // the settings, with the text fields of the sign-in form.
 #include "Core/TransitionManager.h"
 #include "Data/AccountState.h"
+#include "Data/ReleaseClient.h"
 #include "Data/ServerSettings.h"
 #include "Data/MendrelRewards.h"
 #include "Data/MendrelSettings.h"
@@ -166,8 +167,9 @@ void GameShell::Reward(const std::string& action, std::function<bool()> guest, c
 }
 
 void GameShell::Settings() {
+    const auto release = Data::ReleaseClient::Current();
     Open("AYARLAR", "Akicilik hedefi: " + std::to_string(Data::MendrelSettings::Fps()) + " FPS\n" +
-                        std::string(Platform::VersionText()));
+                        (release ? release->Status() : std::string(Platform::VersionText())));
     const auto panel = dialog.lock();
     if (!panel) return;
     Btn(panel, "60 FPS  \xC2\xB7  DENGELI", 0.52f, Guard([](GameShell& shell) { shell.Rate(60); }));
@@ -183,8 +185,15 @@ void GameShell::Settings() {
 }
 
 void GameShell::CheckRelease() {
-    // No release client exists in this build: say so rather than pretend a check ran.
-    SetMessage(NoReleaseClientText);
+    const auto release = Data::ReleaseClient::Current();
+    if (!release) return;
+    if (release->Available()) {
+        release->Download();
+        return;
+    }
+    release->Check();
+    // The previous check's outcome, or the checking text while the first one runs.
+    SetMessage(release->Status());
 }
 
 void GameShell::Rate(int fps) {
