@@ -124,7 +124,12 @@ void GameShell::Awake() {
     ShellLink::Register(link);
 }
 
-void GameShell::Start() {
+void GameShell::Start() { EnsureBuilt(); }
+
+void GameShell::EnsureBuilt() {
+    // A dialog asked for before the first frame (an early account reply) builds the shell first.
+    if (built) return;
+    built = true;
     inLevel = GetEngine().ActiveScene().Name() == Core::TransitionManager::LevelSceneName;
 
     auto root = Object().CreateChild(CanvasName);
@@ -240,6 +245,7 @@ void GameShell::Play() {
 }
 
 void GameShell::Pause() {
+    EnsureBuilt();
     if (BlockedFlag()) return;
     Platform::Time& time = GetEngine().GetTime();
     oldScale = time.TimeScale();
@@ -250,6 +256,7 @@ void GameShell::Pause() {
 }
 
 void GameShell::Resume() {
+    EnsureBuilt();
     CloseDialog();
     ShowHome(false);
     if (const auto button = pauseButton.lock()) button->SetActive(true);
@@ -282,6 +289,7 @@ void GameShell::SetMessage(const std::string& text) {
 }
 
 void GameShell::Victory(int completed) {
+    EnsureBuilt();
     BlockedFlag() = true;
     ShowHome(false);
     if (const auto button = pauseButton.lock()) button->SetActive(false);
@@ -308,6 +316,7 @@ void GameShell::Victory(int completed) {
 }
 
 void GameShell::NetworkFailure(const std::string& error, std::function<void()> retry) {
+    EnsureBuilt();
     const bool wasBlocked = BlockedFlag();
     const bool homeWasShown = HomeShown();
     BlockedFlag() = true;
@@ -327,6 +336,7 @@ void GameShell::NetworkFailure(const std::string& error, std::function<void()> r
 }
 
 void GameShell::Open(const std::string& title, const std::string& body) {
+    EnsureBuilt();
     ShowHome(false);
     auto panel = DialogPanel("Dialog");
     Text(panel, title, 0.82f, 65.0f, {1.0f, 0.86f, 0.35f, 1.0f}, 140.0f);

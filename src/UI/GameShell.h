@@ -103,6 +103,7 @@ protected:
 private:
     class Link;
 
+    void EnsureBuilt();
     void BuildHome();
     void Play();
     std::shared_ptr<Platform::GameObject> DialogPanel(const std::string& name);
@@ -129,6 +130,7 @@ private:
     std::weak_ptr<Platform::GameObject> updateNotice;
     std::weak_ptr<Platform::TextLabel> status;
     std::weak_ptr<Platform::TextLabel> message;
+    bool built = false;
     bool inLevel = false;
     float oldScale = 1.0f;
     std::shared_ptr<Link> link;

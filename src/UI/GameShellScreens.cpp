@@ -57,6 +57,7 @@ std::shared_ptr<Platform::InputField> GameShell::Field(const std::shared_ptr<Gam
 }
 
 void GameShell::Account() {
+    EnsureBuilt();
     ShowHome(false);
     auto panel = DialogPanel("Account");
     Text(panel, "HESAP VE KAYIT", 0.88f, 65.0f, Gold, 140.0f);
