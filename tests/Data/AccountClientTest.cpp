@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "Data/AccountFixture.h"
+#include "Support/AccountFixture.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "Data/AccountFixture.h"
+#include "Support/AccountFixture.h"
 #include "Data/ReleaseClient.h"
 #include "Platform/System/Version.h"
 

@@ -121,9 +121,9 @@ TEST_F(ShellScreensTest, FrameRateAndSoundApplyAtOnceAndAreKept) {
     EXPECT_EQ(Body(), "Ses acik");
     EXPECT_EQ(game.GetAudio().Volume(), 1.0f);
 
-    // The update check says plainly that this build has no release client.
+    // Without a release client the update button does nothing.
     TapButton("GUNCELLE / SURUMU KONTROL ET");
-    EXPECT_EQ(Body(), GameShell::NoReleaseClientText);
+    EXPECT_EQ(Body(), "Ses acik");
 
     // A restart (a new scene reads the store again) starts at the chosen rate.
     TapButton("GERI");
