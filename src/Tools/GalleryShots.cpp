@@ -2,6 +2,7 @@
 #include "Tools/Gallery.h"
 
 #include "Core/TransitionManager.h"
+#include "Tools/OnlineShots.h"
 #include "Tools/ShellShots.h"
 #include "Tools/ShotSession.h"
 #include "UI/EconomyOverlay.h"
@@ -42,6 +43,7 @@ const std::vector<GalleryShot>& GalleryShots() {
             {"store", "the store dialog opened from the toolbar", Store},
         };
         for (auto& shot : ShellShots()) all.push_back(std::move(shot));
+        for (auto& shot : OnlineShots()) all.push_back(std::move(shot));
         return all;
     }();
     return shots;

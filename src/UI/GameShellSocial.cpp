@@ -28,7 +28,7 @@ constexpr Color DetailColour{0.7f, 0.85f, 0.96f, 1.0f};
 constexpr Color StatusColour{0.67f, 0.85f, 1.0f, 1.0f};
 constexpr Color AreaColour{0.055f, 0.12f, 0.22f, 1.0f};
 // A button that cannot be used is drawn dimmed and does nothing.
-constexpr Color DisabledColour{0.45f, 0.47f, 0.52f, 0.8f};
+constexpr Color DisabledColour{0.5f, 0.52f, 0.58f, 0.7f};
 constexpr float AreaWidth = 980.0f;
 constexpr float AreaHeight = 1130.0f;
 constexpr float RowGap = 16.0f;
@@ -100,7 +100,9 @@ void GameShell::SocialRow(const std::string& title, const std::string& detail, c
     auto made = EconomyOverlay::Button(row, button, 0.5f, 0.2f, 750.0f, 90.0f, [pressed] {
         if (pressed) pressed();
     });
-    if (disabled) made->SetColor(DisabledColour);
+    if (disabled) {
+        if (const auto picture = made->Object().GetComponent<Platform::Image>()) picture->SetColor(DisabledColour);
+    }
 }
 
 void GameShell::RenderSocial() {

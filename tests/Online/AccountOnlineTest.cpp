@@ -248,7 +248,7 @@ TEST_F(AccountOnlineTest, TheServerGoingAwayLosesNothingAndTheRetryCompletesLate
     EXPECT_TRUE(AccountClient::LoggedIn());
     EXPECT_EQ(MendrelEconomy::Diamonds(), 100);
 
-    server = std::make_unique<Testing::LocalServer>(dir / "server", port);
+    server = std::make_unique<Tools::LocalServer>(MENDREL_SERVER_BINARY, dir / "server", port);
     claimed.reset();
     device.Client().Action("daily", "", [&](bool ok) { claimed = ok; });
     ASSERT_TRUE(device.StepUntil([&] { return claimed.has_value(); }));
@@ -328,8 +328,8 @@ TEST_F(AccountOnlineTest, TheReleaseCheckReadsThePublishedManifest) {
     EXPECT_EQ(release->Status(), "En yeni surum kurulu: " + std::string(Platform::VersionText()));
     EXPECT_FALSE(release->Available());
 
-    ASSERT_EQ(Testing::LocalServer::RunVerb(server->DataDir(),
-                                            {"publish-release", "--version", "99.1.0", "--apk-url",
+    ASSERT_EQ(server->RunVerb(
+                  {"publish-release", "--version", "99.1.0", "--apk-url",
                                              "https://127.0.0.1/mendrel-match/releases/mendrel-99.1.0.apk"}),
               0);
     release->Check();
@@ -345,7 +345,7 @@ TEST_F(AccountOnlineTest, TheReleaseCheckReadsThePublishedManifest) {
 }
 
 TEST_F(AccountOnlineTest, OnlyAnAdminAccountCarriesTheAdminRole) {
-    ASSERT_EQ(Testing::LocalServer::RunVerb(server->DataDir(), {"add-admin", "Keeper"}, "keeper password 1\n"), 0);
+    ASSERT_EQ(server->RunVerb({"add-admin", "Keeper"}, "keeper password 1\n"), 0);
     Device& device = NewDevice("desk");
     device.Start();
     ASSERT_TRUE(device.Authenticate("Keeper", "keeper password 1", false)) << device.Client().Status();

@@ -19,13 +19,13 @@
 #include "Data/ReleaseClient.h"
 #include "Data/SaveSystem.h"
 #include "Data/ServerSettings.h"
-#include "Online/LocalServer.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Storage/CredentialStore.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/System/UtcClock.h"
 #include "Support/TestSupport.h"
+#include "Tools/LocalServer.h"
 
 namespace Match3::Testing {
 
@@ -124,7 +124,7 @@ class OnlineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::UtcClock::SetCurrent(nullptr);
-        server = std::make_unique<LocalServer>(dir / "server");
+        server = std::make_unique<Tools::LocalServer>(MENDREL_SERVER_BINARY, dir / "server");
         UseServer(server->Address(), server->Authority());
     }
     void TearDown() override {
@@ -166,7 +166,7 @@ protected:
 
     TempDir dir;
     LogCapture log;
-    std::unique_ptr<LocalServer> server;
+    std::unique_ptr<Tools::LocalServer> server;
     std::vector<std::unique_ptr<Device>> devices;
 };
 

@@ -1,5 +1,5 @@
-// The game's own web server (mendrel-server) run by a test: its own data folder, authority and
-// database, a free loopback port, stopped with the test.
+// The game's own web server (mendrel-server) run as a child process for the gallery and the tests:
+// its own data folder, authority and database, a free loopback port, stopped with the object.
 #pragma once
 
 #include <sys/types.h>
@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-namespace Match3::Testing {
+namespace Match3::Tools {
 
 class LocalServer {
 public:
-    // Starts `mendrel-server serve` on `dataDir` and waits until it is ready. `port` 0 picks a free one.
-    explicit LocalServer(std::filesystem::path dataDir, int port = 0);
+    // Starts `binary serve` on `dataDir` and waits until it is ready (std::runtime_error when it does
+    // not). `port` 0 picks a free one.
+    LocalServer(std::filesystem::path binary, std::filesystem::path dataDir, int port = 0);
     ~LocalServer();
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
@@ -27,14 +28,17 @@ public:
     void Stop();
 
     // Runs another verb of the server on the same data folder; its exit code.
-    static int RunVerb(const std::filesystem::path& dataDir, const std::vector<std::string>& args,
-                       const std::string& input = "");
+    int RunVerb(const std::vector<std::string>& args, const std::string& input = "") const;
+
+    // $MENDREL_SERVER_BINARY, else server/mendrel-server beside the running program's folder.
+    static std::filesystem::path DefaultBinary();
 
 private:
+    std::filesystem::path binary;
     std::filesystem::path dataDir;
     std::string address;
     int port = 0;
     pid_t pid = -1;
 };
 
-}  // namespace Match3::Testing
+}  // namespace Match3::Tools

@@ -1,5 +1,5 @@
 // Spawning mendrel-server with posix_spawn (an argument vector, no shell) and reading its ready line.
-#include "Online/LocalServer.h"
+#include "Tools/LocalServer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,13 +15,15 @@
 
 extern char** environ;
 
-namespace Match3::Testing {
+namespace Match3::Tools {
 
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& output, const std::string& inputFile) {
+pid_t Spawn(const std::filesystem::path& binary, const std::vector<std::string>& args,
+            const std::filesystem::path& output, const std::string& inputFile) {
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(MENDREL_SERVER_BINARY));
+    const std::string program = binary.string();
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -30,9 +32,9 @@ pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& o
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     posix_spawn_file_actions_addopen(&actions, 0, inputFile.empty() ? "/dev/null" : inputFile.c_str(), O_RDONLY, 0);
     pid_t child = -1;
-    const int failed = posix_spawn(&child, MENDREL_SERVER_BINARY, &actions, nullptr, argv.data(), environ);
+    const int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) throw std::runtime_error("mendrel-server could not be started");
+    if (failed != 0) throw std::runtime_error("the server could not be started: " + program);
     return child;
 }
 
@@ -45,12 +47,13 @@ std::string Read(const std::filesystem::path& file) {
 
 }  // namespace
 
-LocalServer::LocalServer(std::filesystem::path folder, int wanted) : dataDir(std::move(folder)) {
+LocalServer::LocalServer(std::filesystem::path program, std::filesystem::path folder, int wanted)
+    : binary(std::move(program)), dataDir(std::move(folder)) {
     std::filesystem::create_directories(dataDir);
     const auto log = dataDir / "server.log";
     std::filesystem::remove(log);
     // No per-token rate limit: the tests send requests back to back.
-    pid = Spawn({"serve", "--data-dir", dataDir.string(), "--port", std::to_string(wanted), "--rate-limit", "0",
+    pid = Spawn(binary, {"serve", "--data-dir", dataDir.string(), "--port", std::to_string(wanted), "--rate-limit", "0",
                  "--threads", "8"},
                 log, "");
     constexpr std::string_view marker = "Ready: https://127.0.0.1:";
@@ -83,8 +86,7 @@ void LocalServer::Stop() {
     pid = -1;
 }
 
-int LocalServer::RunVerb(const std::filesystem::path& dataDir, const std::vector<std::string>& args,
-                         const std::string& input) {
+int LocalServer::RunVerb(const std::vector<std::string>& args, const std::string& input) const {
     std::vector<std::string> all = args;
     all.push_back("--data-dir");
     all.push_back(dataDir.string());
@@ -93,11 +95,18 @@ int LocalServer::RunVerb(const std::filesystem::path& dataDir, const std::vector
         inputFile = (dataDir / "verb-input.txt").string();
         std::ofstream(inputFile) << input;
     }
-    const pid_t child = Spawn(all, dataDir / "verb.log", inputFile);
+    const pid_t child = Spawn(binary, all, dataDir / "verb.log", inputFile);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (!inputFile.empty()) std::filesystem::remove(inputFile);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace Match3::Testing
+std::filesystem::path LocalServer::DefaultBinary() {
+    if (const char* given = std::getenv("MENDREL_SERVER_BINARY"); given != nullptr && *given != '\0') return given;
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (error ? std::filesystem::current_path() : self.parent_path()) / "server" / "mendrel-server";
+}
+
+}  // namespace Match3::Tools
