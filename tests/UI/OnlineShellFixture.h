@@ -12,6 +12,7 @@
 #include "Data/ServerSettings.h"
 #include "Platform/Storage/CredentialStore.h"
 #include "Support/FakeAccountServer.h"
+#include "UI/ShellConnectionDialog.h"
 #include "UI/ShellFixture.h"
 
 namespace Match3::Testing {
@@ -38,11 +39,13 @@ protected:
         Platform::CredentialStore::SetCurrent(credentials);
         server->On("me", CannedReply{200, ProfileReply("Ayse", 300)});
         game.AddStartupHook([](Platform::Engine& booted) {
+            UI::ShellConnectionDialog::Install();
             Data::AccountClient::Boot(booted);
             Data::ReleaseClient::Boot(booted);
         });
     }
     void TearDown() override {
+        Data::NetworkFailure::Register({});
         Platform::CredentialStore::SetCurrent(nullptr);
         Data::ServerSettings::SetCurrent(nullptr);
         ShellFixture::TearDown();
