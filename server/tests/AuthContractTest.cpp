@@ -197,5 +197,28 @@ TEST_P(ThrottleTest, RegistrationsPerAddressAndRequestsPerTokenAreLimited) {
 
 MENDREL_BACKENDS(ThrottleTest);
 
+TEST(ClientAddressTest, AForwardedAddressCountsOnlyFromATrustedLocalProxy) {
+    ServerConfig config;
+    config.trustProxy = true;
+    const ServerContext trusting(config);
+    const ServerContext plain(ServerConfig{});
+    struct Case {
+        const char* peer;
+        const char* forwarded;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", "203.0.113.9", "203.0.113.9"},
+        {"127.0.0.1", "10.0.0.1, 203.0.113.9 ", "203.0.113.9"},  // the proxy's own entry is the last one
+        {"::1", "2001:db8::7", "2001:db8::7"},
+        {"127.0.0.1", "", "127.0.0.1"},
+        {"198.51.100.4", "203.0.113.9", "198.51.100.4"},  // only a local proxy is believed
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trusting.ClientAddress(c.peer, c.forwarded), c.expected) << c.peer << " / " << c.forwarded;
+        EXPECT_EQ(plain.ClientAddress(c.peer, c.forwarded), c.peer);
+    }
+}
+
 }  // namespace
 }  // namespace Match3::Server::Testing

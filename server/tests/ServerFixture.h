@@ -6,10 +6,11 @@
 namespace Match3::Server::Testing {
 
 class ServerTest : public ::testing::TestWithParam<Backend> {
-protected:
+public:
     // 2026-01-01T00:00:00Z.
     static constexpr std::int64_t Start = 1767225600;
 
+protected:
     void SetUp() override {
         database = std::make_unique<TestDatabase>(GetParam(), dir.path());
         if (!database->available())

@@ -75,15 +75,22 @@ Client::Client(int port, const std::string& caFile) : _client("127.0.0.1", port)
 
 Reply Client::Send(const std::string& method, const std::string& path, const std::string& body,
                    const httplib::Headers& headers) {
+    auto reply = TrySend(method, path, body, headers);
+    if (!reply) {
+        ADD_FAILURE() << method << " " << path << ": no reply";
+        return Reply{};
+    }
+    return *reply;
+}
+
+std::optional<Reply> Client::TrySend(const std::string& method, const std::string& path, const std::string& body,
+                                     const httplib::Headers& headers) {
     httplib::Result result = method == "GET"    ? _client.Get(path.c_str(), headers)
                              : method == "POST" ? _client.Post(path.c_str(), headers, body, "application/json")
                              : method == "PUT"  ? _client.Put(path.c_str(), headers, body, "application/json")
                                                 : _client.Delete(path.c_str(), headers, body, "application/json");
     Reply reply;
-    if (!result) {
-        ADD_FAILURE() << method << " " << path << ": no reply (" << httplib::to_string(result.error()) << ")";
-        return reply;
-    }
+    if (!result) return std::nullopt;
     reply.status = result->status;
     reply.headers = result->headers;
     reply.body = nlohmann::json::parse(result->body, nullptr, false);
@@ -137,6 +144,22 @@ Reply Client::Action(const std::string& token, const std::string& action, const 
     return Post("action", {{"action", action}, {"sku", sku}, {"id", id}}, token);
 }
 
+std::optional<Reply> Client::TryAction(const std::string& token, const std::string& action, const std::string& sku,
+                                      const std::string& id) {
+    const nlohmann::json body = {{"action", action}, {"sku", sku}, {"id", id}};
+    return TrySend("POST", ApiPath("action"), body.dump(), Bearer(token));
+}
+
+std::string SeedAccount(const std::string& database, const std::string& username, int diamonds) {
+    auto db = OpenConnection(DbTarget::Parse(database));
+    Schema::Migrate(*db);
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto id = AccountRepository::Create(*db, username, "not a hash", now);
+    if (!id) throw std::runtime_error("cannot seed " + username);
+    db->Execute("UPDATE accounts SET diamonds = $2 WHERE id = $1", {*id, std::int64_t{diamonds}});
+    return Tokens::Issue(*db, *id, now);
+}
+
 std::string NewId() { return Tokens::RandomHex(16); }
 
 ThrottleLimits RunningServer::Lenient() {
@@ -171,6 +194,8 @@ RunningServer::~RunningServer() {
 }
 
 ServerProcess::ServerProcess(const fs::path& dataDir, const std::string& database, long fileSizeLimit) {
+    // A client writing to a server that was just killed gets an error, not a signal that ends the test.
+    signal(SIGPIPE, SIG_IGN);
     fs::create_directories(dataDir);
     _logFile = dataDir / ("server-" + Tokens::RandomHex(4) + ".log");
     const std::vector<std::string> args = {MENDREL_SERVER_BINARY, "--data-dir", dataDir.string(), "--port", "0",

@@ -85,10 +85,15 @@ public:
     // Registers a new account and returns its token.
     std::string Register(const std::string& name, const std::string& password = "correct horse");
     Reply Action(const std::string& token, const std::string& action, const std::string& sku, const std::string& id);
+    // As Action, but a lost connection is an empty result instead of a test failure.
+    std::optional<Reply> TryAction(const std::string& token, const std::string& action, const std::string& sku,
+                                   const std::string& id);
 
 private:
     Reply Send(const std::string& method, const std::string& path, const std::string& body,
                const httplib::Headers& headers);
+    std::optional<Reply> TrySend(const std::string& method, const std::string& path, const std::string& body,
+                                 const httplib::Headers& headers);
     httplib::SSLClient _client;
 };
 
@@ -129,6 +134,9 @@ private:
     int _port = 0;
     std::filesystem::path _logFile;
 };
+
+// A migrated database with one account (the given diamonds) and a live token for it; returns the token.
+std::string SeedAccount(const std::string& database, const std::string& username, int diamonds);
 
 // Account state written straight into the database, for tests that need a given balance or counters.
 void Store(DbConnection& db, const std::string& username, const std::function<void(Account&)>& change);

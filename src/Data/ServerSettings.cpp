@@ -6,6 +6,7 @@
 #include "Platform/Data/JsonMapper.h"
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Net/Url.h"
+#include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Storage/ResourceStore.h"
 
 namespace Match3::Data {
@@ -67,11 +68,17 @@ ServerSettings ServerSettings::Load() {
                                    "); the default server is used.");
         }
     }
-    if (const std::string address = Variable("MENDREL_SERVER_ADDRESS"); !address.empty()) settings.address = address;
+    if (const std::string address = Variable("MENDREL_SERVER_URL"); !address.empty()) settings.address = address;
     if (const std::string authority = Variable("MENDREL_SERVER_AUTHORITY"); !authority.empty()) {
         settings.authorityFile = authority;
     }
     settings.address = WithoutTrailingSlash(settings.address);
+    if (settings.authorityFile.empty() && settings.address == DefaultAddress) {
+        // The local server keeps its authority in the game's data folder (see ./run).
+        std::error_code ignored;
+        const auto local = Platform::PreferenceStore::DefaultFile().parent_path() / "server" / "ca.pem";
+        if (std::filesystem::is_regular_file(local, ignored)) settings.authorityFile = local;
+    }
     return settings;
 }
 

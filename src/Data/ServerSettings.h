@@ -1,6 +1,7 @@
 // Where the game's web server is and which extra certificate authority to trust for it: the
-// "server" object of Resources/settings.json, overridden by MENDREL_SERVER_ADDRESS and
-// MENDREL_SERVER_AUTHORITY (the local server of ./run, tests).
+// "server" object of Resources/settings.json, overridden by MENDREL_SERVER_URL and
+// MENDREL_SERVER_AUTHORITY. For the local default address without an authority named, the local
+// server's own (server/ca.pem in the game's data folder) is trusted when it exists.
 #pragma once
 
 #include <filesystem>

@@ -33,14 +33,15 @@ std::filesystem::path Options::DefaultDataDir() {
 
 std::string Options::Usage() {
     return "usage: mendrel-server [serve] [--data-dir DIR] [--port N] [--listen ADDR] [--cert FILE --key FILE]\n"
-           "                      [--db FILE|postgresql://...] [--public-host NAME] [--threads N]\n"
-           "                      [--rate-limit N] [--plain-http]\n"
+           "                      [--db FILE|postgresql://...] [--db-connections N] [--public-host NAME] [--threads N]\n"
+           "                      [--rate-limit N] [--trust-proxy] [--plain-http]\n"
            "       mendrel-server add-admin NAME [--data-dir DIR] [--db ...]   (password on standard input)\n"
            "       mendrel-server publish-release --version V --apk-url URL [--notes TEXT] [--version-code N]\n"
            "                      [--public-host NAME] [--data-dir DIR] [--db ...]\n"
            "Without --cert/--key the server makes a local authority DIR/ca.pem and a certificate for\n"
            "127.0.0.1 and localhost. --plain-http (tests only) speaks HTTP on a loopback address.\n"
-           "--rate-limit is the requests per second allowed per token (0: no limit; default 10).\n";
+           "--rate-limit is the requests per second allowed per token (0: no limit; default 10).\n"
+           "--trust-proxy: behind a proxy on this machine, throttle by the last X-Forwarded-For address.\n";
 }
 
 Options Options::Parse(const std::vector<std::string>& args) {
@@ -73,6 +74,10 @@ Options Options::Parse(const std::vector<std::string>& args) {
             options.server.plainHttp = true;
             continue;
         }
+        if (option == "--trust-proxy") {
+            options.server.trustProxy = true;
+            continue;
+        }
         if (i + 1 >= args.size()) throw std::invalid_argument(option + " needs a value");
         const std::string& value = args[++i];
         if (option == "--data-dir") options.server.dataDir = value;
@@ -83,6 +88,7 @@ Options Options::Parse(const std::vector<std::string>& args) {
         else if (option == "--db") options.server.database = value;
         else if (option == "--public-host") options.server.publicHost = value;
         else if (option == "--threads") options.server.threads = ToInt(option, value, 1, 1024);
+        else if (option == "--db-connections") options.server.connections = ToInt(option, value, 1, 1024);
         else if (option == "--rate-limit") options.server.limits.requestsPerSecond = ToInt(option, value, 0, 1000000);
         else if (option == "--version") { options.release.version = value; versionGiven = true; }
         else if (option == "--apk-url") { options.release.apkUrl = value; urlGiven = true; }

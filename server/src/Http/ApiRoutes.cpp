@@ -67,20 +67,27 @@ void SendSignedIn(ServerContext& context, DbConnection& db, httplib::Response& r
     SendOk(res, {{"token", token}, {"profile", ProfileJson(*account)}});
 }
 
+// Registration and sign-in give their database connection back while Argon2id runs, so a burst of
+// sign-ins waiting for a hashing slot never holds the connections other requests need.
 void Register(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
     const auto body = ParseBody(req.body);
     const std::string username = TextMember(body, "username");
     const std::string password = TextMember(body, "password");
     const std::int64_t now = context.Now();
-    auto db = context.database().Acquire();
-    if (const auto wait = LoginThrottle::RegistrationWait(*db, context.config().limits, req.remote_addr, now))
-        throw Refusal{429, Texts::TooManyAttempts, wait};
-    const std::size_t length = CodePoints(password);
-    if (!ValidUsername(username) || length < 10 || length > 128) throw Refusal{422, Texts::RegisterRules, std::nullopt};
-    LoginThrottle::RecordRegistration(*db, req.remote_addr, now);
-    if (AccountRepository::FindCredentials(*db, username)) throw Refusal{409, Texts::NameTaken, std::nullopt};
+    const std::string address = context.ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"));
+    {
+        auto db = context.database().Acquire();
+        if (const auto wait = LoginThrottle::RegistrationWait(*db, context.config().limits, address, now))
+            throw Refusal{429, Texts::TooManyAttempts, wait};
+        const std::size_t length = CodePoints(password);
+        if (!ValidUsername(username) || length < 10 || length > 128)
+            throw Refusal{422, Texts::RegisterRules, std::nullopt};
+        LoginThrottle::RecordRegistration(*db, address, now);
+        if (AccountRepository::FindCredentials(*db, username)) throw Refusal{409, Texts::NameTaken, std::nullopt};
+    }
     const auto hash = context.hasher().Hash(password);
     if (!hash) throw Refusal{503, Texts::ServerBusy, 1};
+    auto db = context.database().Acquire();
     const auto id = AccountRepository::Create(*db, username, *hash, now);
     if (!id) throw Refusal{409, Texts::NameTaken, std::nullopt};
     SendSignedIn(context, *db, res, *id);
@@ -92,21 +99,27 @@ void Login(ServerContext& context, const httplib::Request& req, httplib::Respons
     const std::string password = TextMember(body, "password");
     const std::string nameKey = AccountRepository::NameKey(username);
     const std::int64_t now = context.Now();
-    auto db = context.database().Acquire();
-    if (const auto wait = LoginThrottle::SignInWait(*db, context.config().limits, nameKey, req.remote_addr, now))
-        throw Refusal{429, Texts::TooManyAttempts, wait};
-    const auto credentials = AccountRepository::FindCredentials(*db, username);
+    const std::string address = context.ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"));
+    std::optional<AccountRepository::Credentials> credentials;
+    {
+        auto db = context.database().Acquire();
+        if (const auto wait = LoginThrottle::SignInWait(*db, context.config().limits, nameKey, address, now))
+            throw Refusal{429, Texts::TooManyAttempts, wait};
+        credentials = AccountRepository::FindCredentials(*db, username);
+    }
     auto& hasher = context.hasher();
     const auto verdict = credentials ? hasher.Verify(credentials->passwordHash, password) : hasher.VerifyNobody(password);
     if (verdict == PasswordHasher::Verdict::Busy) throw Refusal{503, Texts::ServerBusy, 1};
+    std::optional<std::string> rehashed;
+    if (verdict == PasswordHasher::Verdict::Match && PasswordHasher::NeedsRehash(credentials->passwordHash))
+        rehashed = hasher.Hash(password);
+    auto db = context.database().Acquire();
     if (verdict == PasswordHasher::Verdict::Mismatch) {
-        LoginThrottle::RecordFailure(*db, nameKey, req.remote_addr, now);
+        LoginThrottle::RecordFailure(*db, nameKey, address, now);
         throw Refusal{401, Texts::BadCredentials, std::nullopt};
     }
     LoginThrottle::ClearName(*db, nameKey);
-    if (PasswordHasher::NeedsRehash(credentials->passwordHash)) {
-        if (const auto rehashed = hasher.Hash(password)) AccountRepository::SetPasswordHash(*db, credentials->id, *rehashed);
-    }
+    if (rehashed) AccountRepository::SetPasswordHash(*db, credentials->id, *rehashed);
     SendSignedIn(context, *db, res, credentials->id);
 }
 
@@ -189,6 +202,7 @@ void Dispatch(ServerContext& context, const httplib::Request& req, httplib::Resp
         return SendError(res, 405, Texts::UnknownRequest);
     }
     try {
+        if (req.body.size() > MaxBodyBytes) throw Refusal{413, Texts::BodyTooLarge, std::nullopt};
         found->second.handler(context, req, res);
     } catch (const Refusal& refusal) {
         SendError(res, refusal.status, refusal.text, refusal.retryAfter);

@@ -76,14 +76,16 @@ void HttpServer::Configure() {
     httplib::Server& http = *_http;
     const int threads = _context.config().threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
-    http.set_payload_max_length(MaxBodyBytes);
+    // Bodies up to ReadBodyBytes are read whole and then refused (413) beyond MaxBodyBytes, so the client
+    // is not cut off mid-send and sees the refusal; larger ones are refused unread.
+    http.set_payload_max_length(ReadBodyBytes);
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
     http.set_keep_alive_timeout(5);
     http.set_keep_alive_max_count(1000);
     http.set_tcp_nodelay(true);
 
-    // Refused before the body is read: oversized, chunked or compressed bodies.
+    // Refused before the body is read: huge, chunked or compressed bodies.
     http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
         const auto refuse = [&](int status) {
             res.set_header("Connection", "close");
@@ -91,7 +93,7 @@ void HttpServer::Configure() {
             return httplib::Server::HandlerResponse::Handled;
         };
         const std::string length = req.get_header_value("Content-Length");
-        if (!length.empty() && (length.size() > 9 || std::stoull(length) > MaxBodyBytes)) return refuse(413);
+        if (!length.empty() && (length.size() > 9 || std::stoull(length) > ReadBodyBytes)) return refuse(413);
         if (req.has_header("Transfer-Encoding")) return refuse(411);
         const std::string encoding = req.get_header_value("Content-Encoding");
         if (!encoding.empty() && encoding != "identity") return refuse(415);
@@ -120,7 +122,7 @@ void HttpServer::Configure() {
         SendError(res, 500, Texts::ServerError);
     });
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        std::string line = req.method + " " + req.path;
+        std::string line = req.method.empty() ? std::string("unreadable request") : req.method + " " + req.path;
         if (req.has_param("route")) line += " route=" + req.get_param_value("route").substr(0, 40);
         Log::Line(line + " " + std::to_string(res.status));
     });
@@ -130,7 +132,8 @@ void HttpServer::Configure() {
     InstallReleaseRoutes(http, _context);
     const auto packages = _context.config().dataDir / "releases";
     std::filesystem::create_directories(packages);
-    http.set_mount_point("/mendrel-match/releases", packages.string());
+    http.set_mount_point("/mendrel-match/releases", packages.string(), {{"Cache-Control", "no-cache"}});
+    http.set_file_extension_and_mimetype_mapping("apk", "application/vnd.android.package-archive");
 }
 
 int HttpServer::Bind() {

@@ -31,5 +31,6 @@ std::string TextMember(const nlohmann::json& body, const char* name);
 std::int64_t IntMember(const nlohmann::json& body, const char* name);
 
 inline constexpr std::size_t MaxBodyBytes = 16 * 1024;
+inline constexpr std::size_t ReadBodyBytes = 1024 * 1024;
 
 }  // namespace Match3::Server

@@ -23,7 +23,17 @@ ServerConfig WithClock(ServerConfig config) {
 
 ServerContext::ServerContext(ServerConfig config)
     : _config(WithClock(std::move(config))),
-      _database(DbTarget::Parse(_config.DatabaseText())),
+      _database(DbTarget::Parse(_config.DatabaseText()), _config.connections),
       _limiter(_config.limits.requestsPerSecond) {}
+
+std::string ServerContext::ClientAddress(const std::string& peer, const std::string& forwardedFor) const {
+    const bool fromLoopback = peer == "127.0.0.1" || peer == "::1" || peer == "::ffff:127.0.0.1";
+    if (!_config.trustProxy || !fromLoopback || forwardedFor.empty()) return peer;
+    std::string last = forwardedFor.substr(forwardedFor.rfind(',') + 1);
+    const auto first = last.find_first_not_of(' ');
+    if (first == std::string::npos) return peer;
+    last = last.substr(first, last.find_last_not_of(' ') - first + 1);
+    return last.size() <= 64 ? last : peer;
+}
 
 }  // namespace Match3::Server

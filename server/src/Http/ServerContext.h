@@ -29,6 +29,11 @@ struct ServerConfig {
     // address, or 127.0.0.1 when listening on every address.
     std::string publicHost;
     int threads = 64;
+    // Behind a reverse proxy on this machine: the client's address is the last X-Forwarded-For entry
+    // of requests that come from loopback.
+    bool trustProxy = false;
+    // Database connections open at once in this process.
+    int connections = 16;
     ThrottleLimits limits;
     // Empty: the system clock. Tests set one of their own.
     std::shared_ptr<Platform::UtcClock> clock;
@@ -46,6 +51,8 @@ public:
     PasswordHasher& hasher() { return _hasher; }
     RequestRateLimiter& limiter() { return _limiter; }
     std::int64_t Now() const { return _config.clock->UnixSeconds(); }
+    // The address throttles count by.
+    std::string ClientAddress(const std::string& peer, const std::string& forwardedFor) const;
 
 private:
     ServerConfig _config;
