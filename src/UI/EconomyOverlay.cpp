@@ -232,6 +232,7 @@ void EconomyOverlay::Awake() {
 
 void EconomyOverlay::Start() {
     auto root = Object().CreateChild(RootName);
+    built = root;
     auto surface = root->AddComponent<Platform::Canvas>();
     surface->SetSortOrder(SortOrder);
     auto scaler = root->AddComponent<Platform::CanvasScaler>();
@@ -300,7 +301,8 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
     Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
            Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, 10); }));
     Button(box, ChatLabel, {0.5f, 0.15f}, {780.0f, 90.0f}, Bound(&EconomyOverlay::OpenChat));
-    notice = Label(box, "", {0.5f, 0.105f}, {790.0f, 35.0f}, 28.0f, {0.8f, 1.0f, 1.0f, 1.0f});
+    // Between the chat and close buttons: a 28-unit line at 0.105 would run into the close button.
+    notice = Label(box, "", {0.5f, 0.111f}, {790.0f, 26.0f}, 23.0f, {0.8f, 1.0f, 1.0f, 1.0f});
     Button(box, CloseLabel, {0.5f, 0.07f}, {780.0f, 90.0f}, Bound(&EconomyOverlay::Close));
 
     dialog->SetActive(false);
@@ -333,6 +335,8 @@ void EconomyOverlay::Update() {
 
 void EconomyOverlay::OnDestroy() {
     if (CurrentSlot().lock().get() == this) CurrentSlot().reset();
+    // What it built goes with it.
+    if (auto root = built.lock()) root->Destroy();
 }
 
 // --- Status and dialog ---

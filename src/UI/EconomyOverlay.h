@@ -151,6 +151,7 @@ private:
     };
 
     std::shared_ptr<Blocker> blocker = std::make_shared<Blocker>();
+    std::weak_ptr<Platform::GameObject> built;
     std::weak_ptr<Platform::Canvas> canvas;
     std::weak_ptr<Platform::GameObject> modal;
     std::weak_ptr<Platform::GameObject> panel;
