@@ -189,8 +189,9 @@ void GameShell::BuildHome() {
 
 void GameShell::Update() {
     if (const auto notice = updateNotice.lock()) {
-        // Shown only when a release client reports a newer release; there is none in this build.
-        if (notice->ActiveSelf()) notice->SetActive(false);
+        // Shown exactly while a release client reports a newer release; this build has none.
+        constexpr bool releaseAvailable = false;
+        if (notice->ActiveSelf() != releaseAvailable) notice->SetActive(releaseAvailable);
     }
     if (const auto line = status.lock()) {
         std::string text = "CAN " + std::to_string(Data::MendrelEconomy::Lives()) + "/5     ELMAS " +
