@@ -5,6 +5,9 @@
 // mostly blasts, chained activations, effects, falls and refills; a level that ends is started again
 // between two timed frames. Update (Engine::Step with drawing off) and the software render (RenderNow)
 // are timed apart; the counters give the median and 99th percentile of each and of their sum, in ms.
+// The level's interface is on screen (HUD bar, goal strip, store overlay with its toolbar and guidance
+// line, level guide): text_rasters counts the text pictures made during the timed frames, against
+// text_changes, the label texts that changed between two frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Core/EventBus.h"
@@ -26,7 +30,11 @@
 #include "Platform/Storage/ResourceStore.h"
 #include "Platform/System/Random.h"
 #include "Scenes/GameScenes.h"
+#include "Platform/Text/TextBlock.h"
+#include "UI/EconomyOverlay.h"
+#include "UI/LevelUIController.h"
 #include "UI/MendrelPresentation.h"
+#include "UI/ModernHud.h"
 
 namespace {
 
@@ -162,6 +170,27 @@ public:
         return true;
     }
 
+    // The texts of the interface's labels the player sees during play.
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        if (const auto hud = engine->FindFirst<UI::ModernHud>()) {
+            for (const auto& label : {hud->LevelLabel(), hud->GoalsLabel(), hud->MovesLabel()}) {
+                texts.push_back(label ? label->Text() : "");
+            }
+        }
+        if (const auto overlay = UI::EconomyOverlay::Current()) {
+            for (const auto& label : {overlay->GuidanceText(), overlay->LivesLabel(), overlay->BalanceLabel()}) {
+                texts.push_back(label ? label->Text() : "");
+            }
+        }
+        if (const auto controller = engine->FindFirst<UI::LevelUIController>()) {
+            for (const auto& [type, entry] : controller->GoalEntries()) {
+                texts.push_back(entry && entry->CountText() ? entry->CountText()->Text() : "");
+            }
+        }
+        return texts;
+    }
+
     std::unique_ptr<Platform::Engine> engine;
     Activity activity;
 };
@@ -175,12 +204,18 @@ void LevelFrames(benchmark::State& state, bool withChains) {
     std::int64_t activations = 0;
     std::int64_t pops = 0;
     std::int64_t restarts = 0;
+    std::int64_t rasters = 0;
+    std::int64_t textChanges = 0;
     for (auto _ : state) {
         LevelRun run;
         if (!run.Idle()) {
             state.SkipWithError("the level did not come up");
             return;
         }
+        run.engine->RenderNow();  // every label's first picture is made before the timed frames
+        const std::int64_t rastersBefore = Platform::TextBlock::TotalRasterCount();
+        std::int64_t changes = 0;
+        auto shown = run.Texts();
         for (int i = 0; i < TimedFrames; ++i) {
             // The next chain starts as soon as the last has settled (outside the timed frame).
             run.RestartIfOver();
@@ -194,10 +229,15 @@ void LevelFrames(benchmark::State& state, bool withChains) {
             if (i == 40 && update.size() == 40) {
                 if (const char* shot = std::getenv("MENDREL_BENCH_SHOT")) run.engine->GetGraphics().SaveScreenshot(shot);
             }
+            const auto now = run.Texts();
+            for (std::size_t k = 0; k < now.size() && k < shown.size(); ++k) changes += now[k] != shown[k] ? 1 : 0;
+            shown = now;
             update.push_back(Milliseconds(stepped - begin));
             render.push_back(Milliseconds(drawn - stepped));
             frame.push_back(Milliseconds(drawn - begin));
         }
+        rasters += Platform::TextBlock::TotalRasterCount() - rastersBefore;
+        textChanges += changes;
         chains += run.activity.chains;
         activations += run.activity.activations;
         pops += run.activity.pops;
@@ -218,6 +258,8 @@ void LevelFrames(benchmark::State& state, bool withChains) {
     state.counters["activations"] = static_cast<double>(activations) / runs;
     state.counters["pops"] = static_cast<double>(pops) / runs;
     state.counters["restarts"] = static_cast<double>(restarts) / runs;
+    state.counters["text_rasters"] = static_cast<double>(rasters) / runs;
+    state.counters["text_changes"] = static_cast<double>(textChanges) / runs;
 }
 
 void BM_LevelChainFrames(benchmark::State& state) { LevelFrames(state, true); }

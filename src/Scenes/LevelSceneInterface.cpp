@@ -123,10 +123,10 @@ void AddPopups(Platform::Scene& scene, UI::LevelUIController& controller) {
         const float size = place.x == 0.5f ? 250.0f : 200.0f;
         stars.push_back(Picture(winPanel, "Star", place, {size, size}, "Mendrel/Star")->Object().shared_from_this());
     }
-    Heading(winPanel, "Bolum tamamlandi: 1 yildiz + 5 elmas", {0.5f, 0.42f}, {800.0f, 90.0f}, 36.0f, White);
-    auto next = EconomyOverlay::Button(winPanel, "SIRADAKI BOLUM", {0.5f, 0.25f}, {720.0f, 140.0f},
+    Heading(winPanel, "Bolum tamamlandi: 1 yildiz + 5 elmas", {0.5f, 0.44f}, {800.0f, 90.0f}, 36.0f, White);
+    auto next = EconomyOverlay::Button(winPanel, "SIRADAKI BOLUM", {0.5f, 0.29f}, {720.0f, 140.0f},
                                        call(&UI::LevelUIController::OnNextLevelClicked));
-    EconomyOverlay::Button(winPanel, "ANA MENU", {0.5f, 0.1f}, {720.0f, 110.0f}, call(&UI::LevelUIController::OnHomeClicked));
+    EconomyOverlay::Button(winPanel, "ANA MENU", {0.5f, 0.15f}, {720.0f, 110.0f}, call(&UI::LevelUIController::OnHomeClicked));
     controller.SetWinPopup(win, std::move(stars), next);
 
     auto [lose, losePanel] = MakePopup(root, "Lose popup");
@@ -135,7 +135,7 @@ void AddPopups(Platform::Scene& scene, UI::LevelUIController& controller) {
             White);
     auto retry = EconomyOverlay::Button(losePanel, "YENIDEN DENE", {0.5f, 0.3f}, {720.0f, 140.0f},
                                         call(&UI::LevelUIController::OnRetryClicked));
-    EconomyOverlay::Button(losePanel, "ANA MENU", {0.5f, 0.13f}, {720.0f, 110.0f},
+    EconomyOverlay::Button(losePanel, "ANA MENU", {0.5f, 0.15f}, {720.0f, 110.0f},
                            call(&UI::LevelUIController::OnHomeClicked));
     controller.SetLosePopup(lose, retry);
 }

@@ -10,6 +10,7 @@
 #include "Core/ServiceLocator.h"
 #include "Core/TransitionManager.h"
 #include "Core/ZeroTimeBoardView.h"
+#include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "GameLogic/BoardController.h"
 #include "GameLogic/GoalTracker.h"
@@ -23,6 +24,7 @@
 #include "Scenes/GameScenes.h"
 #include "Tools/EventRecorder.h"
 #include "Tools/LevelSource.h"
+#include "UI/EconomyOverlay.h"
 
 namespace Match3::Tools {
 namespace {
@@ -62,7 +64,9 @@ void LevelSession::Begin(const LevelSource& level, std::uint64_t seed, int strea
     // An in-memory store: a run never reads or writes the player's saved progress.
     auto prefs = std::make_shared<Platform::PreferenceStore>(std::filesystem::path());
     prefs->SetInt(Data::MendrelRewards::StreakKey, streak);
+    prefs->SetInt(Data::MendrelEconomy::GemsKey, Diamonds);
     Platform::PreferenceStore::SetCurrent(prefs);
+    Data::MendrelEconomy::Reload();
     Grid::CellTypeParser::Seed(seed);
     Platform::Random::SetProcessSeed(seed);
 
@@ -85,6 +89,7 @@ void LevelSession::Begin(const LevelSource& level, std::uint64_t seed, int strea
     }
     _model = coordinator->Model();
     StepUntilSettled("the initial settle");
+    _readyFrame = _frames;
 }
 
 void LevelSession::OnSceneLoaded() {
@@ -97,6 +102,8 @@ void LevelSession::OnSceneLoaded() {
     Core::EventBus::Subscribe<Core::GameWonEvent>(this, &LevelSession::OnWon);
     Core::EventBus::Subscribe<Core::GameLostEvent>(this, &LevelSession::OnLost);
     if (_recorder != nullptr) _recorder->Attach();
+    // The level's store, which sells and places boosters (its interface is built but never drawn).
+    if (_kind == SceneKind::Game) _engine->ActiveScene().CreateObject("Store")->AddComponent<UI::EconomyOverlay>();
 }
 
 bool LevelSession::Idle() const {
@@ -122,6 +129,60 @@ void LevelSession::Swipe(Grid::CellPos from, Grid::CellPos to) {
 void LevelSession::Tap(Grid::CellPos cell) {
     Core::EventBus::Publish(Core::TappedEvent{cell});
     StepUntilSettled("the turn");
+}
+
+void LevelSession::StepToFrame(int frame) {
+    while (InputFrame() < frame) {
+        _engine->Step(FixedStep);
+        ++_frames;
+    }
+}
+
+void LevelSession::SwipeAt(int frame, Grid::CellPos from, Grid::CellPos to) {
+    StepToFrame(frame);
+    Core::EventBus::Publish(Core::SwipedEvent{from, to});
+}
+
+void LevelSession::TapAt(int frame, Grid::CellPos cell) {
+    StepToFrame(frame);
+    Core::EventBus::Publish(Core::TappedEvent{cell});
+}
+
+std::string LevelSession::Place(Grid::CellType type, Grid::CellPos cell, std::optional<int> atFrame) {
+    if (atFrame) {
+        StepToFrame(*atFrame);
+    } else {
+        StepUntilSettled("the turn");
+    }
+    const auto store = UI::EconomyOverlay::Current();
+    if (!store) throw std::logic_error("LevelSession: the level has no store");
+    // The store closes its dialog when arming, and its toolbar buttons are always up in the level.
+    store->Arm(type, UI::EconomyOverlay::Price(type));
+    if (store->PendingBooster() != type) {
+        // Refused before the tap: the failure dialog answers in its notice, the toolbar in the line.
+        const auto said = store->IsFailureDialog() ? store->Notice() : store->GuidanceText();
+        return said ? said->Text() : "not armed";
+    }
+    Core::EventBus::Publish(Core::TappedEvent{cell});
+    if (!store->PendingBooster()) return {};
+    // Refused (or dropped by a board that is no longer playing): the store keeps it armed; give it up.
+    const std::string why = store->GuidanceText() ? store->GuidanceText()->Text() : "refused";
+    store->Arm(type, UI::EconomyOverlay::Price(type));
+    return why;
+}
+
+void LevelSession::Continue(int amount, std::optional<int> atFrame) {
+    if (atFrame) StepToFrame(*atFrame);
+    const auto controller = _controller.lock();
+    if (!controller) throw std::logic_error("LevelSession: no level has begun");
+    _lost = false;
+    controller->ContinueWithMoves(amount);
+    // The bought moves close the failure dialog (as the store's own five-move button does).
+    if (const auto store = UI::EconomyOverlay::Current(); store && store->DialogOpen()) {
+        store->ShowShop("");
+        store->Close();
+    }
+    if (!atFrame) StepUntilSettled("the turn");
 }
 
 const Grid::GridModel& LevelSession::Model() const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Core/Events.h"
@@ -49,6 +50,23 @@ public:
     void Swipe(Grid::CellPos from, Grid::CellPos to);
     void Tap(Grid::CellPos cell);
 
+    // Steps until `frame` frames have run since the initial settle ended (none when past it), then
+    // publishes the input without waiting: during a turn a swipe waits in the turn engine's one-slot
+    // queue and a tap is dropped, as a player's would be.
+    void SwipeAt(int frame, Grid::CellPos from, Grid::CellPos to);
+    void TapAt(int frame, Grid::CellPos cell);
+    // Buys `type` in the level's store and taps `cell` for it, as a player places a booster. Returns
+    // the store's refusal (its guidance text) when it was not placed, else an empty text.
+    std::string Place(Grid::CellType type, Grid::CellPos cell, std::optional<int> atFrame = std::nullopt);
+    // Five (or `amount`) more moves for a lost level, as the failure dialog sells them.
+    void Continue(int amount, std::optional<int> atFrame = std::nullopt);
+    // Steps until the board is idle, won or lost (after timed input).
+    void Settle() { StepUntilSettled("the turn"); }
+    // Frames run since the initial settle ended.
+    std::int64_t InputFrame() const { return _frames - _readyFrame; }
+    // Trial diamonds the run starts with, for bought boosters.
+    static constexpr int Diamonds = 10000;
+
     bool Won() const { return _won; }
     bool Lost() const { return _lost; }
     bool Idle() const;
@@ -63,6 +81,7 @@ private:
     void OnLost(const Core::GameLostEvent&) { _lost = true; }
     void OnSceneLoaded();
     void StepUntilSettled(const std::string& what);
+    void StepToFrame(int frame);
 
     SceneKind _kind;
     std::unique_ptr<Platform::Engine> _engine;
@@ -73,6 +92,7 @@ private:
     bool _won = false;
     bool _lost = false;
     std::int64_t _frames = 0;
+    std::int64_t _readyFrame = 0;
 };
 
 }  // namespace Match3::Tools

@@ -32,6 +32,21 @@ bool ParsePos(std::string_view token, Grid::CellPos& out) {
     return ParseInt(token.substr(0, comma), out.x) && ParseInt(token.substr(comma + 1), out.y);
 }
 
+// The five power-ups the store sells, by their type names or their store names.
+std::optional<Grid::CellType> ParseBooster(const std::string& word) {
+    using Grid::CellType;
+    for (const CellType type : {CellType::HorizontalRocket, CellType::VerticalRocket, CellType::TNT, CellType::LightBall,
+                                CellType::Lightning}) {
+        if (word == Grid::ToString(type)) return type;
+    }
+    if (word == "rocket") return CellType::HorizontalRocket;
+    if (word == "vertical") return CellType::VerticalRocket;
+    if (word == "bomb") return CellType::TNT;
+    if (word == "orb") return CellType::LightBall;
+    if (word == "lightning") return CellType::Lightning;
+    return std::nullopt;
+}
+
 [[noreturn]] void Fail(const ScriptedMove& move, const std::string& why) {
     throw std::invalid_argument(move.Name() + " is malformed: " + why);
 }
@@ -44,6 +59,7 @@ std::vector<ScriptedMove> ParseMoves(std::string_view script) {
     std::vector<ScriptedMove> moves;
     std::size_t start = 0;
     int index = 0;
+    int lastFrame = -1;
     while (start <= script.size()) {
         const auto end = std::min(script.find(';', start), script.size());
         const std::string text = Trim(script.substr(start, end - start));
@@ -57,6 +73,17 @@ std::vector<ScriptedMove> ParseMoves(std::string_view script) {
         std::string verb;
         std::vector<std::string> args;
         words >> verb;
+        if (!verb.empty() && verb[0] == '@') {
+            int frame = 0;
+            if (!ParseInt(std::string_view(verb).substr(1), frame) || frame < 0) {
+                Fail(move, "\"" + verb + "\" is not a frame @N with N 0 or more");
+            }
+            if (frame < lastFrame) Fail(move, "frame " + std::to_string(frame) + " comes before an earlier move's");
+            lastFrame = frame;
+            move.atFrame = frame;
+            verb.clear();
+            words >> verb;
+        }
         for (std::string word; words >> word;) args.push_back(word);
 
         if (verb == "swap") {
@@ -75,8 +102,23 @@ std::vector<ScriptedMove> ParseMoves(std::string_view script) {
             if (args.size() != 1) Fail(move, "a tap takes one cell, as in \"tap 3,2\"");
             if (!ParsePos(args[0], move.from)) Fail(move, "\"" + args[0] + "\" is not a cell X,Y");
             move.to = move.from;
+        } else if (verb == "place") {
+            move.kind = ScriptedMove::Kind::Place;
+            if (args.size() != 2) Fail(move, "a place takes a booster and a cell, as in \"place TNT 3,2\"");
+            const auto booster = ParseBooster(args[0]);
+            if (!booster) {
+                Fail(move, "\"" + args[0] + "\" is not a booster (HorizontalRocket, VerticalRocket, TNT, LightBall, Lightning)");
+            }
+            move.booster = *booster;
+            if (!ParsePos(args[1], move.from)) Fail(move, "\"" + args[1] + "\" is not a cell X,Y");
+            move.to = move.from;
+        } else if (verb == "continue") {
+            move.kind = ScriptedMove::Kind::Continue;
+            if (args.size() != 1 || !ParseInt(args[0], move.amount) || move.amount < 1 || move.amount > 1000) {
+                Fail(move, "a continue takes a number of moves 1..1000, as in \"continue 5\"");
+            }
         } else {
-            Fail(move, "unknown verb \"" + verb + "\" (use swap or tap)");
+            Fail(move, "unknown verb \"" + verb + "\" (use swap, tap, place or continue)");
         }
         moves.push_back(std::move(move));
     }

@@ -25,6 +25,7 @@ void Flush(EventRecorder& recorder, std::ostream& out) {
 // Checked for every move before the first is played.
 void CheckOnBoard(const std::vector<ScriptedMove>& moves, const Grid::LevelData& data) {
     for (const auto& move : moves) {
+        if (move.kind == ScriptedMove::Kind::Continue) continue;
         const Grid::CellPos p = move.from;
         if (p.x < 0 || p.y < 0 || p.x >= data.grid_width || p.y >= data.grid_height) {
             throw std::invalid_argument(move.Name() + " starts at " + p.ToString() + ", outside the " +
@@ -54,17 +55,47 @@ void RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& er
     Flush(recorder, out);
 
     for (const auto& move : moves) {
-        if (session.Won() || session.Lost()) {
+        const bool timed = move.atFrame.has_value();
+        if (timed && *move.atFrame < session.InputFrame()) {
+            err << "mendrel-tool: " << move.Name() << " is given at frame " << session.InputFrame()
+                << ", the earlier moves ran past frame " << *move.atFrame << "\n";
+        }
+        if (!timed && move.kind != ScriptedMove::Kind::Continue && (session.Won() || session.Lost())) {
             err << "mendrel-tool: " << move.Name() << " comes after the level was " << (session.Won() ? "won" : "lost")
                 << "; the board ignores it\n";
         }
-        if (move.kind == ScriptedMove::Kind::Swap) {
-            session.Swipe(move.from, move.to);
-        } else {
-            session.Tap(move.from);
+        switch (move.kind) {
+            case ScriptedMove::Kind::Swap:
+                if (timed) {
+                    session.SwipeAt(*move.atFrame, move.from, move.to);
+                } else {
+                    session.Swipe(move.from, move.to);
+                }
+                break;
+            case ScriptedMove::Kind::Tap:
+                if (timed) {
+                    session.TapAt(*move.atFrame, move.from);
+                } else {
+                    session.Tap(move.from);
+                }
+                break;
+            case ScriptedMove::Kind::Place:
+                if (const std::string refused = session.Place(move.booster, move.from, move.atFrame); !refused.empty()) {
+                    err << "mendrel-tool: " << move.Name() << " was not placed: " << refused << "\n";
+                }
+                break;
+            case ScriptedMove::Kind::Continue:
+                if (!session.Lost()) {
+                    err << "mendrel-tool: " << move.Name() << " comes while the level is not lost; the moves are added\n";
+                }
+                session.Continue(move.amount, move.atFrame);
+                break;
         }
         Flush(recorder, out);
     }
+    // Timed input may leave a turn running: it plays to its end.
+    session.Settle();
+    Flush(recorder, out);
 
     Json grid = Json::array();
     for (const auto& row : DumpRows(session.Model())) grid.push_back(row);

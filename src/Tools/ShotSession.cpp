@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "App/Application.h"
+#include "Core/EventBus.h"
+#include "Core/LevelSceneCoordinator.h"
 #include "Core/TransitionManager.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/SaveSystem.h"
@@ -16,11 +18,13 @@
 #include "Platform/System/Random.h"
 #include "Platform/Text/TextLabel.h"
 #include "Platform/UI/PointerEvents.h"
+#include "Tools/Bot.h"
+#include "Tools/BotMoves.h"
 #include "UI/EconomyOverlay.h"
 
 namespace Match3::Tools {
 
-ShotSession::ShotSession(const Setup& setup) {
+ShotSession::ShotSession(const Setup& setup) : _seed(setup.seed) {
     // An in-memory store: the gallery never reads or writes the player's progress.
     _prefs = std::make_shared<Platform::PreferenceStore>(std::filesystem::path());
     _prefs->SetInt(Data::SaveSystem::KEY_LEVEL, setup.level);
@@ -37,12 +41,21 @@ ShotSession::ShotSession(const Setup& setup) {
 }
 
 ShotSession::~ShotSession() {
+    Core::EventBus::Unsubscribe(this, &ShotSession::OnWon);
+    Core::EventBus::Unsubscribe(this, &ShotSession::OnLost);
     _engine.reset();
     Data::MendrelEconomy::Reload();
 }
 
 void ShotSession::Boot(const std::string& scene) {
+    // A level is entered as the play button enters it: the ledger admits the attempt first.
+    if (scene == Core::TransitionManager::LevelSceneName && !Data::MendrelEconomy::Begin(*_engine)) {
+        throw std::runtime_error("the ledger refused the level attempt");
+    }
     _engine->Boot(scene);
+    // The scene's bootstrapper has emptied the bus.
+    Core::EventBus::Subscribe(this, &ShotSession::OnWon);
+    Core::EventBus::Subscribe(this, &ShotSession::OnLost);
     Step();
     if (scene == Core::TransitionManager::LevelSceneName) StepUntilIdle();
     // Let entrance tweens finish.
@@ -105,12 +118,36 @@ void ShotSession::SwipeCells(Grid::CellPos from, Grid::CellPos to) {
 void ShotSession::TapCell(Grid::CellPos cell) { Tap(CellOnScreen(cell)); }
 
 bool ShotSession::StepUntilIdle(int maxFrames) {
-    for (int i = 0; i < maxFrames; ++i) {
+    for (int i = 0; i < maxFrames && !_won && !_lost; ++i) {
         const auto board = _engine->FindFirst<GameLogic::BoardController>();
         if (board && board->IsIdle()) return true;
         Step();
     }
     return false;
+}
+
+void ShotSession::PlayOut(bool greedy, int maxMoves) {
+    Bot bot(_seed);
+    for (int played = 0; played < maxMoves && !_won && !_lost; ++played) {
+        if (!StepUntilIdle() && !_won && !_lost) throw std::runtime_error("the board never became idle");
+        if (_won || _lost) break;
+        const auto coordinator = _engine->FindFirst<Core::LevelSceneCoordinator>();
+        if (!coordinator || !coordinator->Model()) throw std::runtime_error("no level on the board");
+        std::optional<BotMove> move;
+        if (greedy) {
+            move = bot.Choose(*coordinator->Model());
+        } else if (const auto legal = LegalMoves(*coordinator->Model()); !legal.empty()) {
+            move = legal.front();
+        }
+        if (!move) throw std::runtime_error("no legal move left");
+        if (move->kind == BotMove::Kind::Tap) {
+            TapCell(move->from);
+        } else {
+            SwipeCells(move->from, move->to);
+        }
+    }
+    // The end of the level settles like a turn.
+    Wait(1.0f);
 }
 
 void ShotSession::Save(const std::filesystem::path& file) {

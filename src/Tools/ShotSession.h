@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Core/Events.h"
 #include "Grid/CellPos.h"
 #include "Platform/Math/Vector.h"
 #include "Platform/Storage/PreferenceStore.h"
@@ -57,11 +58,24 @@ public:
     // Draws the current frame and writes it as a PNG; throws std::runtime_error when it cannot.
     void Save(const std::filesystem::path& file);
 
+    // The level's end as the bus told it since Boot.
+    bool Won() const { return _won; }
+    bool Lost() const { return _lost; }
+    // Plays bot moves through pointer input until the level ends or `maxMoves` were played; `greedy`
+    // picks the bot's best move, otherwise the first legal one (a careless player).
+    void PlayOut(bool greedy, int maxMoves = 60);
+
     Platform::Engine& GetEngine() { return *_engine; }
     // The shown button whose label reads `label`, or null.
     std::shared_ptr<Platform::Button> FindButton(const std::string& label);
 
 private:
+    void OnWon(const Core::GameWonEvent&) { _won = true; }
+    void OnLost(const Core::GameLostEvent&) { _lost = true; }
+
+    std::uint64_t _seed;
+    bool _won = false;
+    bool _lost = false;
     std::shared_ptr<Platform::PreferenceStore> _prefs;
     std::unique_ptr<Platform::Engine> _engine;
 };

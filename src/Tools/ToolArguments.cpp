@@ -92,7 +92,7 @@ ReplayOptions ParseReplay(Reader& in) {
     }
     if (!level) throw std::invalid_argument("replay needs --level N|FILE");
     if (!seed) throw std::invalid_argument("replay needs --seed S");
-    if (!moves) throw std::invalid_argument("replay needs --moves \"swap X,Y X,Y; tap X,Y; ...\"");
+    if (!moves) throw std::invalid_argument("replay needs --moves \"swap X,Y X,Y; tap X,Y; place TYPE X,Y; continue N; ...\"");
     return options;
 }
 
@@ -175,9 +175,13 @@ ToolRequest ParseToolArguments(const std::vector<std::string>& args) {
 std::string ToolUsage() {
     return "usage:\n"
            "  mendrel-tool replay --level N|FILE --seed S [--streak K] [--verbose]\n"
-           "                      --moves \"swap X,Y X,Y; tap X,Y; ...\"\n"
+           "                      --moves \"swap X,Y X,Y; tap X,Y; place TYPE X,Y; continue N; ...\"\n"
            "      Plays the moves through the level scene, one after the board is idle again, and prints\n"
-           "      every bus event as one JSON object per line, then {\"final\":{...}}.\n"
+           "      every bus event as one JSON object per line, then {\"final\":{...}}. place buys a\n"
+           "      booster (HorizontalRocket, VerticalRocket, TNT, LightBall, Lightning) in the level's store\n"
+           "      and taps the cell for it (the run has 10000 trial diamonds); continue adds N moves to a lost\n"
+           "      level. \"@FRAME move\" gives a move at that frame after the initial settle without waiting:\n"
+           "      a swipe during a turn waits in the one-slot queue, a tap during a turn is dropped.\n"
            "  mendrel-tool simulate --level N|FILE|all [--runs R] [--seed S] [--streak K] [--markdown]\n"
            "                        [--trace]\n"
            "      Plays whole levels with the greedy bot (default 200 runs, seed 1) and prints per level\n"

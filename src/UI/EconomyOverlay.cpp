@@ -204,6 +204,15 @@ std::string EconomyOverlay::Sku(CellType type) {
     }
 }
 
+int EconomyOverlay::Price(CellType type) {
+    switch (type) {
+        case CellType::TNT: return 20;
+        case CellType::LightBall: return 35;
+        case CellType::Lightning: return 15;
+        default: return 10;
+    }
+}
+
 std::string EconomyOverlay::ChatLink() {
     const auto address = Data::GameSettings::Text(Data::GameSettings::ChatAddressKey);
     const auto seller = Data::GameSettings::Text(Data::GameSettings::ChatSellerKey);
@@ -232,6 +241,7 @@ void EconomyOverlay::Awake() {
 
 void EconomyOverlay::Start() {
     auto root = Object().CreateChild(RootName);
+    built = root;
     auto surface = root->AddComponent<Platform::Canvas>();
     surface->SetSortOrder(SortOrder);
     auto scaler = root->AddComponent<Platform::CanvasScaler>();
@@ -265,9 +275,12 @@ void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
     auto bar = Rect("Booster toolbar", root, {0.5f, 0.105f}, {1040.0f, 130.0f});
     tools = bar;
     const Vec2 size{315.0f, 125.0f};
-    Button(bar, RocketLabel, {0.17f, 0.5f}, size,
-           Bound([](EconomyOverlay& o) { o.Arm(CellType::HorizontalRocket, 10); }));
-    Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) { o.Arm(CellType::TNT, 20); }));
+    rocketButton = Button(bar, RocketLabel, {0.17f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+                       o.Arm(CellType::HorizontalRocket, Price(CellType::HorizontalRocket));
+                   }))->Object().GetComponent<Platform::Image>();
+    bombButton = Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+                     o.Arm(CellType::TNT, Price(CellType::TNT));
+                 }))->Object().GetComponent<Platform::Image>();
     Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.ShowShop("Guclendiriciyi sec, sonra tahtadaki yerine dokun. Elmas ancak gecerli islemde harcanir.");
     }));
@@ -295,12 +308,13 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
     const Vec2 wide{780.0f, 105.0f};
     Button(box, ContinueLabel, {0.5f, 0.67f}, wide, Bound(&EconomyOverlay::Continue));
     Button(box, RefillLabel, {0.5f, 0.56f}, wide, Bound(&EconomyOverlay::Refill));
-    Button(box, LightningLabel, {0.5f, 0.45f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, 15); }));
-    Button(box, LightBallLabel, {0.5f, 0.34f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, 35); }));
+    Button(box, LightningLabel, {0.5f, 0.45f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, Price(CellType::Lightning)); }));
+    Button(box, LightBallLabel, {0.5f, 0.34f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, Price(CellType::LightBall)); }));
     Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
-           Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, 10); }));
+           Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, Price(CellType::VerticalRocket)); }));
     Button(box, ChatLabel, {0.5f, 0.15f}, {780.0f, 90.0f}, Bound(&EconomyOverlay::OpenChat));
-    notice = Label(box, "", {0.5f, 0.105f}, {790.0f, 35.0f}, 28.0f, {0.8f, 1.0f, 1.0f, 1.0f});
+    // Between the chat and close buttons: a 28-unit line at 0.105 would run into the close button.
+    notice = Label(box, "", {0.5f, 0.111f}, {790.0f, 26.0f}, 23.0f, {0.8f, 1.0f, 1.0f, 1.0f});
     Button(box, CloseLabel, {0.5f, 0.07f}, {780.0f, 90.0f}, Bound(&EconomyOverlay::Close));
 
     dialog->SetActive(false);
@@ -324,6 +338,13 @@ void EconomyOverlay::Update() {
     if (auto line = toolMessage.lock()) SetShown(line->Object().weak_from_this(), visible);
     // A shell screen silently cancels an armed booster.
     if (shellBlocked) pendingBooster.reset();
+    // The armed toolbar booster is lit (a flat fallback button keeps its colour).
+    for (const auto& [image, type] : {std::pair{rocketButton, CellType::HorizontalRocket}, std::pair{bombButton, CellType::TNT}}) {
+        const auto picture = image.lock();
+        if (!picture || !picture->GetSprite()) continue;
+        const Color tint = pendingBooster == type ? ArmedTint : White;
+        if (picture->GetColor() != tint) picture->SetColor(tint);
+    }
     const double now = GetEngine().GetTime().RealTime();
     if (now >= nextUpdate) {
         nextUpdate = now + RefreshSeconds;
@@ -333,6 +354,8 @@ void EconomyOverlay::Update() {
 
 void EconomyOverlay::OnDestroy() {
     if (CurrentSlot().lock().get() == this) CurrentSlot().reset();
+    // What it built goes with it.
+    if (auto root = built.lock()) root->Destroy();
 }
 
 // --- Status and dialog ---

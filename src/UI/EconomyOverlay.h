@@ -41,6 +41,7 @@ public:
     static constexpr Platform::Color FallbackGreen{0.2f, 0.55f, 0.18f, 1.0f};
     static constexpr Platform::Color FallbackLabel{0.12f, 0.16f, 0.05f, 1.0f};
     static constexpr Platform::Color White{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr Platform::Color ArmedTint{1.0f, 0.82f, 0.3f, 1.0f};
     // The guidance line lies over the toolbar: its centre's height in screen fractions, its height in units.
     static constexpr float GuidanceAnchorY = 0.16f;
     static constexpr float GuidanceHeight = 65.0f;
@@ -89,8 +90,9 @@ public:
                                                    const std::string& name, Platform::Color colour);
     // The label a built button shows.
     static std::shared_ptr<Platform::TextLabel> ButtonLabel(const Platform::Button& button);
-    // The account SKU of a booster kind.
+    // The account SKU of a booster kind, and its price in the store.
     static std::string Sku(Grid::CellType type);
+    static int Price(Grid::CellType type);
     // The chat link for buying diamonds from the settings; empty when they are missing or unusable.
     static std::string ChatLink();
 
@@ -151,6 +153,7 @@ private:
     };
 
     std::shared_ptr<Blocker> blocker = std::make_shared<Blocker>();
+    std::weak_ptr<Platform::GameObject> built;
     std::weak_ptr<Platform::Canvas> canvas;
     std::weak_ptr<Platform::GameObject> modal;
     std::weak_ptr<Platform::GameObject> panel;
@@ -166,6 +169,9 @@ private:
     std::weak_ptr<Platform::TextLabel> toolMessage;
     std::optional<Grid::CellType> pendingBooster;
     int pendingPrice = 0;
+    // The toolbar's booster buttons, lit while their booster is armed.
+    std::weak_ptr<Platform::Image> rocketButton;
+    std::weak_ptr<Platform::Image> bombButton;
 };
 
 }  // namespace Match3::UI

@@ -213,6 +213,9 @@ void GameShell::Update() {
 }
 
 void GameShell::OnDestroy() {
+    // What the shell built goes with it (its scene may live on without it).
+    if (const auto root = canvas.lock()) root->Destroy();
+    if (const auto estate = Object().GetComponent<EstateArt>()) estate->Destroy();
     // Leaving a scene while paused must not freeze the next one.
     GetEngine().GetTime().SetTimeScale(1.0f);
     BlockedFlag() = false;

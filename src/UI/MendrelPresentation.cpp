@@ -16,6 +16,7 @@
 #include "Platform/UI/RectTransform.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/GameShell.h"
+#include "UI/LevelGuide.h"
 #include "UI/ModernHud.h"
 #include "UI/Tone.h"
 #include "VFX/MendrelEffects.h"
@@ -56,7 +57,7 @@ void MendrelPresentation::AttachInterface() {
     // The store overlay, the shell, the level guide and the HUD bar come first, in this order:
     Object().AddComponent<EconomyOverlay>();
     Object().AddComponent<GameShell>();
-    //   Object().AddComponent<LevelGuide>();  (added here when the guide is written)
+    Object().AddComponent<LevelGuide>();
     Object().AddComponent<ModernHud>();
     Object().AddComponent<VFX::MendrelEffects>();
 }

@@ -91,6 +91,7 @@ void ModernHud::OnEnable() {
 }
 
 void ModernHud::OnDestroy() {
+    if (auto bar = root.lock()) bar->Destroy();
     if (!subscribed) return;
     Core::EventBus::Unsubscribe(this, &ModernHud::Goals);
     Core::EventBus::Unsubscribe(this, &ModernHud::Moves);

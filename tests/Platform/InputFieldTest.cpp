@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
@@ -164,10 +165,15 @@ TEST_F(InputFieldTest, TheLimitCountsCharactersNotBytes) {
 }
 
 TEST_F(InputFieldTest, PasteTakesOneLineUpToTheLimit) {
+    std::vector<std::string> changes;
+    name->AddValueChangedListener([&changes](const std::string& text) { changes.push_back(text); });
     Tap(At({0.5f, 0.61f}));
     engine.GetInput().Paste("kaptan\r\nderya 1234567890123");
     engine.Step(Frame);
     EXPECT_EQ(name->Text(), "kaptanderya 12345678") << "line breaks dropped, cut at 20 characters";
+    // One change for the paste; typing at the limit changes nothing and tells nobody.
+    Type("z");
+    EXPECT_EQ(changes, std::vector<std::string>{"kaptanderya 12345678"});
 }
 
 TEST_F(InputFieldTest, APasswordShowsOneDotPerCharacterAndTheTextStaysAsTyped) {

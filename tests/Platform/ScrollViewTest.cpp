@@ -7,6 +7,7 @@
 #include "Platform/Scene/GameObject.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/PointerEvents.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/ScrollView.h"
@@ -144,6 +145,26 @@ TEST_F(ScrollViewTest, ADragScrollsAndCancelsTheClickOfTheButtonItStartedOn) {
     Move({50.0f, 40.0f});
     Release({50.0f, 40.0f});
     EXPECT_FLOAT_EQ(view->Position(), 0.0f);
+}
+
+TEST_F(ScrollViewTest, ADimmerDrawnOverTheViewKeepsItsDragsAway) {
+    auto dialog = h.Scene().CreateObject("Dialog");
+    dialog->AddComponent<Platform::Canvas>()->SetSortOrder(100);
+    dialog->AddComponent<Platform::PointerEvents>();
+    auto dimmer = Element(dialog, {0.5f, 0.5f}, {100.0f, 100.0f});
+    dimmer->AddComponent<Platform::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.5f});
+    h.engine->Step(Frame);
+    Press({50.0f, 50.0f});
+    Move({50.0f, 90.0f});
+    Release({50.0f, 90.0f});
+    EXPECT_FLOAT_EQ(view->Position(), 0.0f);
+    // Without it the same drag scrolls.
+    dialog->Destroy();
+    h.engine->Step(Frame);
+    Press({50.0f, 50.0f});
+    Move({50.0f, 90.0f});
+    Release({50.0f, 90.0f});
+    EXPECT_FLOAT_EQ(view->Position(), 40.0f);
 }
 
 TEST_F(ScrollViewTest, TheWheelScrollsWhileThePointerIsOverTheView) {

@@ -2,6 +2,7 @@
 // the level loader, and the messages and exit codes of bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -204,6 +205,12 @@ TEST_F(ReplayTest, AMalformedMoveIsNamedAndNothingIsPlayed) {
         {"tap 1,1; swap 0,0 2,0", "move 2 (swap 0,0 2,0)"},  // not neighbours
         {"tap 1,1;; tap 9,0", "move 2 (tap 9,0)"},           // off the 9 x 10 board
         {"swap 0,-1 0,0", "move 1 (swap 0,-1 0,0)"},
+        {"place Box 1,1", "move 1 (place Box 1,1)"},                // not a booster
+        {"place TNT", "move 1 (place TNT)"},
+        {"continue 0", "move 1 (continue 0)"},
+        {"@x swap 1,0 2,0", "move 1 (@x swap 1,0 2,0)"},
+        {"@9 tap 1,1; @3 tap 1,1", "move 2 (@3 tap 1,1)"},          // frames never go back
+        {"tap 1,1; place orb 9,1", "move 2 (place orb 9,1)"},     // off the board
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.moves);
@@ -305,6 +312,55 @@ TEST_F(ReplayTest, ALevelFilePlaysAndTheFinalGridUsesTheCellCodes) {
     EXPECT_TRUE(std::regex_match(bottom, std::regex("[rgby] v2 ice1 bo s"))) << bottom;
     EXPECT_EQ(lines.back()["final"]["MovesRemaining"], 19);
     EXPECT_EQ(lines.back()["final"]["Remaining"], Json::parse(R"({"Box":1,"Vase1":1,"Ice1":1,"Stone":1})"));
+}
+
+// Timed input as a player gives it: a swipe during the running turn waits in the one-slot queue and is
+// played after it; a tap during the turn is dropped (the bought TNT it aims at stays on the board).
+TEST_F(ReplayTest, BoostersContinuesAndTimedMovesReachTheTurnEngine) {
+    const auto file = WriteLevel("fixed.json", FixedLevel);
+    const auto run = RunMendrelTool({"replay", "--level", file, "--seed", "3", "--moves",
+                                     "place TNT 4,6; place TNT 0,0; @0 swap 2,1 2,2; @3 tap 4,6; @5 swap 3,3 4,3"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("move 2 (place TNT 0,0) was not placed: Renkli tas sec. Animasyonun bitmesini bekle."),
+              std::string::npos) << run.err << " (a box is no cube)";
+    const auto lines = run.Json();
+    std::vector<std::string> order;
+    for (const auto& line : lines) {
+        if (!line.contains("event")) continue;
+        const std::string name = line["event"];
+        if (name == "PowerUpCreatedEvent") order.push_back("created " + line["Type"].get<std::string>());
+        if (name == "SwipedEvent") order.push_back("swipe " + std::to_string(line["From"]["x"].get<int>()));
+        if (name == "TappedEvent") order.push_back("tap");
+        if (name == "MovesChangedEvent") order.push_back("moves " + std::to_string(line["Remaining"].get<int>()));
+        if (name == "PowerUpActivatedEvent") order.push_back("fired");
+    }
+    // The store's taps for the two boosters, then the timed input: both swipes are given before the
+    // first turn spends its move, and the second is played after it.
+    ASSERT_GE(order.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 9),
+              (std::vector<std::string>{"moves 20", "tap", "created TNT", "tap", "swipe 2", "tap", "swipe 3", "moves 19",
+                                        "moves 18"}));
+    EXPECT_EQ(std::count(order.begin(), order.end(), "fired"), 0) << "the tap on the TNT during the turn was dropped";
+    EXPECT_EQ(lines.back()["final"]["MovesRemaining"], 18);
+}
+
+TEST_F(ReplayTest, AContinueResumesALostLevel) {
+    std::string oneMove = FixedLevel;
+    oneMove.replace(oneMove.find("\"move_count\": 20"), 16, "\"move_count\": 1");
+    const auto file = WriteLevel("one.json", oneMove);
+    const auto run = RunMendrelTool(
+        {"replay", "--level", file, "--seed", "3", "--moves", "swap 2,1 2,2; swap 3,3 4,3; continue 5; swap 3,3 4,3"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.err.find("move 2 (swap 3,3 4,3) comes after the level was lost"), std::string::npos) << run.err;
+    std::vector<int> moves;
+    bool lost = false;
+    for (const auto& line : run.Json()) {
+        if (line.contains("event") && line["event"] == "MovesChangedEvent") moves.push_back(line["Remaining"]);
+        if (line.contains("event") && line["event"] == "GameLostEvent") lost = true;
+    }
+    EXPECT_TRUE(lost);
+    EXPECT_EQ(moves, (std::vector<int>{1, 0, 5, 4}));
+    EXPECT_EQ(run.Json().back()["final"]["lost"], false);
 }
 
 TEST_F(ReplayTest, TheStreakGivesStarterPowerUpsOnATemporaryStoreOnly) {

@@ -8,7 +8,9 @@
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"
+#include "UI/EstateArt.h"
 #include "UI/ShellFixture.h"
+#include "UI/ShellLink.h"
 
 namespace Match3::UI {
 namespace {
@@ -182,6 +184,20 @@ TEST_F(GameShellTest, LeavingTheLevelWhilePausedLeavesTheNextSceneRunning) {
     EXPECT_EQ(SceneName(), "MainScene");
     EXPECT_EQ(TimeScale(), 1.0f);
     EXPECT_TRUE(GameShell::Blocked()) << "the new home screen covers the main scene";
+}
+
+TEST_F(GameShellTest, AShellThatGoesTakesWhatItBuilt) {
+    StartLevel();
+    TapButton(PauseLabel);
+    Shell()->Destroy();
+    Step(2);
+    EXPECT_EQ(Shell(), nullptr);
+    EXPECT_FALSE(GameShell::Blocked());
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_EQ(game.FindObject(GameShell::CanvasName), nullptr);
+    EXPECT_EQ(game.FindFirst<EstateArt>(), nullptr);
+    EXPECT_EQ(FindButton(PauseLabel), nullptr);
+    EXPECT_EQ(ShellLink::Current(), nullptr) << "the level interface falls back to its own popups";
 }
 
 TEST_F(GameShellTest, VictoryLeadsToTheNextLevelOrAfterTheLastToTheMainScene) {

@@ -101,10 +101,12 @@ TEST_F(PresentationTest, EverySceneLoadGetsExactlyOnePresentation) {
         ASSERT_NE(presentation, nullptr) << next;
         EXPECT_EQ(presentation->Object().Name(), "Mendrel Presentation");
         EXPECT_NE(presentation->Object().GetComponent<VFX::MendrelEffects>(), nullptr);
-        // One presentation and one effects component listen: the earlier scene's have let go.
+        // One presentation and one effects component listen: the earlier scene's have let go. In the
+        // level scene the level guide listens for the win as well.
         engine.Step(Frame);
+        const bool level = std::string(next) == "LevelScene";
         EXPECT_EQ(Core::EventBus::HandlerCount<Core::TilePoppedEvent>(), 2u) << next;
-        EXPECT_EQ(Core::EventBus::HandlerCount<Core::GameWonEvent>(), 1u) << next;
+        EXPECT_EQ(Core::EventBus::HandlerCount<Core::GameWonEvent>(), level ? 2u : 1u) << next;
         EXPECT_EQ(Core::EventBus::HandlerCount<Core::PowerUpActivatedEvent>(), 2u) << next;
         for (const auto& earlier : seen) EXPECT_TRUE(earlier.expired()) << "an earlier scene's presentation lives on";
         seen.push_back(presentation);

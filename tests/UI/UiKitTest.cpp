@@ -197,7 +197,7 @@ TEST_F(TouchTest, TheButtonLookFollowsThePackagedPictures) {
     };
     // The build's resources hold both sheets; an empty folder holds neither.
     Testing::TempDir empty;
-    const auto packaged = std::make_shared<Platform::ResourceStore>(Platform::ResourceStore::Current().Root());
+    const auto packaged = std::make_shared<Platform::ResourceStore>(MENDREL_BUILD_RESOURCES);
     for (const Case& c : {Case{"packaged action sheet", true, EconomyOverlay::White},
                           Case{"no sheet at all", false, EconomyOverlay::FallbackLabel}}) {
         Platform::ResourceStore::SetCurrent(c.actionSheet ? packaged
@@ -217,6 +217,7 @@ TEST_F(TouchTest, TheButtonLookFollowsThePackagedPictures) {
     Platform::ResourceStore::SetCurrent(packaged);
     auto tall = EconomyOverlay::Button(root, "TALL", {0.5f, 0.5f}, {850.0f, 140.0f}, [] {});
     EXPECT_FLOAT_EQ(EconomyOverlay::ButtonLabel(*tall)->Style().fontSize, 38.0f);
+    Platform::ResourceStore::SetCurrent(nullptr);
 }
 
 }  // namespace

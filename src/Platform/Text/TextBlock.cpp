@@ -6,6 +6,16 @@
 #include "Platform/Render/DrawContext.h"
 
 namespace Match3::Platform {
+namespace {
+
+std::int64_t& Rasters() {
+    static std::int64_t count = 0;
+    return count;
+}
+
+}  // namespace
+
+std::int64_t TextBlock::TotalRasterCount() { return Rasters(); }
 
 const RenderedText& TextBlock::Rendered(float pixelScale, float wrapWidth) {
     TextStyle key = _style;
@@ -28,6 +38,7 @@ const RenderedText& TextBlock::Rendered(float pixelScale, float wrapWidth) {
     _cachedPixels = pixels;
     _cachedWrap = wrap;
     ++_rasterCount;
+    ++Rasters();
     return _rendered;
 }
 

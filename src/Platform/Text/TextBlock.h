@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 #include "Platform/Math/Vector.h"
@@ -37,6 +38,8 @@ public:
 
     // How many times a picture was made (the cache at work).
     int RasterCount() const { return _rasterCount; }
+    // Pictures made by every text block of the process (for measurements).
+    static std::int64_t TotalRasterCount();
 
 private:
     std::string _text;

@@ -143,9 +143,9 @@ void Canvas::CollectChildren(const GameObject& node, const LayoutRect& rect, flo
         // A clipped target takes the pointer only where it is seen.
         const LayoutRect seen = clip ? Intersect(*clip, placed.rect) : placed.rect;
         if (auto button = child->GetComponent<Button>()) {
-            if (button->IsActiveAndEnabled()) out.push_back({button, seen});
+            if (button->IsActiveAndEnabled()) out.push_back({button, seen, child});
         } else if (auto image = child->GetComponent<Image>(); image && image->RaycastTarget() && image->IsActiveAndEnabled()) {
-            out.push_back({nullptr, seen});
+            out.push_back({nullptr, seen, child});
         }
         CollectChildren(*child, placed.rect, placed.scale, ClipBelow(*child, placed.rect, clip), out);
     }

@@ -22,8 +22,9 @@ class GameObject;
 // A pointer target of a canvas with the screen rectangle it takes pointer input in (pixels, y up): a
 // button, or an image that only swallows the pointer (`button` null).
 struct CanvasButton {
-    std::shared_ptr<Button> button;
+    std::shared_ptr<Button> button;  // null for an image that only swallows the pointer
     LayoutRect rect;
+    std::weak_ptr<GameObject> object;  // the target's element
 };
 
 class Canvas : public Component, public IRenderable {

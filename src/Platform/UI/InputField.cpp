@@ -128,7 +128,11 @@ void InputField::TakeTyping() {
 
 void InputField::Changed() {
     _dirty = true;
-    if (_changed) _changed(_text);
+    // A copy: a listener may add listeners.
+    const auto listeners = _changed;
+    for (const auto& listener : listeners) {
+        if (listener) listener(_text);
+    }
 }
 
 std::string InputField::FitToLabel(const std::string& shown) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/Scene/Component.h"
 #include "Platform/Text/TextBlock.h"
@@ -48,8 +49,10 @@ public:
     // the text itself, or one mask character per character.
     std::string Shown() const;
 
-    // After every change of the text by the player.
-    void AddValueChangedListener(std::function<void(const std::string&)> listener) { _changed = std::move(listener); }
+    // Runs after every change of the text by the player, in the order added.
+    void AddValueChangedListener(std::function<void(const std::string&)> listener) {
+        _changed.push_back(std::move(listener));
+    }
 
 protected:
     void Awake() override;
@@ -69,7 +72,7 @@ private:
     std::weak_ptr<TextLabel> _label;
     std::weak_ptr<TextLabel> _placeholder;
     std::weak_ptr<Button> _target;
-    std::function<void(const std::string&)> _changed;
+    std::vector<std::function<void(const std::string&)>> _changed;
     bool _focused = false;
     bool _caretShown = false;
     double _caretSince = 0.0;

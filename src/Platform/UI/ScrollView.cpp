@@ -84,10 +84,10 @@ void ScrollView::Update() {
     if (input.PointerPressedThisFrame()) {
         _tracking = false;
         _dragging = false;
-        // Not when something drawn over the view (a dialog's button) takes the press.
+        // Not when something drawn over the view (a dialog, its dimmer) takes the press.
         const auto dispatcher = engine.FindFirst<PointerDispatcher>();
-        const auto under = dispatcher ? dispatcher->ButtonAt(point) : nullptr;
-        if (over && (!under || Below(under->Object(), Object()))) {
+        const auto under = dispatcher ? dispatcher->TargetAt(point) : nullptr;
+        if (over && (!under || under.get() == &Object() || Below(*under, Object()))) {
             _tracking = true;
             _pressY = point.y;
             _pressPosition = _position;

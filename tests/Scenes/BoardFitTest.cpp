@@ -1,0 +1,113 @@
+// The level board fits between the interface's bars: at a phone's 9:16 and 9:19.5, a tablet's 3:4 and
+// a landscape desktop window, every cell of the tallest and the widest levels lies on screen, clear of
+// the HUD bar, the goal strip, the guidance line, the toolbar and the status bar, and a press on it
+// reaches that cell.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Core/ServiceLocator.h"
+#include "Data/MendrelEconomy.h"
+#include "Grid/GridView.h"
+#include "Input/BoardInputGate.h"
+#include "Platform/Engine/Engine.h"
+#include "Platform/Render/Camera.h"
+#include "Platform/Storage/PreferenceStore.h"
+#include "Platform/Storage/ResourceStore.h"
+#include "Platform/UI/PointerEvents.h"
+#include "Platform/UI/RectLayout.h"
+#include "Scenes/GameScenes.h"
+#include "Support/TestSupport.h"
+#include "UI/CanvasPointerTargets.h"
+#include "UI/MendrelPresentation.h"
+
+namespace Match3::Scenes {
+namespace {
+
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+};
+
+// The interface's layout in reference units of a 1080 x 1920 screen: the HUD bar hangs 310 from the
+// top with the goal strip (120) under it at 318; the guidance line is centred at 0.16 of the height,
+// 65 high, over the toolbar and the status bar.
+constexpr float TopCovered = 318.0f + 120.0f;
+constexpr float GuidanceHalf = 32.5f;
+
+TEST(BoardFit, EveryCellOfTheTallestAndWidestLevelsIsVisibleAndTappable) {
+    Testing::LogCapture log;
+    Testing::TempDir dir;
+    Platform::ResourceStore::SetCurrent(std::make_shared<Platform::ResourceStore>(MENDREL_BUILD_RESOURCES));
+    const Screen screens[] = {
+        {"portrait 9:16", 540, 960}, {"tall phone 9:19.5", 540, 1170}, {"tablet 3:4", 768, 1024}, {"desktop 16:9", 1280, 720}};
+    // Level 40 is one of the 9 x 11 boards, level 16 one of the 9 x 7.
+    for (const int level : {40, 16}) {
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(std::string(screen.name) + ", level " + std::to_string(level));
+            Platform::PreferenceStore::SetCurrent(std::make_shared<Platform::PreferenceStore>(dir / "prefs.json"));
+            Data::MendrelEconomy::Reload();
+            Platform::Engine engine(Platform::EngineOptions{
+                .headless = true, .width = screen.width, .height = screen.height, .renderEveryFrame = false});
+            RegisterGameScenes(engine, LevelSceneConfig{.debugLevelOverride = level, .boardView = LevelBoardView::Animated});
+            engine.AddStartupHook([](Platform::Engine& booted) {
+                UI::CanvasPointerTargets::Install(booted);
+                UI::MendrelPresentation::Boot(booted);
+            });
+            engine.Boot("LevelScene");
+            for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);
+
+            const auto view = engine.FindFirst<Grid::GridView>();
+            const auto camera = Platform::Camera::Main(engine);
+            ASSERT_TRUE(view && camera && view->IsBuilt());
+            const auto w = static_cast<float>(screen.width);
+            const auto h = static_cast<float>(screen.height);
+            const float s = Platform::ScreenMatchScale({w, h}, {1080.0f, 1920.0f}, 0.5f);
+            const float top = h - TopCovered * s;
+            const float bottom = 0.16f * h + GuidanceHalf * s;
+            const auto targets = Platform::PointerDispatcher::Of(engine)->Targets();
+            ASSERT_FALSE(targets.empty()) << "the store's buttons are up";
+
+            const float half = view->CellSize() * 0.5f;
+            int problems = 0;
+            for (int row = 0; row < view->Rows(); ++row) {
+                for (int col = 0; col < view->Columns(); ++col) {
+                    const Platform::Vec3 centre = view->GridToWorld(row, col);
+                    const Platform::Vec3 low = camera->WorldToScreen({centre.x - half, centre.y - half, 0.0f});
+                    const Platform::Vec3 high = camera->WorldToScreen({centre.x + half, centre.y + half, 0.0f});
+                    const Platform::Vec3 mid = camera->WorldToScreen(centre);
+                    const bool inside = low.x >= 0.0f && high.x <= w && low.y >= bottom && high.y <= top;
+                    bool underButton = false;
+                    for (const auto& t : targets) {
+                        underButton = underButton || (low.x < t.rect.x + t.rect.width && high.x > t.rect.x &&
+                                                      low.y < t.rect.y + t.rect.height && high.y > t.rect.y);
+                    }
+                    Grid::CellPos hit;
+                    const Platform::Vec3 world = camera->ScreenToWorld({mid.x, mid.y, 10.0f});
+                    const bool reaches = view->TryWorldToGrid(world, hit) && hit == Grid::CellPos{col, row} &&
+                                         !Input::BoardInputGate::OverButton({mid.x, mid.y});
+                    if (!inside || underButton || !reaches) {
+                        if (++problems <= 3) {
+                            ADD_FAILURE() << "cell (" << col << ", " << row << ") spans y " << low.y << ".." << high.y
+                                          << ", x " << low.x << ".." << high.x << " (free: y " << bottom << ".." << top
+                                          << ")" << (underButton ? ", under a button" : "")
+                                          << (reaches ? "" : ", a press does not reach it");
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(problems, 0);
+            EXPECT_GT(view->CellSize() / (2.0f * camera->OrthographicSize()) * h, 24.0f) << "cells stay finger-sized";
+            Input::BoardInputGate::RegisterPointerTargets({});
+            Input::BoardInputGate::RegisterBlocker({});
+        }
+    }
+    Platform::PreferenceStore::SetCurrent(nullptr);
+    Platform::ResourceStore::SetCurrent(nullptr);
+    Data::MendrelEconomy::Reload();
+}
+
+}  // namespace
+}  // namespace Match3::Scenes

@@ -1,0 +1,63 @@
+// The HUD bar: its goal text table, the level line's "ZOR" suffix, and the bar following the level.
+#include <gtest/gtest.h>
+
+#include "UI/LevelInterfaceFixture.h"
+#include "UI/ModernHud.h"
+
+namespace Match3::UI {
+namespace {
+
+using Grid::CellType;
+
+Core::GoalMap Goals(std::initializer_list<std::pair<CellType, int>> entries) {
+    Core::GoalMap map;
+    for (const auto& [type, count] : entries) map[type] = count;
+    return map;
+}
+
+TEST(ModernHudText, GoalsStandTwoToALineWithACheckAtZero) {
+    struct Case {
+        Core::GoalMap goals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Goals({}), ""},
+        {Goals({{CellType::Box, 12}}), "KUTU 12"},
+        {Goals({{CellType::Box, 12}, {CellType::Stone, 0}, {CellType::Vase1, 5}}), "KUTU 12    KAYA \u2713\nVAZO 5"},
+        {Goals({{CellType::Ice1, 3}, {CellType::Ice2, 1}, {CellType::Vase2, 0}, {CellType::Box, 7}, {CellType::Stone, 2}}),
+         "BUZ 3    BUZ 1\nVAZO \u2713    KUTU 7\nKAYA 2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ModernHud::GoalsText(c.goals), c.text);
+}
+
+TEST(ModernHudText, EveryFifthLevelIsMarkedHard) {
+    EXPECT_EQ(ModernHud::LevelText(10), "BOLUM 10  \u00B7  ZOR");
+    EXPECT_EQ(ModernHud::LevelText(11), "BOLUM 11");
+    EXPECT_EQ(ModernHud::LevelText(5), "BOLUM 5  \u00B7  ZOR");
+    EXPECT_EQ(ModernHud::LevelText(1), "BOLUM 1");
+    EXPECT_EQ(ModernHud::LevelText(40), "BOLUM 40  \u00B7  ZOR");
+}
+
+class ModernHudTest : public Testing::LevelInterfaceFixture {};
+
+TEST_F(ModernHudTest, TheBarShowsTheSavedLevelAndFollowsGoalsAndMoves) {
+    StartGame(R"(
+        s   s   s   s
+        g   y   b   tnt
+        b   bo  y   g
+        r   r   b   r
+    )", 20, 10);
+    const auto hud = engine.FindFirst<ModernHud>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->Root(), nullptr);
+    EXPECT_EQ(hud->Root()->Name(), ModernHud::RootName);
+    EXPECT_EQ(hud->LevelLabel()->Text(), "BOLUM 10  \u00B7  ZOR");
+    EXPECT_EQ(hud->GoalsLabel()->Text(), "KUTU 1    KAYA 4");
+    EXPECT_EQ(hud->MovesLabel()->Text(), "HAMLE\n20");
+    Swipe({2, 0}, {3, 0});
+    StepUntilIdle();
+    EXPECT_EQ(hud->MovesLabel()->Text(), "HAMLE\n19");
+}
+
+}  // namespace
+}  // namespace Match3::UI
