@@ -42,6 +42,7 @@ TEST(ReleaseClientAcceptable, OnlyAnHttpsApkOnTheGamesHost) {
         {"9.0", "http://localhost/mendrel-match/releases/m.apk", false},
         {"9.0", "https://elsewhere.example/m.apk", false},
         {"9.0", "https://localhost.example/m.apk", false},
+        {"9.0", "https://localhost@elsewhere.example/m.apk", false},  // the host after the user part
         {"9.0", "https://localhost/m.zip", false},
         {"9.0", "https://localhost/m.apk?x=1.zip", true},  // the query is not part of the path
         {"9.0", "/mendrel-match/releases/m.apk", false},
