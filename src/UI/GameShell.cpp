@@ -50,8 +50,8 @@ public:
     void Victory(int completed) override {
         if (const auto shell = Live()) shell->Victory(completed);
     }
-    void NetworkFailure(const std::string& message, std::function<void()> retry) override {
-        if (const auto shell = Live()) shell->NetworkFailure(message, std::move(retry));
+    void NetworkFailure(const std::string& text, std::function<void()> retry) override {
+        if (const auto shell = Live()) shell->NetworkFailure(text, std::move(retry));
     }
 
 private:
