@@ -9,6 +9,7 @@
 #include "Core/ServiceLocator.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/Camera.h"
+#include "Platform/Render/Graphics.h"
 #include "Platform/Render/Sprite.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Tween/TweenManager.h"
@@ -53,7 +54,7 @@ void ReleaseTile(const std::shared_ptr<TileView>& tile) {
 // --- Building ---
 
 void GridView::BuildView(const GridModel& model) {
-    if (_autoFit) AutoFitToCamera(model);
+    if (_autoFit) AutoFitToCamera(model.Rows(), model.Columns());
     if (_built) {
         for (int row = 0; row < _rows; ++row) {
             for (int col = 0; col < _columns; ++col) ClearCellInternal(row, col);
@@ -72,13 +73,37 @@ void GridView::BuildView(const GridModel& model) {
     }
 }
 
-void GridView::AutoFitToCamera(const GridModel& model) {
+void GridView::Update() {
+    if (!_built || !_autoFit || !_screenInsets || !_fitted) return;
+    const Platform::Graphics& graphics = GetEngine().GetGraphics();
+    const Platform::Vec2 screen{static_cast<float>(graphics.Width()), static_cast<float>(graphics.Height())};
+    if (_refit || !(screen == _fitted->screen)) Refit();
+}
+
+void GridView::Refit() {
+    // The window changed: the board moves to its new place at once. Tiles jump to the cells they are
+    // headed for; an animation waited on still completes on its own clock.
+    _refit = false;
+    AutoFitToCamera(_rows, _columns);
+    PlaceBoardMat();
+    for (int row = 0; row < _rows; ++row) {
+        for (int col = 0; col < _columns; ++col) {
+            const auto tile = TileAt(row, col);
+            if (!tile) continue;
+            tile->KillAllTweens();
+            tile->GetTransform().SetPosition(GridToWorld(row, col));
+            tile->SetCellSize(_cellSize);
+        }
+    }
+}
+
+void GridView::AutoFitToCamera(int rowCount, int columnCount) {
     const auto camera = Platform::Camera::Main(GetEngine());
-    if (!camera || model.Rows() <= 0 || model.Columns() <= 0) return;
+    if (!camera || rowCount <= 0 || columnCount <= 0) return;
     const float height = 2.0f * camera->OrthographicSize();
     const float width = height * camera->Aspect();
-    const float rows = static_cast<float>(model.Rows());
-    const float columns = static_cast<float>(model.Columns());
+    const float rows = static_cast<float>(rowCount);
+    const float columns = static_cast<float>(columnCount);
     float centreX = 0.0f;
     float centreY = _verticalOffset;
     float spaceW = width;
@@ -87,6 +112,7 @@ void GridView::AutoFitToCamera(const GridModel& model) {
         // The free space between the interface's bars, in world units, the frame's trim inside it.
         const Platform::Vec2 screen{static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight())};
         const ScreenInsets insets = _screenInsets(screen);
+        _fitted = FitKey{screen, insets};
         const float unitsPerPixel = screen.y > 0.0f ? height / screen.y : 0.0f;
         const float cameraY = camera->GetTransform().Position().y;
         spaceW = std::max(0.0f, width - (insets.left + insets.right) * unitsPerPixel - 2.0f * _gridBackgroundPadding);
@@ -132,11 +158,19 @@ void GridView::BuildBoardMat(const GridModel& model) {
         const Platform::PixelRect whole{0.0f, 0.0f, static_cast<float>(columns), static_cast<float>(rows)};
         surface->SetSprite(Platform::Sprite::Create(_matTexture, whole, {0.5f, 0.5f}, 1.0f));
     }
+    PlaceBoardMat();
+    if (const auto background = _gridBackground.lock()) background->SetSortingOrder(BackgroundOrder);
+}
+
+void GridView::PlaceBoardMat() {
+    const auto surface = _boardMat.lock();
+    if (!surface) return;
+    const int columns = _columns;
+    const int rows = _rows;
     auto& placement = surface->GetTransform();
     placement.SetPosition({_gridOrigin.x + _cellSize * static_cast<float>(columns - 1) / 2.0f,
                            _gridOrigin.y + _cellSize * static_cast<float>(rows - 1) / 2.0f, _gridOrigin.z + 0.01f});
     placement.SetLocalScale({_cellSize, _cellSize, 1.0f});
-    if (const auto background = _gridBackground.lock()) background->SetSortingOrder(BackgroundOrder);
 }
 
 void GridView::OnDestroy() {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Core/BoardView.h"
@@ -49,8 +50,12 @@ public:
         float right = 0.0f;
     };
     using InsetsProvider = std::function<ScreenInsets(Platform::Vec2 screenPixels)>;
-    // Auto-fit then places the board, frame included, in the rest of the screen, centred there.
-    void SetScreenInsets(InsetsProvider insets) { _screenInsets = std::move(insets); }
+    // Auto-fit then places the board, frame included, in the rest of the screen, centred there, and
+    // fits it again whenever the screen's size (a resized window) or the insets change.
+    void SetScreenInsets(InsetsProvider insets) {
+        _screenInsets = std::move(insets);
+        _refit = _built;
+    }
     // A frame drawn (nine-sliced) behind the board, `padding` world units beyond it on each side.
     void SetGridBackground(std::weak_ptr<Platform::SpriteRenderer> background) { _gridBackground = std::move(background); }
     void SetGridBackgroundPadding(float padding) { _gridBackgroundPadding = padding; }
@@ -83,6 +88,7 @@ public:
     const Platform::TextureRef& BoardTexture() const { return _matTexture; }
 
 protected:
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -96,7 +102,14 @@ private:
     void Place(int row, int col, std::shared_ptr<TileView> tile);
 
     void BuildBoardMat(const GridModel& model);
-    void AutoFitToCamera(const GridModel& model);
+    void PlaceBoardMat();
+    void AutoFitToCamera(int rows, int columns);
+    // The screen and insets the board was last fitted to.
+    struct FitKey {
+        Platform::Vec2 screen;
+        ScreenInsets insets;
+    };
+    void Refit();
     void SpawnTileInternal(int row, int col, const Cell& cell);
     void ClearCellInternal(int row, int col);
     std::shared_ptr<TileView> SpawnTileView(Platform::Vec3 worldPos);
@@ -110,6 +123,8 @@ private:
     bool _autoFit = true;
     float _verticalOffset = 0.0f;
     InsetsProvider _screenInsets;
+    std::optional<FitKey> _fitted;
+    bool _refit = false;
     std::weak_ptr<Platform::SpriteRenderer> _gridBackground;
     float _gridBackgroundPadding = 0.15f;
     std::vector<std::weak_ptr<TileView>> _tiles;

@@ -1,6 +1,9 @@
 // Shell shots, each driven through the real buttons of a headless game.
 #include "Tools/ShellShots.h"
 
+#include <cstdint>
+#include <stdexcept>
+
 #include "Core/TransitionManager.h"
 #include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"
@@ -44,13 +47,30 @@ void Pause(const std::filesystem::path& file) {
     game.Save(file);
 }
 
-// The victory screen as a won level leaves it: progress already moved on to the next level.
-void VictoryAfter(const std::filesystem::path& file, int completed) {
-    ShotSession game(At(completed));
-    SetReward(Data::MendrelRewards::StreakKey, completed >= 40 ? 12 : 4);
+// The victory screen after level 1, won by the bot through pointer input (a new seed until it wins).
+void VictoryAfterPlay(const std::filesystem::path& file) {
+    constexpr int Tries = 40;
+    for (int attempt = 1; attempt <= Tries; ++attempt) {
+        ShotSession::Setup setup = At(1);
+        setup.seed = static_cast<std::uint64_t>(attempt);
+        ShotSession game(setup);
+        game.Boot(Level);
+        game.PlayOut(true);
+        if (!game.Won()) continue;
+        game.Wait(0.6f);
+        game.Save(file);
+        return;
+    }
+    throw std::runtime_error("level 1 was never won");
+}
+
+// The victory screen after the last level, as a won level leaves it (progress already at its end).
+void VictoryAfterLast(const std::filesystem::path& file) {
+    ShotSession game(At(40));
+    SetReward(Data::MendrelRewards::StreakKey, 12);
     game.Boot(Level);
     Data::SaveSystem::UnlockNextLevel();
-    if (const auto shell = UI::GameShell::Current()) shell->Victory(completed);
+    if (const auto shell = UI::GameShell::Current()) shell->Victory(40);
     game.Wait(0.3f);
     game.Save(file);
 }
@@ -103,8 +123,8 @@ std::vector<GalleryShot> ShellShots() {
         {"home-3", "the home screen after three renovations: three garden details", [](Path f) { HomeAt(f, 3); }},
         {"home-6", "the home screen after six renovations: the harbour with six details", [](Path f) { HomeAt(f, 6); }},
         {"pause", "the pause menu over level 7", Pause},
-        {"victory", "the victory screen after level 7", [](Path f) { VictoryAfter(f, 7); }},
-        {"victory-40", "the victory screen after the last level", [](Path f) { VictoryAfter(f, 40); }},
+        {"victory", "the victory screen after level 1, won by the bot through pointer input", VictoryAfterPlay},
+        {"victory-40", "the victory screen after the last level", VictoryAfterLast},
         {"connection", "the connection dialog over a level", Connection},
         {"rewards", "the rewards screen after claiming the daily gift",
          [](Path f) { Screen(f, "ODULLER", "GUNLUK HEDIYEYI AL"); }},

@@ -312,7 +312,7 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
     Button(box, LightBallLabel, {0.5f, 0.34f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, Price(CellType::LightBall)); }));
     Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
            Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, Price(CellType::VerticalRocket)); }));
-    Button(box, ChatLabel, {0.5f, 0.15f}, {780.0f, 90.0f}, Bound(&EconomyOverlay::OpenChat));
+    Button(box, ChatLabel, {0.5f, 0.15f}, {780.0f, 90.0f}, Bound([](EconomyOverlay& o) { o.OpenChat(); }));
     // Between the chat and close buttons: a 28-unit line at 0.105 would run into the close button.
     notice = Label(box, "", {0.5f, 0.111f}, {790.0f, 26.0f}, 23.0f, {0.8f, 1.0f, 1.0f, 1.0f});
     Button(box, CloseLabel, {0.5f, 0.07f}, {780.0f, 90.0f}, Bound(&EconomyOverlay::Close));
@@ -418,13 +418,13 @@ void EconomyOverlay::Close() {
     CloseDialog();
 }
 
-void EconomyOverlay::OpenChat() {
+bool EconomyOverlay::OpenChat(const Platform::Browser& opener) {
     const std::string link = ChatLink();
     if (link.empty()) {
         Platform::Log::Warning("[EconomyOverlay] The chat link is not set up in the settings.");
-        return;
+        return false;
     }
-    Platform::Browser().Open(link);
+    return opener.Open(link);
 }
 
 // --- Boosters ---

@@ -17,6 +17,7 @@
 #include "Platform/Math/Vector.h"
 #include "Platform/Render/Sprite.h"
 #include "Platform/Scene/Component.h"
+#include "Platform/System/Browser.h"
 #include "Platform/Text/TextLabel.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
@@ -107,7 +108,9 @@ public:
     void Continue();
     void Refill();
     void Close();
-    void OpenChat();
+    // Opens the chat link with `opener` (the desktop's by default); false when it is not set up or
+    // the opener could not start.
+    bool OpenChat(const Platform::Browser& opener = Platform::Browser());
     void Refresh();
     void Message(const std::string& text);
 

@@ -7,11 +7,9 @@
 #include "Data/MendrelRewards.h"
 #include "Data/ReleaseClient.h"
 #include "Data/SaveSystem.h"
-#include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Scene/Scene.h"
-#include "Platform/System/Browser.h"
 #include "Platform/Text/TextLabel.h"
 #include "Platform/Tween/TweenManager.h"
 #include "Platform/UI/Button.h"
@@ -167,12 +165,7 @@ void GameShell::BuildHome() {
     EconomyOverlay::Button(panel, "HESAP", 0.2f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Account(); }));
     EconomyOverlay::Button(panel, "AYARLAR", 0.8f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Settings(); }));
     EconomyOverlay::Button(panel, "ELMAS AL - WHATSAPP", 0.5f, 0.025f, 700.0f, 80.0f, [] {
-        const std::string address = EconomyOverlay::ChatLink();
-        if (address.empty()) {
-            Platform::Log::Warning("[GameShell] The chat link is not set up in the settings.");
-            return;
-        }
-        Platform::Browser().Open(address);
+        if (const auto overlay = EconomyOverlay::Current()) overlay->OpenChat();
     });
     const std::string play =
         inLevel ? std::string("DEVAM ET")

@@ -1,5 +1,6 @@
 // The text input field: focus by tap, typing and backspace by characters, the limit in characters
 // (not bytes), the password mask, the placeholder, paste, and the caret's blink on real time.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -142,6 +143,22 @@ TEST_F(InputFieldTest, ATapFocusesOneFieldAndOnlyTheFocusedFieldTakesTyping) {
     engine.GetInput().PointerDown(At({0.5f, 0.61f}));
     for (int i = 0; i < 10; ++i) engine.Step(Frame);
     EXPECT_EQ(name->GetTransform().LocalScale().x, 1.0f);
+}
+
+TEST_F(InputFieldTest, MovingTheFocusInOneQuickTapKeepsThePlatformTextInputOn) {
+    Tap(At({0.5f, 0.61f}));
+    EXPECT_EQ(SDL_IsTextInputActive(), SDL_TRUE);
+    // Press and release in one frame: the new field takes the focus before the old one sees the press.
+    engine.GetInput().PointerDown(At({0.5f, 0.51f}));
+    engine.GetInput().PointerUp(At({0.5f, 0.51f}));
+    engine.Step(Frame);
+    EXPECT_FALSE(name->IsFocused());
+    EXPECT_TRUE(password->IsFocused());
+    EXPECT_EQ(SDL_IsTextInputActive(), SDL_TRUE);
+    Type("ok");
+    EXPECT_EQ(password->Text(), "ok");
+    Tap(At({0.5f, 0.2f}));
+    EXPECT_EQ(SDL_IsTextInputActive(), SDL_FALSE) << "off once no field has the focus";
 }
 
 TEST_F(InputFieldTest, TheLimitCountsCharactersNotBytes) {

@@ -4,6 +4,7 @@
 // reaches that cell.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "Platform/UI/PointerEvents.h"
 #include "Platform/UI/RectLayout.h"
 #include "Scenes/GameScenes.h"
+#include "Scenes/LevelSceneInterface.h"
 #include "Support/TestSupport.h"
 #include "UI/CanvasPointerTargets.h"
 #include "UI/MendrelPresentation.h"
@@ -107,6 +109,49 @@ TEST(BoardFit, EveryCellOfTheTallestAndWidestLevelsIsVisibleAndTappable) {
     Platform::PreferenceStore::SetCurrent(nullptr);
     Platform::ResourceStore::SetCurrent(nullptr);
     Data::MendrelEconomy::Reload();
+}
+
+// A board fitted again (a resized window, or other bars) moves every tile to its cell at the new size.
+TEST(BoardFit, ABoardFittedAgainMovesEveryTileToItsCell) {
+    Testing::LogCapture log;
+    Testing::TempDir dir;
+    Platform::ResourceStore::SetCurrent(std::make_shared<Platform::ResourceStore>(MENDREL_BUILD_RESOURCES));
+    Platform::PreferenceStore::SetCurrent(std::make_shared<Platform::PreferenceStore>(dir / "prefs.json"));
+    {
+        Platform::Engine engine(Platform::EngineOptions{.headless = true, .renderEveryFrame = false});
+        RegisterGameScenes(engine, LevelSceneConfig{.debugLevelOverride = 40, .boardView = LevelBoardView::Animated});
+        engine.Boot("LevelScene");
+        for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);
+        const auto view = engine.FindFirst<Grid::GridView>();
+        const auto camera = Platform::Camera::Main(engine);
+        ASSERT_TRUE(view && camera && view->IsBuilt());
+        const float before = view->CellSize();
+
+        // Bars twice as tall at the top: the board shrinks and moves down, below them.
+        view->SetScreenInsets([](Platform::Vec2 screen) {
+            Grid::GridView::ScreenInsets insets = LevelInterfaceInsets(screen);
+            insets.top *= 2.0f;
+            return insets;
+        });
+        engine.Step(1.0f / 60.0f);
+        EXPECT_LT(view->CellSize(), before);
+        const float top = 960.0f - 2.0f * LevelInterfaceInsets({540.0f, 960.0f}).top;
+        const Platform::Vec3 topCell = view->GridToWorld(view->Rows() - 1, 0);
+        EXPECT_LE(camera->WorldToScreen({topCell.x, topCell.y + view->CellSize() * 0.5f, 0.0f}).y, top + 0.5f);
+        int misplaced = 0;
+        for (int row = 0; row < view->Rows(); ++row) {
+            for (int col = 0; col < view->Columns(); ++col) {
+                const auto tile = view->TileAt(row, col);
+                if (!tile) continue;
+                const Platform::Vec3 at = tile->GetTransform().Position();
+                const Platform::Vec3 cell = view->GridToWorld(row, col);
+                if (std::fabs(at.x - cell.x) > 1e-4f || std::fabs(at.y - cell.y) > 1e-4f) ++misplaced;
+            }
+        }
+        EXPECT_EQ(misplaced, 0);
+    }
+    Platform::PreferenceStore::SetCurrent(nullptr);
+    Platform::ResourceStore::SetCurrent(nullptr);
 }
 
 }  // namespace

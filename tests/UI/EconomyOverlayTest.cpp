@@ -2,7 +2,10 @@
 // dialog's continue and leave, refills, what blocks the board, the status texts and the chat link.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 #include <optional>
 
 #include "Core/TransitionManager.h"
@@ -327,6 +330,27 @@ TEST_F(EconomyOverlayTest, TheStatusLineCountsDownTwiceASecond) {
                           Case{0, 1800, "CAN 0/5  30:00"}}) {
         EXPECT_EQ(EconomyOverlay::LivesText(c.lives, c.seconds), c.text);
     }
+}
+
+TEST_F(EconomyOverlayTest, TheChatButtonHandsThePackagedLinkToTheOpener) {
+    StartGame(StoreBoard);
+    const auto script = dir / "opener.sh";
+    const auto out = dir / "link.txt";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << out.string() << ".part'\nmv '" << out.string()
+                          << ".part' '" << out.string() << "'\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    Platform::ResourceStore::SetCurrent(std::make_shared<Platform::ResourceStore>(MENDREL_BUILD_RESOURCES));
+    Data::GameSettings::Reload();
+    ASSERT_TRUE(Overlay().OpenChat(Platform::Browser(script.string())));
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream in(out);
+    std::string link;
+    std::getline(in, link);
+    EXPECT_EQ(link, EconomyOverlay::ChatLink());
+    EXPECT_NE(link.find("?text=Mendrel%20Match%20elmas%20almak%20istiyorum"), std::string::npos) << link;
+    Data::GameSettings::Reload();
 }
 
 TEST(EconomyOverlaySku, EveryBoosterKindHasItsAccountName) {

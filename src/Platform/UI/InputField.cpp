@@ -24,6 +24,13 @@ void PlatformTextInput(bool on) {
     }
 }
 
+// The one focused field: the platform's text input is one switch for all of them, so a field that
+// loses the focus to another must not turn it off.
+std::weak_ptr<InputField>& FocusOwner() {
+    static std::weak_ptr<InputField> owner;
+    return owner;
+}
+
 }  // namespace
 
 void InputField::Awake() {
@@ -54,6 +61,8 @@ void InputField::SetCharacterLimit(int limit) {
 
 void InputField::Focus() {
     if (_focused || !IsActiveAndEnabled()) return;
+    if (const auto previous = FocusOwner().lock(); previous && previous.get() != this) previous->Blur();
+    FocusOwner() = Handle<InputField>();
     _focused = true;
     _caretShown = true;
     _caretSince = GetEngine().GetTime().RealTime();
@@ -66,7 +75,10 @@ void InputField::Blur() {
     _focused = false;
     _caretShown = false;
     _dirty = true;
-    PlatformTextInput(false);
+    if (FocusOwner().lock().get() == this) {
+        FocusOwner().reset();
+        PlatformTextInput(false);
+    }
 }
 
 void InputField::OnDisable() { Blur(); }
