@@ -337,6 +337,14 @@ TEST_F(AccountOnlineTest, TheReleaseCheckReadsThePublishedManifest) {
     EXPECT_TRUE(release->Available());
     EXPECT_EQ(release->Status(), "Yeni surum: 99.1.0");
 
+    // The server refuses to publish what the game would not offer; the offer stays.
+    EXPECT_NE(server->RunVerb({"publish-release", "--version", "99.2.0", "--apk-url",
+                               "http://127.0.0.1/mendrel-match/releases/mendrel-99.2.0.apk"}),
+              0);
+    release->Check();
+    ASSERT_TRUE(device.StepUntil([&] { return !release->IsChecking(); }));
+    EXPECT_EQ(release->Status(), "Yeni surum: 99.1.0");
+
     server->Stop();
     release->Check();
     ASSERT_TRUE(device.StepUntil([&] { return !release->IsChecking(); }));
