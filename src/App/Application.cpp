@@ -15,6 +15,7 @@
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/Graphics.h"
+#include "Platform/Storage/CredentialStore.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Storage/ResourceStore.h"
 #include "Platform/System/ProcessSignals.h"
@@ -31,6 +32,9 @@ void InitialiseProcess(const CommandLine& options) {
     std::filesystem::create_directories(prefsFile.parent_path(), ignored);
     Platform::Log::SetFile((prefsFile.parent_path() / "mendrel.log").string());
     Platform::PreferenceStore::SetCurrent(std::make_shared<Platform::PreferenceStore>(prefsFile));
+    // The account token: the secret service, else a private file beside the preferences.
+    Platform::CredentialStore::SetCurrent(std::make_shared<Platform::CredentialStore>(
+        prefsFile.parent_path() / Platform::CredentialStore::FileName));
     Platform::ResourceStore::SetCurrent(
         std::make_shared<Platform::ResourceStore>(Platform::ResourceStore::DefaultRoot()));
     if (options.seed) {

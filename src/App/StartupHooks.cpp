@@ -1,15 +1,22 @@
-// The start-up hooks: the presentation root's scene-loaded hook (the account and release clients'
-// persistent objects join here when they exist).
+// The start-up hooks: the account and release clients' persistent objects, then the presentation
+// root's scene-loaded hook.
 #include "App/StartupHooks.h"
 
+#include "Data/AccountClient.h"
+#include "Data/ReleaseClient.h"
 #include "Platform/Engine/Engine.h"
 #include "UI/CanvasPointerTargets.h"
 #include "UI/MendrelPresentation.h"
+#include "UI/ShellConnectionDialog.h"
 
 namespace Match3::App {
 
 void InstallStartupHooks(Platform::Engine& engine) {
     engine.AddStartupHook([](Platform::Engine& booted) {
+        // Unanswered account requests open the live shell's connection dialog.
+        UI::ShellConnectionDialog::Install();
+        Data::AccountClient::Boot(booted);
+        Data::ReleaseClient::Boot(booted);
         // Board input asks the interface whether a press lies on a button, in every scene.
         UI::CanvasPointerTargets::Install(booted);
         UI::MendrelPresentation::Boot(booted);

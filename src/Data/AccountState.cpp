@@ -52,8 +52,34 @@ void AccountState::UseBooster(const std::string& sku, IAccountSession::Completio
     if (done) done(false);
 }
 
-void AccountState::RefreshProfile() {
-    if (auto session = Session()) session->RefreshProfile();
+std::string AccountState::Username() {
+    auto session = Session();
+    return session ? session->Username() : std::string();
+}
+
+std::string AccountState::Role() {
+    auto session = Session();
+    return session ? session->Role() : std::string();
+}
+
+bool AccountState::Authenticate(const std::string& name, const std::string& password, bool registering,
+                                IAccountSession::AuthCompletion done) {
+    auto session = Session();
+    if (!session) return false;
+    session->Authenticate(name, password, registering, std::move(done));
+    return true;
+}
+
+void AccountState::RefreshProfile(IAccountSession::Completion done) {
+    if (auto session = Session()) {
+        session->RefreshProfile(std::move(done));
+        return;
+    }
+    if (done) done(false);
+}
+
+void AccountState::Logout() {
+    if (auto session = Session()) session->Logout();
 }
 
 }  // namespace Match3::Data

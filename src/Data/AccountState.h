@@ -29,8 +29,26 @@ public:
         if (done) done(false);
         (void)sku;
     }
-    // Asks the server for a fresh profile.
-    virtual void RefreshProfile() {}
+
+    // The account screen's view: the signed-in player's name and role ("admin" opens the admin page).
+    virtual std::string Username() const { return {}; }
+    virtual std::string Role() const { return {}; }
+    // Signs in (or registers) with the texts as typed; `done` gets the outcome and, on failure, the
+    // message to show (the server's error or the connection message).
+    using AuthCompletion = std::function<void(bool success, const std::string& message)>;
+    virtual void Authenticate(const std::string& name, const std::string& password, bool registering,
+                              AuthCompletion done) {
+        (void)name;
+        (void)password;
+        (void)registering;
+        if (done) done(false, {});
+    }
+    // Fetches the profile again; `done` gets the outcome.
+    virtual void RefreshProfile(Completion done) {
+        if (done) done(false);
+    }
+    // Signs out, restores the guest's values and ends on the main scene.
+    virtual void Logout() {}
 };
 
 class AccountState {
@@ -50,7 +68,15 @@ public:
     static Inventory Owned();
     // Forwards to the session; without a live session `done` gets false at once.
     static void UseBooster(const std::string& sku, IAccountSession::Completion done);
-    static void RefreshProfile();
+    // The signed-in player's name and role; empty without a session.
+    static std::string Username();
+    static std::string Role();
+    // Forwards to the session and returns true; false (and `done` is not called) without one.
+    static bool Authenticate(const std::string& name, const std::string& password, bool registering,
+                             IAccountSession::AuthCompletion done);
+    // Forwards to the session; without one `done` gets false at once.
+    static void RefreshProfile(IAccountSession::Completion done = {});
+    static void Logout();
 
 private:
     static std::shared_ptr<IAccountSession> Session();

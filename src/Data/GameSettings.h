@@ -15,6 +15,8 @@ public:
     // The chat link for buying diamonds: its address (ending in "/") and the seller's number.
     static constexpr const char* ChatAddressKey = "chat_address";
     static constexpr const char* ChatSellerKey = "chat_seller";
+    // The game's web server (HTTPS), for the pages opened in the browser such as the admin page.
+    static constexpr const char* ServerAddressKey = "server_address";
 
     // The string under `key`; nothing when the file, the key or a string value is missing.
     static std::optional<std::string> Text(const std::string& key);

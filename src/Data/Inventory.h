@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 namespace Match3::Data {
 
@@ -15,6 +17,13 @@ struct Inventory {
 
     // The count whose field name equals sku exactly (case-sensitive); any other text gives 0.
     std::int32_t Count(std::string_view sku) const;
+
+    // JSON member names, the same as the SKUs.
+    static constexpr auto Fields() {
+        return std::make_tuple(std::pair{"rocket", &Inventory::rocket}, std::pair{"bomb", &Inventory::bomb},
+                               std::pair{"lightning", &Inventory::lightning}, std::pair{"orb", &Inventory::orb},
+                               std::pair{"vertical", &Inventory::vertical});
+    }
 };
 
 }  // namespace Match3::Data

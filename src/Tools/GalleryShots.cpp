@@ -9,8 +9,11 @@
 #include "Grid/GridModel.h"
 #include "Core/LevelSceneCoordinator.h"
 #include "Platform/Engine/Engine.h"
+#include "Tools/OnlineShots.h"
+#include "Tools/ShellShots.h"
 #include "Tools/ShotSession.h"
 #include "UI/EconomyOverlay.h"
+#include "UI/GameShell.h"
 #include "UI/LevelGuide.h"
 
 namespace Match3::Tools {
@@ -45,10 +48,14 @@ Grid::CellPos FirstCube(ShotSession& game) {
 // Plays level 1 with new seeds until it ends the way asked; `withoutStore` takes the store overlay
 // away first, as in a scene built without one.
 template <class Then>
-void PlayUntil(bool win, bool withoutStore, const Then& then) {
+void PlayUntil(bool win, bool withoutStore, const Then& then, bool withoutShell = false) {
     for (int attempt = 1; attempt <= OutcomeTries; ++attempt) {
         ShotSession game(OnLevel(1, static_cast<std::uint64_t>(attempt)));
         game.Boot(Level);
+        if (withoutShell) {
+            if (const auto shell = UI::GameShell::Current()) shell->Destroy();
+            game.Step();
+        }
         if (withoutStore) {
             if (const auto overlay = EconomyOverlay::Current()) overlay->Destroy();
             game.Step();
@@ -118,32 +125,43 @@ void Hint(const std::filesystem::path& file) {
 }
 
 void WinPopup(const std::filesystem::path& file) {
-    PlayUntil(true, false, [&file](ShotSession& game) {
-        game.Wait(1.8f);  // the popup grows in, then the three stars
-        game.Save(file);
-    });
+    PlayUntil(
+        true, false,
+        [&file](ShotSession& game) {
+            game.Wait(1.8f);  // the popup grows in, then the three stars
+            game.Save(file);
+        },
+        true);
 }
 
 void LosePopup(const std::filesystem::path& file) {
-    PlayUntil(false, true, [&file](ShotSession& game) {
-        game.Wait(0.5f);
-        game.Save(file);
-    });
+    PlayUntil(
+        false, true,
+        [&file](ShotSession& game) {
+            game.Wait(0.5f);
+            game.Save(file);
+        },
+        true);
 }
 
 }  // namespace
 
 const std::vector<GalleryShot>& GalleryShots() {
-    static const std::vector<GalleryShot> shots = {
-        {"level-hud", "level 7 during play: the HUD bar, goal strip, toolbar, guidance line and status bar", LevelHud},
-        {"store", "the store dialog opened from the toolbar", Store},
-        {"failure", "out of moves: the failure dialog over the kept board", Failure},
-        {"booster-armed", "the rocket armed from the toolbar, waiting for a cube", BoosterArmed},
-        {"booster-placed", "a bought bomb placed on a cube, mid-pulse", BoosterPlaced},
-        {"hint", "the guide pulsing a possible move after 8 s without activity", Hint},
-        {"win-popup", "the fallback win popup with its stars (no shell)", WinPopup},
-        {"lose-popup", "the fallback lose popup (no shell, no store overlay)", LosePopup},
-    };
+    static const std::vector<GalleryShot> shots = [] {
+        std::vector<GalleryShot> all = {
+            {"level-hud", "level 7 during play: the HUD bar, goal strip, toolbar, guidance line and status bar", LevelHud},
+            {"store", "the store dialog opened from the toolbar", Store},
+            {"failure", "out of moves: the failure dialog over the kept board", Failure},
+            {"booster-armed", "the rocket armed from the toolbar, waiting for a cube", BoosterArmed},
+            {"booster-placed", "a bought bomb placed on a cube, mid-pulse", BoosterPlaced},
+            {"hint", "the guide pulsing a possible move after 8 s without activity", Hint},
+            {"win-popup", "the fallback win popup with its stars (no shell)", WinPopup},
+            {"lose-popup", "the fallback lose popup (no shell, no store overlay)", LosePopup},
+        };
+        for (auto& shot : ShellShots()) all.push_back(std::move(shot));
+        for (auto& shot : OnlineShots()) all.push_back(std::move(shot));
+        return all;
+    }();
     return shots;
 }
 

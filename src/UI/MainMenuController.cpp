@@ -5,6 +5,7 @@
 #include "Data/MendrelEconomy.h"
 #include "Platform/Diagnostics/Log.h"
 #include "UI/CanvasPointerTargets.h"
+#include "UI/EconomyOverlay.h"
 
 namespace Match3::UI {
 
@@ -25,7 +26,7 @@ void MainMenuController::Start() {
 
 void MainMenuController::OnPlayClicked() {
     if (!Data::MendrelEconomy::Begin(GetEngine())) {
-        Platform::Log::Info("[MainMenuController] Play refused: no life left or an account request is running.");
+        if (const auto overlay = EconomyOverlay::Current()) overlay->ShowShop(NoLivesText);
         return;
     }
     Core::TransitionManager::LoadLevelScene(GetEngine());

@@ -1,5 +1,5 @@
-// The main scene's play button: a tap starts a level attempt when the ledger admits one and loads the
-// level scene.
+// A play button laid out in a scene: a tap starts a level attempt when the ledger admits one and loads
+// the level scene; without a life (or while an account request runs) the store opens with a note.
 #pragma once
 
 #include <memory>
@@ -11,10 +11,13 @@ namespace Match3::UI {
 
 class MainMenuController : public Platform::Component {
 public:
+    static constexpr const char* NoLivesText =
+        "Can kalmadi. Yenilenmesini bekleyebilir veya deneme elmasi kullanabilirsin.";
+
     // Scene configuration: the play button laid out in the scene.
     void SetPlayButton(std::weak_ptr<Platform::Button> button) { _playButton = std::move(button); }
 
-    // Loads the level scene when MendrelEconomy::Begin admits an attempt; otherwise nothing changes.
+    // Loads the level scene when MendrelEconomy::Begin admits an attempt; otherwise opens the shop.
     void OnPlayClicked();
 
 protected:

@@ -15,6 +15,7 @@
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/RectTransform.h"
 #include "UI/EconomyOverlay.h"
+#include "UI/GameShell.h"
 #include "UI/LevelGuide.h"
 #include "UI/ModernHud.h"
 #include "UI/Tone.h"
@@ -55,7 +56,7 @@ void MendrelPresentation::AttachInterface() {
     // Each component builds its own interface and decides by the scene's name what belongs there.
     // The store overlay, the shell, the level guide and the HUD bar come first, in this order:
     Object().AddComponent<EconomyOverlay>();
-    //   Object().AddComponent<GameShell>();  (added here when the shell is written)
+    Object().AddComponent<GameShell>();
     Object().AddComponent<LevelGuide>();
     Object().AddComponent<ModernHud>();
     Object().AddComponent<VFX::MendrelEffects>();

@@ -50,7 +50,7 @@ public:
     std::string Status() const override { return status; }
     Data::Inventory Owned() const override { return owned; }
     void UseBooster(const std::string& sku, Completion done) override { boosters.push_back({"use", sku, std::move(done)}); }
-    void RefreshProfile() override { ++refreshes; }
+    void RefreshProfile(Completion) override { ++refreshes; }
 };
 
 // The shell as the level interface sees it.

@@ -1,4 +1,4 @@
-// The main scene's play button: its text, and what a tap on it does with and without a life left.
+// A play button wired by the main menu controller: what a tap on it does with and without a life left.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,8 +12,11 @@
 #include "Platform/Scene/Scene.h"
 #include "Platform/Text/TextLabel.h"
 #include "Platform/UI/Button.h"
-#include "Scenes/GameScenes.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/CanvasScaler.h"
+#include "Platform/UI/PointerEvents.h"
 #include "Support/LedgerFixture.h"
+#include "UI/EconomyOverlay.h"
 #include "UI/MainMenuController.h"
 
 namespace Match3::UI {
@@ -24,12 +27,21 @@ constexpr float Frame = 1.0f / 60.0f;
 constexpr Platform::Vec2 OnPlay{270.0f, 211.0f};
 constexpr Platform::Vec2 BesidePlay{270.0f, 320.0f};
 
-// The real main scene beside a stand-in level scene, on a ledger with a temporary preference store.
+// A menu scene with the store overlay and one play button laid out in it, wired by the controller,
+// beside a stand-in level scene, on a ledger with a temporary preference store.
 class MainMenuTest : public Testing::LedgerFixture {
 protected:
     void SetUp() override {
         LedgerFixture::SetUp();
-        engine.RegisterScene("MainScene", Scenes::BuildMainScene);
+        engine.RegisterScene("MainScene", [](Platform::Scene& scene) {
+            scene.CreateObject("Store")->AddComponent<EconomyOverlay>();
+            auto menu = scene.CreateObject("Menu");
+            menu->AddComponent<Platform::Canvas>()->SetSortOrder(40);
+            menu->AddComponent<Platform::CanvasScaler>();
+            menu->AddComponent<Platform::PointerEvents>();
+            auto play = EconomyOverlay::Button(menu, "OYNA", 0.5f, 0.22f, 850.0f, 140.0f, {});
+            menu->AddComponent<MainMenuController>()->SetPlayButton(play);
+        });
         engine.RegisterScene("LevelScene", [](Platform::Scene& scene) { scene.CreateObject("Level stand-in"); });
     }
     void TearDown() override {
@@ -51,20 +63,6 @@ protected:
     std::string SceneName() { return engine.ActiveScene().Name(); }
 };
 
-TEST_F(MainMenuTest, TheButtonShowsTheStoredLevel) {
-    Data::SaveSystem::SaveCurrentLevel(7);
-    BootMainScene();
-    const auto button = engine.ActiveScene().FindFirst<Platform::Button>();
-    ASSERT_NE(button, nullptr);
-    const auto children = button->GetTransform().Children();
-    ASSERT_EQ(children.size(), 1u);
-    const auto label = children.front()->GetComponent<Platform::TextLabel>();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->Text(), "OYNA  \xC2\xB7  BOLUM 7");
-    EXPECT_TRUE(label->Style().bold);
-    EXPECT_NE(engine.ActiveScene().FindObject("Emblem"), nullptr);
-}
-
 TEST_F(MainMenuTest, ATapWithALifeLeftStartsTheLevel) {
     BootMainScene();
     ASSERT_EQ(Data::MendrelEconomy::Lives(), Data::MendrelEconomy::Capacity);
@@ -75,7 +73,7 @@ TEST_F(MainMenuTest, ATapWithALifeLeftStartsTheLevel) {
     EXPECT_EQ(Data::MendrelEconomy::Lives(), Data::MendrelEconomy::Capacity - 1);
 }
 
-TEST_F(MainMenuTest, ARefusedAttemptStaysOnTheMainScene) {
+TEST_F(MainMenuTest, ARefusedAttemptOpensTheShopAndStaysOnTheMainScene) {
     struct Case {
         const char* what;
         int lives;
@@ -84,13 +82,23 @@ TEST_F(MainMenuTest, ARefusedAttemptStaysOnTheMainScene) {
     const Case cases[] = {{"no life left", 0, false}, {"an account request in flight", 3, true}};
     for (const Case& c : cases) {
         StoreLedger(c.lives, 10, std::to_string(T0 + 600));
-        if (c.accountBusy) SignIn()->busy = true;
         engine.LoadScene("MainScene");
         engine.Step(Frame);
         engine.Step(Frame);
-        Tap(OnPlay, OnPlay);
+        if (c.accountBusy) {
+            SignIn()->busy = true;
+            // The shared button ignores taps while a request runs; the controller itself refuses too.
+            engine.FindFirst<MainMenuController>()->OnPlayClicked();
+            engine.Step(Frame);
+        } else {
+            Tap(OnPlay, OnPlay);
+        }
         EXPECT_EQ(SceneName(), "MainScene") << c.what;
-        EXPECT_TRUE(log.Contains("[MainMenuController] Play refused")) << c.what;
+        const auto overlay = EconomyOverlay::Current();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_TRUE(overlay->DialogOpen()) << c.what;
+        EXPECT_EQ(overlay->Description()->Text(), MainMenuController::NoLivesText) << c.what;
+        Data::AccountState::Register({});
         EXPECT_EQ(Data::MendrelEconomy::Lives(), c.lives) << c.what;
     }
 }

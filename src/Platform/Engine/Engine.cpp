@@ -8,6 +8,7 @@
 
 #include "Platform/Audio/AudioMixer.h"
 #include "Platform/Engine/Guard.h"
+#include "Platform/Net/HttpClient.h"
 #include "Platform/Render/Graphics.h"
 #include "Platform/System/ProcessSignals.h"
 #include "Platform/Tween/TweenManager.h"
@@ -28,6 +29,7 @@ Engine::Engine(EngineOptions options)
       _graphics(std::make_unique<Graphics>(_options)),
       _audio(std::make_unique<AudioMixer>(
           _options.audio.value_or(_options.headless ? AudioOutput::None : AudioOutput::Device))),
+      _http(std::make_unique<Net::HttpClient>()),
       _persistent(std::make_unique<Scene>(*this, "DontDestroyOnLoad")),
       _active(std::make_unique<Scene>(*this, "")) {}
 
@@ -113,6 +115,7 @@ void Engine::Step(float unscaledDelta) {
     _active->RunStartAndUpdate();
     _tweens->Update(_time.DeltaTime(), _time.UnscaledDeltaTime());
     RunRoutines();
+    _http->Pump();
     _audio->Collect();
     _persistent->FlushDestroyed();
     _active->FlushDestroyed();

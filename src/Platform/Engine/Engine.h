@@ -2,7 +2,7 @@
 // facilities components reach through GetEngine() (time, input, tweens, routines, graphics).
 //
 // Frame order (Step): input -> time -> Start/Update -> tweens and delayed calls -> frame-stepped routines
-// -> deferred destruction and scene switch -> render -> present.
+// -> HTTP pump -> deferred destruction and scene switch -> render -> present.
 #pragma once
 
 #include <functional>
@@ -22,6 +22,9 @@ namespace Match3::Platform {
 class AudioMixer;
 class Graphics;
 class TweenManager;
+namespace Net {
+class HttpClient;
+}
 
 struct EngineOptions {
     bool headless = false;  // no window: software rendering into an offscreen surface
@@ -91,6 +94,8 @@ public:
     Graphics& GetGraphics() { return *_graphics; }
     // Sound output: a device in windowed runs, none when headless.
     AudioMixer& GetAudio() { return *_audio; }
+    // HTTPS requests, advanced once a frame after the routines.
+    Net::HttpClient& Http() { return *_http; }
     const EngineOptions& Options() const { return _options; }
 
     // Observers of the frame (e.g. the tool's event recorder, benchmarks): called after every Step.
@@ -107,6 +112,7 @@ private:
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<Graphics> _graphics;
     std::unique_ptr<AudioMixer> _audio;
+    std::unique_ptr<Net::HttpClient> _http;
     std::map<std::string, SceneBuilder> _builders;
     std::vector<std::function<void(Engine&)>> _startupHooks;
     std::vector<SceneHook> _sceneLoadedHooks;

@@ -2,6 +2,8 @@
 // game code only reads it.
 #pragma once
 
+#include <string>
+
 #include "Platform/Math/Vector.h"
 
 namespace Match3::Platform {
@@ -14,12 +16,26 @@ public:
     bool PointerPressedThisFrame() const { return _pressed; }
     bool PointerReleasedThisFrame() const { return _released; }
     bool EscapePressedThisFrame() const { return _escape; }
+    // Mouse-wheel notches this frame; positive scrolls the content up (the wheel turned away from the user).
+    float WheelThisFrame() const { return _wheel; }
+    // Text typed this frame (UTF-8), with what was pasted appended in the order it came.
+    const std::string& TextThisFrame() const { return _text; }
+    // How many times backspace was pressed (or auto-repeated) this frame.
+    int BackspacesThisFrame() const { return _backspaces; }
+    bool ReturnPressedThisFrame() const { return _return; }
+    // The application came back to the foreground (window focus regained) in this frame.
+    bool FocusGainedThisFrame() const { return _focusGained; }
 
     // Feeding, by the window loop or a script; the per-frame flags are cleared by BeginFrame.
     void BeginFrame() {
         _pressed = false;
         _released = false;
         _escape = false;
+        _wheel = 0.0f;
+        _text.clear();
+        _backspaces = 0;
+        _return = false;
+        _focusGained = false;
     }
     void PointerDown(Vec2 position) {
         _position = position;
@@ -33,6 +49,13 @@ public:
         _released = true;
     }
     void EscapeDown() { _escape = true; }
+    void Wheel(float notches) { _wheel += notches; }
+    void TypeText(const std::string& utf8) { _text += utf8; }
+    // Pasted text arrives as typed text; a single-line field drops its line breaks.
+    void Paste(const std::string& utf8) { _text += utf8; }
+    void Backspace() { ++_backspaces; }
+    void ReturnDown() { _return = true; }
+    void FocusGained() { _focusGained = true; }
 
 private:
     Vec2 _position{};
@@ -40,6 +63,11 @@ private:
     bool _pressed = false;
     bool _released = false;
     bool _escape = false;
+    float _wheel = 0.0f;
+    std::string _text;
+    int _backspaces = 0;
+    bool _return = false;
+    bool _focusGained = false;
 };
 
 }  // namespace Match3::Platform

@@ -152,10 +152,6 @@ bool Graphics::PumpEvents(Input& input) {
             case SDL_FINGERDOWN: input.PointerDown({event.tfinger.x * w, h - event.tfinger.y * h}); break;
             case SDL_FINGERMOTION: input.PointerMove({event.tfinger.x * w, h - event.tfinger.y * h}); break;
             case SDL_FINGERUP: input.PointerUp({event.tfinger.x * w, h - event.tfinger.y * h}); break;
-            case SDL_WINDOWEVENT:
-                // Shown, moved or resized: the window's pixels may have to be drawn again.
-                _layer->ForgetScreen();
-                break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 // The cached layer (and after a device reset every copy) lost its pixels.
@@ -163,9 +159,32 @@ bool Graphics::PumpEvents(Input& input) {
                 _layer->ForgetScreen();
                 if (event.type == SDL_RENDER_DEVICE_RESET) _scaled->Clear();
                 break;
-            case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) input.EscapeDown();
+            case SDL_KEYDOWN: {
+                const SDL_Keycode key = event.key.keysym.sym;
+                if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) input.EscapeDown();
+                if (key == SDLK_BACKSPACE) input.Backspace();
+                if (key == SDLK_RETURN || key == SDLK_KP_ENTER) input.ReturnDown();
+                if (key == SDLK_v && (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0 && SDL_HasClipboardText()) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        input.Paste(clip);
+                        SDL_free(clip);
+                    }
+                }
                 break;
+            }
+            case SDL_TEXTINPUT: input.TypeText(event.text.text); break;
+            case SDL_MOUSEWHEEL: {
+                const float notches = event.wheel.preciseY != 0.0f ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
+                input.Wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                // Shown, moved or resized: the window's pixels may have to be drawn again.
+                _layer->ForgetScreen();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.FocusGained();
+                break;
+            // A phone build returns to the foreground through this event.
+            case SDL_APP_DIDENTERFOREGROUND: input.FocusGained(); break;
             default: break;
         }
     }

@@ -85,6 +85,15 @@ void Transform::SetParent(const std::shared_ptr<GameObject>& parent, bool worldP
     if (worldPositionStays) SetPosition(world);
 }
 
+void Transform::SetAsFirstSibling() {
+    const auto parent = Parent();
+    if (!parent) return;
+    auto& siblings = parent->GetTransform()._children;
+    const auto self = std::find_if(siblings.begin(), siblings.end(),
+                                   [&](const std::weak_ptr<GameObject>& weak) { return weak.lock().get() == &_owner; });
+    if (self != siblings.end()) std::rotate(siblings.begin(), self, self + 1);
+}
+
 std::vector<std::shared_ptr<GameObject>> Transform::Children() const {
     std::vector<std::shared_ptr<GameObject>> result;
     for (const auto& weak : _children) {

@@ -36,6 +36,8 @@ public:
     std::shared_ptr<GameObject> Parent() const { return _parent.lock(); }
     // Live children in the order they were attached.
     std::vector<std::shared_ptr<GameObject>> Children() const;
+    // Moves this object to the front of its parent's children (drawn first, behind its siblings).
+    void SetAsFirstSibling();
 
     GameObject& Object() const { return _owner; }
 

@@ -15,6 +15,7 @@
 
 #include "Platform/Data/JsonMapper.h"
 #include "Platform/Diagnostics/Log.h"
+#include "Platform/Storage/AtomicFile.h"
 #include "Platform/System/UtcClock.h"
 
 namespace Match3::Platform {
@@ -29,7 +30,6 @@ std::shared_ptr<PreferenceStore>& Slot() {
     return slot;
 }
 
-std::string ErrnoText(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
 
 // Renames without replacing an existing entry; false with errno set on failure (EEXIST when taken).
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
@@ -42,104 +42,6 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
         return false;
     }
     return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The name of a save's temporary file: "." + the file's name + "." + the six letters and digits
-// mkostemp puts in place of XXXXXX.
-std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
-
-bool IsTemporaryName(const std::string& name, const std::string& prefix) {
-    constexpr std::size_t Suffix = 6;
-    if (name.size() != prefix.size() + Suffix || name.compare(0, prefix.size(), prefix) != 0) return false;
-    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-        const char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-    }
-    return true;
-}
-
-// A save killed between creating its temporary file and the rename leaves that file behind, as large
-// as the preferences. Only regular files of exactly our pattern are removed; links, folders and
-// every other name stay.
-void RemoveStaleTemporaries(const fs::path& target) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const std::string prefix = TemporaryPrefix(target);
-    std::error_code ec;
-    fs::directory_iterator entries(folder, ec);
-    if (ec) return;
-    for (const auto& entry : entries) {
-        const std::string name = entry.path().filename().string();
-        if (!IsTemporaryName(name, prefix)) continue;
-        std::error_code statusError;
-        if (!fs::is_regular_file(entry.symlink_status(statusError))) continue;
-        std::error_code removeError;
-        if (fs::remove(entry.path(), removeError)) {
-            Log::Info(std::string(Tag) + "Removed " + entry.path().string() + ", left by an interrupted save.");
-        } else if (removeError) {
-            Log::Warning(std::string(Tag) + "Could not remove " + entry.path().string() +
-                         ", left by an interrupted save: " + removeError.message());
-        }
-    }
-}
-
-// Writes `data` to a new file in the target's folder, syncs it and renames it over the target.
-// On failure the target is untouched and `error` says which step failed.
-bool WriteAtomically(const fs::path& target, const std::string& data, std::string& error) {
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        error = "creating the folder: " + ec.message();
-        return false;
-    }
-    std::string pattern = (folder / (TemporaryPrefix(target) + "XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrnoText("creating a temporary file");
-        return false;
-    }
-    const std::string temporary(name.data());
-    bool ok = WriteAll(fd, data);
-    if (!ok) error = ErrnoText("writing");
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = ErrnoText("syncing");
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = ErrnoText("closing");
-    }
-    if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ok = false;
-        error = ErrnoText("renaming");
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Makes the rename itself durable; the new file is already in place, so a refusal only warns.
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0 || ::fsync(dirFd) != 0) {
-        Log::Warning(std::string(Tag) + "Could not sync the folder " + folder.string() + ": " +
-                     std::strerror(errno));
-    }
-    if (dirFd >= 0) ::close(dirFd);
-    return true;
 }
 
 // Parses the file's one object of strings and 32-bit integers into a sorted map, in one pass.
@@ -211,7 +113,8 @@ PreferenceStore::PreferenceStore(fs::path file) : _file(std::move(file)) { Load(
 
 void PreferenceStore::Load() {
     if (_file.empty()) return;
-    RemoveStaleTemporaries(_file);
+    RemoveStaleTemporaries(_file, [](const std::string& line) { Log::Info(std::string(Tag) + line); },
+                           [](const std::string& line) { Log::Warning(std::string(Tag) + line); });
     std::error_code ec;
     const fs::file_status status = fs::status(_file, ec);
     if (status.type() == fs::file_type::not_found) return;  // first run
@@ -320,7 +223,7 @@ bool PreferenceStore::Flush() {
     }
     text += "}\n";
     std::string error;
-    if (WriteAtomically(_file, text, error)) {
+    if (WriteFileAtomically(_file, text, error)) {
         _unsaved = false;
         return true;
     }

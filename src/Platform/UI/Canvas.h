@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Platform/Render/Renderable.h"
@@ -21,8 +22,9 @@ class GameObject;
 // A pointer target of a canvas with the screen rectangle it takes pointer input in (pixels, y up): a
 // button, or an image that only swallows the pointer (`button` null).
 struct CanvasButton {
-    std::shared_ptr<Button> button;
+    std::shared_ptr<Button> button;  // null for an image that only swallows the pointer
     LayoutRect rect;
+    std::weak_ptr<GameObject> object;  // the target's element
 };
 
 class Canvas : public Component, public IRenderable {
@@ -45,14 +47,24 @@ public:
     // Converts a layout rectangle (y up) to SDL's pixel rectangle (y down) on a screen this high.
     static SDL_FRect ToScreen(const LayoutRect& rect, float screenHeight);
 
+    // Where an element under a canvas lies on a screen of this size (pixels, y up) and its pixels per
+    // reference unit; none when it has no canvas above it.
+    struct Located {
+        LayoutRect rect;
+        float scale = 1.0f;
+    };
+    static std::optional<Located> Locate(const GameObject& node, Vec2 screen);
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void DrawChildren(DrawContext& context, GameObject& node, const LayoutRect& rect, float scale, bool mirrored);
+    // `clip`: the masks above, intersected; none when nothing clips.
+    void DrawChildren(DrawContext& context, GameObject& node, const LayoutRect& rect, float scale, bool mirrored,
+                      const std::optional<LayoutRect>& clip);
     static void CollectChildren(const GameObject& node, const LayoutRect& rect, float scale,
-                                std::vector<CanvasButton>& out);
+                                const std::optional<LayoutRect>& clip, std::vector<CanvasButton>& out);
 
     int _sortOrder = 0;
     bool _registered = false;

@@ -102,11 +102,24 @@ std::shared_ptr<Button> PointerDispatcher::ButtonAt(Vec2 point) const {
     return hit ? targets[*hit].button : nullptr;
 }
 
+std::shared_ptr<GameObject> PointerDispatcher::TargetAt(Vec2 point) const {
+    const auto targets = Targets();
+    const auto hit = Topmost(targets, point);
+    return hit ? targets[*hit].object.lock() : nullptr;
+}
+
 bool PointerDispatcher::OverButton(Vec2 point) const { return Topmost(Targets(), point).has_value(); }
 
 std::shared_ptr<Button> PointerDispatcher::Pressed() const {
     auto pressed = _pressed.lock();
     return pressed && pressed->IsActiveAndEnabled() ? pressed : nullptr;
+}
+
+void PointerDispatcher::CancelPress() {
+    const auto pressed = Pressed();
+    _pressed.reset();
+    _over = false;
+    if (pressed) pressed->OnPointerUp();
 }
 
 void PointerDispatcher::Update() {

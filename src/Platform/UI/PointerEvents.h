@@ -17,6 +17,7 @@ namespace Match3::Platform {
 
 class Button;
 class Engine;
+class GameObject;
 
 // One pointer target as the hit test sees it: its canvas's sort order, its place in the drawing order
 // and its rectangle in screen pixels (origin bottom-left, y up, as the pointer position).
@@ -57,10 +58,15 @@ public:
     std::shared_ptr<Button> ButtonAt(Vec2 point) const;
     // Whether any pointer target (a button or a swallowing image) lies under the point.
     bool OverButton(Vec2 point) const;
+    // The element of the topmost pointer target (a button or a swallowing image) under the point, or null.
+    std::shared_ptr<GameObject> TargetAt(Vec2 point) const;
     // Every pointer target of the hit-testing canvases, in drawing order (the last drawn is topmost).
     std::vector<CanvasButton> Targets() const;
     // The button that took the current press, while the pointer is held.
     std::shared_ptr<Button> Pressed() const;
+    // Ends the current press without a click (a scroll view took the drag): the button sees its
+    // pointer-up now and nothing when the pointer is released.
+    void CancelPress();
 
 protected:
     void Update() override;

@@ -1,0 +1,103 @@
+// The connection to the player's account on the game's web server. One persistent client per
+// process runs at most one request at a time; while signed in, the server owns level, diamonds,
+// lives and reward counters, and every profile it reports replaces the local values wholesale.
+// Signing in keeps a snapshot of the guest's values, and signing out (or a token the server no
+// longer accepts) writes it back.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Data/AccountRecords.h"
+#include "Platform/Scene/Component.h"
+
+namespace Match3::Platform {
+class Engine;
+namespace Net {
+struct HttpResponse;
+}
+}  // namespace Match3::Platform
+
+namespace Match3::Data {
+
+class AccountClient : public Platform::Component {
+public:
+    using Done = std::function<void(bool ok)>;
+    using MessageDone = std::function<void(bool ok, const std::string& message)>;
+    using ReplyDone = std::function<void(bool ok, const std::optional<AccountReply>& reply)>;
+
+    static constexpr const char* ObjectName = "Mendrel Account Connection";
+    static constexpr const char* ApiPath = "/mendrel-match/api/index.php?route=";
+    static constexpr double TimeoutSeconds = 20.0;
+    static constexpr std::size_t MaxReplyBytes = 1u << 20;
+
+    static constexpr const char* TokenKey = "mendrel.account.token";  // credential store
+    static constexpr const char* ProfileKey = "mendrel.account.profile";
+    static constexpr const char* GuestKey = "mendrel.account.guest";
+
+    static constexpr const char* Connecting = "Sunucuya baglaniliyor...";
+    static constexpr const char* Synced = "Kayit sunucuyla esitlendi.";
+    static constexpr const char* NoConnection = "Baglanti kurulamadi. Ayni islemi yeniden deneyebilirsin.";
+    static constexpr const char* Loaded = "Hesap yuklendi.";
+    static constexpr const char* StartOffline = "Hesap sunucusuna baglanilamadi. Kaydin silinmedi.";
+
+    // Creates the persistent client object unless one exists; run once from a start-up hook.
+    static void Boot(Platform::Engine& engine);
+    static std::shared_ptr<AccountClient> Current();
+    // A client exists and holds a profile.
+    static bool LoggedIn();
+    // A client exists and a request is running.
+    static bool Busy();
+
+    // The API entry with the route appended percent-encoded ("auth/login" -> "auth%2Flogin").
+    static std::string Url(const std::string& route);
+
+    const std::optional<AccountProfile>& Profile() const { return profile; }
+    const std::string& Status() const { return status; }
+    bool IsBusy() const { return busy; }
+    bool HasProfile() const { return profile.has_value(); }
+
+    void Authenticate(const std::string& name, const std::string& password, bool registerAccount, MessageDone done);
+    void RefreshProfile(Done done = {});
+    void Community(ReplyDone done);
+    void Clan(const std::string& action, const std::string& name, int clan, int step, MessageDone done);
+    void Logout();
+    // A refusal (HTTP 4xx) reaches `done` as false; a transport failure goes to the connection dialog,
+    // whose retry sends the same action with the same `id`. An empty id makes a new one.
+    void Action(const std::string& action, const std::string& sku, Done done = {}, std::string id = {});
+    // Consumes an owned booster, or buys one and then consumes it.
+    void UseBooster(const std::string& sku, Done done);
+
+    // Adopts the server's state: ledger, level, reward counters and the cached profile.
+    void Apply(const AccountProfile& server);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    class Session;
+    using Outcome = std::function<void(bool ok, const std::optional<AccountReply>& reply)>;
+
+    // The one path to the server: `body` empty means GET.
+    void Request(const std::string& route, std::optional<std::string> body, bool applyProfile, Outcome done);
+    void Finish(const Platform::Net::HttpResponse& response, bool applyProfile, bool authenticated,
+                const Outcome& done);
+    void CacheGuest();
+    void SignOutLocally();
+    void SendPendingLose();
+    static void SetRewards(int wins, int stars, int streak, int renovations, int chests, const std::string& daily);
+
+    std::optional<AccountProfile> profile;
+    std::string status;
+    std::string token;
+    bool busy = false;
+    // A "lose" that arrived while another request ran; sent once that one has ended.
+    bool pendingLose = false;
+    std::shared_ptr<Session> session;
+};
+
+}  // namespace Match3::Data

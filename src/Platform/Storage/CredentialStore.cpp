@@ -1,0 +1,234 @@
+// The credential store's two places: the secret service through libsecret (when built with it and a
+// session bus answers) and the fallback file, rewritten atomically with mode 0600.
+#include "Platform/Storage/CredentialStore.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include "Platform/Data/JsonMapper.h"
+#include "Platform/Diagnostics/Log.h"
+#include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/PreferenceStore.h"
+
+#if defined(MENDREL_HAVE_LIBSECRET)
+#include <libsecret/secret.h>
+#endif
+
+namespace Match3::Platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Tag = "[CredentialStore] ";
+// Larger files are not ours: a token store holds a handful of short entries.
+constexpr std::uintmax_t MaxFileBytes = 64u << 10;
+
+std::shared_ptr<CredentialStore>& Slot() {
+    static std::shared_ptr<CredentialStore> slot;
+    return slot;
+}
+
+#if defined(MENDREL_HAVE_LIBSECRET)
+
+const SecretSchema* Schema() {
+    static const SecretSchema schema = [] {
+        SecretSchema s{};
+        s.name = "org.mendrel.Match.Credential";
+        s.flags = SECRET_SCHEMA_NONE;
+        s.attributes[0].name = "name";
+        s.attributes[0].type = SECRET_SCHEMA_ATTRIBUTE_STRING;
+        return s;
+    }();
+    return &schema;
+}
+
+// The error's text only: it never holds the secret.
+std::string Describe(GError* error) {
+    std::string text = error != nullptr && error->message != nullptr ? error->message : "unknown error";
+    if (error != nullptr) g_error_free(error);
+    return text;
+}
+
+// nullopt when the service could not be asked; else the secret, empty when none is stored.
+std::optional<std::string> ServiceLookup(const std::string& name, std::string& why) {
+    GError* error = nullptr;
+    gchar* found = secret_password_lookup_sync(Schema(), nullptr, &error, "name", name.c_str(), nullptr);
+    if (error != nullptr) {
+        why = Describe(error);
+        return std::nullopt;
+    }
+    std::string value = found != nullptr ? found : "";
+    if (found != nullptr) secret_password_free(found);
+    return value;
+}
+
+bool ServiceStore(const std::string& name, const std::string& value, std::string& why) {
+    GError* error = nullptr;
+    const std::string label = "Mendrel Match " + name;
+    const gboolean stored = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                       value.c_str(), nullptr, &error, "name", name.c_str(), nullptr);
+    if (error != nullptr || !stored) {
+        why = Describe(error);
+        return false;
+    }
+    return true;
+}
+
+bool ServiceClear(const std::string& name, std::string& why) {
+    GError* error = nullptr;
+    secret_password_clear_sync(Schema(), nullptr, &error, "name", name.c_str(), nullptr);
+    if (error != nullptr) {
+        why = Describe(error);
+        return false;
+    }
+    return true;
+}
+
+bool SessionBusAnnounced() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    return address != nullptr && *address != '\0';
+}
+
+#endif
+
+}  // namespace
+
+CredentialStore::CredentialStore(fs::path file, bool trySecretService) : _file(std::move(file)) {
+    _backend = _file.empty() ? Backend::Memory : Backend::File;
+#if defined(MENDREL_HAVE_LIBSECRET)
+    // Without an announced session bus, asking would start one of our own (or wait for none).
+    if (trySecretService && SessionBusAnnounced()) {
+        std::string why;
+        if (ServiceLookup("mendrel.probe", why)) {
+            _backend = Backend::SecretService;
+        } else {
+            Log::Info(std::string(Tag) + "No secret service (" + why + "); secrets stay in a private file.");
+        }
+    }
+#else
+    (void)trySecretService;
+#endif
+}
+
+std::string CredentialStore::Get(const std::string& name) const {
+    if (_backend == Backend::Memory) {
+        const auto found = _memory.find(name);
+        return found == _memory.end() ? std::string() : found->second;
+    }
+#if defined(MENDREL_HAVE_LIBSECRET)
+    if (_backend == Backend::SecretService) {
+        std::string why;
+        if (auto value = ServiceLookup(name, why); value && !value->empty()) return *value;
+        if (!why.empty()) Log::Warning(std::string(Tag) + "Could not read " + name + " from the secret service: " + why);
+        // A secret that could not go to the service at the time was kept in the file.
+    }
+#endif
+    const auto values = ReadFile();
+    const auto found = values.find(name);
+    return found == values.end() ? std::string() : found->second;
+}
+
+bool CredentialStore::Set(const std::string& name, const std::string& value) {
+    if (_backend == Backend::Memory) {
+        _memory[name] = value;
+        return true;
+    }
+#if defined(MENDREL_HAVE_LIBSECRET)
+    if (_backend == Backend::SecretService) {
+        std::string why;
+        if (ServiceStore(name, value, why)) {
+            // No stale copy stays behind in the file.
+            auto values = ReadFile();
+            if (values.erase(name) != 0) WriteFile(values);
+            return true;
+        }
+        Log::Warning(std::string(Tag) + "Could not store " + name + " in the secret service (" + why +
+                     "); it goes to the private file.");
+    }
+#endif
+    auto values = ReadFile();
+    values[name] = value;
+    return WriteFile(values);
+}
+
+bool CredentialStore::Delete(const std::string& name) {
+    if (_backend == Backend::Memory) {
+        _memory.erase(name);
+        return true;
+    }
+    bool ok = true;
+#if defined(MENDREL_HAVE_LIBSECRET)
+    if (_backend == Backend::SecretService) {
+        std::string why;
+        if (!ServiceClear(name, why)) {
+            ok = false;
+            Log::Warning(std::string(Tag) + "Could not remove " + name + " from the secret service: " + why);
+        }
+    }
+#endif
+    auto values = ReadFile();
+    if (values.erase(name) != 0) ok = WriteFile(values) && ok;
+    return ok;
+}
+
+std::map<std::string, std::string> CredentialStore::ReadFile() const {
+    std::map<std::string, std::string> values;
+    std::error_code ec;
+    const fs::file_status status = fs::status(_file, ec);
+    if (status.type() == fs::file_type::not_found) return values;
+    if (ec || status.type() != fs::file_type::regular || fs::file_size(_file, ec) > MaxFileBytes || ec) {
+        Log::Warning(std::string(Tag) + "Ignoring " + _file.string() + ": not a credential file.");
+        return values;
+    }
+    // A copy restored from a backup may have lost its mode; only the user may read it.
+    if ((status.permissions() & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none) {
+        fs::permissions(_file, fs::perms::owner_read | fs::perms::owner_write, ec);
+        Log::Warning(std::string(Tag) + "Made " + _file.string() + " readable by its owner only.");
+    }
+    std::ifstream in(_file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    JsonMapper::Json parsed;
+    std::string error;
+    if (!JsonMapper::Parse(text.str(), parsed, error) || !parsed.is_object()) {
+        Log::Warning(std::string(Tag) + "Ignoring " + _file.string() + ": it is not readable.");
+        return values;
+    }
+    for (const auto& [key, value] : parsed.items()) {
+        if (value.is_string()) values[key] = value.get<std::string>();
+    }
+    return values;
+}
+
+bool CredentialStore::WriteFile(const std::map<std::string, std::string>& values) const {
+    std::error_code ec;
+    if (values.empty()) {
+        fs::remove(_file, ec);
+        if (!ec) return true;
+        Log::Error(std::string(Tag) + "Could not remove " + _file.string() + ": " + ec.message());
+        return false;
+    }
+    JsonMapper::Json document = JsonMapper::Json::object();
+    for (const auto& [key, value] : values) document[key] = value;
+    std::string error;
+    if (WriteFileAtomically(_file, JsonMapper::Dump(document) + "\n", error)) return true;
+    Log::Error(std::string(Tag) + "Could not write " + _file.string() + " (" + error + ").");
+    return false;
+}
+
+CredentialStore& CredentialStore::Current() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_shared<CredentialStore>(fs::path(), false);
+    return *slot;
+}
+
+void CredentialStore::SetCurrent(std::shared_ptr<CredentialStore> store) { Slot() = std::move(store); }
+
+fs::path CredentialStore::DefaultFile() { return PreferenceStore::DefaultFile().parent_path() / FileName; }
+
+}  // namespace Match3::Platform

@@ -1,0 +1,349 @@
+// The shell's frame: building the home screen, the play action, pause and resume, and the victory,
+// connection and generic dialogs.
+#include "UI/GameShell.h"
+
+#include "Core/TransitionManager.h"
+#include "Data/MendrelEconomy.h"
+#include "Data/MendrelRewards.h"
+#include "Data/ReleaseClient.h"
+#include "Data/SaveSystem.h"
+#include "Platform/Engine/Engine.h"
+#include "Platform/Scene/GameObject.h"
+#include "Platform/Scene/Scene.h"
+#include "Platform/Text/TextLabel.h"
+#include "Platform/Tween/TweenManager.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/CanvasScaler.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/PointerEvents.h"
+#include "Platform/UI/RectTransform.h"
+#include "UI/EconomyOverlay.h"
+#include "UI/EstateArt.h"
+#include "UI/ShellLink.h"
+
+namespace Match3::UI {
+namespace {
+
+using Platform::Color;
+using Platform::GameObject;
+
+std::weak_ptr<GameShell>& CurrentSlot() {
+    static std::weak_ptr<GameShell> shell;
+    return shell;
+}
+
+bool& BlockedFlag() {
+    static bool blocked = false;
+    return blocked;
+}
+
+}  // namespace
+
+// What the level interface sees of the shell (its victory and connection dialogs, whether it blocks).
+class GameShell::Link : public IGameShell {
+public:
+    explicit Link(std::weak_ptr<GameShell> shell) : _shell(std::move(shell)) {}
+    bool Blocked() const override { return GameShell::Blocked(); }
+    void Victory(int completed) override {
+        if (const auto shell = Live()) shell->Victory(completed);
+    }
+    void NetworkFailure(const std::string& text, std::function<void()> retry) override {
+        if (const auto shell = Live()) shell->NetworkFailure(text, std::move(retry));
+    }
+
+private:
+    std::shared_ptr<GameShell> Live() const {
+        auto shell = _shell.lock();
+        return shell && shell->IsAlive() ? shell : nullptr;
+    }
+    std::weak_ptr<GameShell> _shell;
+};
+
+std::shared_ptr<GameShell> GameShell::Current() {
+    auto shell = CurrentSlot().lock();
+    return shell && shell->IsAlive() ? shell : nullptr;
+}
+
+bool GameShell::Blocked() { return BlockedFlag(); }
+
+// --- Layout helpers ---
+
+std::shared_ptr<GameObject> GameShell::Full(const std::string& name, const std::shared_ptr<GameObject>& parent,
+                                            Color colour) {
+    auto node = parent->CreateChild(name);
+    auto rect = node->AddComponent<Platform::RectTransform>();
+    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    node->AddComponent<Platform::Image>()->SetColor(colour);
+    return node;
+}
+
+std::shared_ptr<GameObject> GameShell::Rect(const std::shared_ptr<GameObject>& parent, float y, float w, float h) {
+    auto node = parent->CreateChild("UI");
+    auto rect = node->AddComponent<Platform::RectTransform>();
+    rect->SetAnchor({0.5f, y});
+    rect->SetSizeDelta({w, h});
+    return node;
+}
+
+std::shared_ptr<Platform::TextLabel> GameShell::Text(const std::shared_ptr<GameObject>& parent,
+                                                     const std::string& text, float y, float font, Color colour,
+                                                     float h) {
+    auto label = Rect(parent, y, 1000.0f, h)->AddComponent<Platform::TextLabel>();
+    Platform::TextStyle style;
+    style.fontSize = font;
+    style.bold = true;
+    style.color = colour;
+    style.align = Platform::TextAlign::Center;
+    style.verticalAlign = Platform::TextVerticalAlign::Middle;
+    label->SetStyle(style);
+    label->SetOutline(OutlineColour, OutlineWidth);
+    label->SetText(text);
+    return label;
+}
+
+std::shared_ptr<Platform::Button> GameShell::Btn(const std::shared_ptr<GameObject>& parent, const std::string& title,
+                                                 float y, std::function<void()> action, float width, float height) {
+    return EconomyOverlay::Button(parent, title, 0.5f, y, width, height, std::move(action));
+}
+
+std::function<void()> GameShell::Guard(std::function<void(GameShell&)> call) {
+    return [self = Handle<GameShell>(), call = std::move(call)] {
+        if (const auto shell = self.lock(); shell && shell->IsAlive()) call(*shell);
+    };
+}
+
+// --- Lifecycle ---
+
+void GameShell::Awake() {
+    CurrentSlot() = Handle<GameShell>();
+    link = std::make_shared<Link>(Handle<GameShell>());
+    ShellLink::Register(link);
+}
+
+void GameShell::Start() { EnsureBuilt(); }
+
+void GameShell::EnsureBuilt() {
+    // A dialog asked for before the first frame (an early account reply) builds the shell first.
+    if (built) return;
+    built = true;
+    inLevel = GetEngine().ActiveScene().Name() == Core::TransitionManager::LevelSceneName;
+
+    auto root = Object().CreateChild(CanvasName);
+    root->AddComponent<Platform::Canvas>()->SetSortOrder(SortOrder);
+    auto scaler = root->AddComponent<Platform::CanvasScaler>();
+    scaler->SetReferenceResolution({1080.0f, 1920.0f});
+    scaler->SetMatchWidthOrHeight(0.5f);
+    root->AddComponent<Platform::PointerEvents>();
+    canvas = root;
+
+    BuildHome();
+
+    if (inLevel) {
+        ShowHome(false);
+        auto pause = EconomyOverlay::Button(root, "II  DURAKLAT", 0.79f, 0.965f, 330.0f, 95.0f,
+                                            Guard([](GameShell& shell) { shell.Pause(); }));
+        pauseButton = pause->Object().weak_from_this();
+    } else {
+        BlockedFlag() = true;
+    }
+}
+
+void GameShell::BuildHome() {
+    const auto root = canvas.lock();
+    auto panel = Full("Home", root, HomeColour);
+    home = panel;
+    Object().AddComponent<EstateArt>()->Initialize(panel);
+    Full("Shade", panel, ShadeColour)->GetComponent<Platform::Image>()->SetRaycastTarget(false);
+
+    Text(panel, "MENDREL MATCH", 0.955f, 68.0f, {1.0f, 0.88f, 0.4f, 1.0f}, 100.0f);
+    const bool harbour = (Data::MendrelRewards::Renovations() / 6) % 2 != 0;
+    Text(panel, harbour ? "TURKUAZ LIMAN" : "AKDENIZ KONAGI", 0.835f, 35.0f, White, 65.0f);
+    status = Text(panel, "", 0.76f, 35.0f, White, 95.0f);
+
+    EconomyOverlay::Button(panel, "HESAP", 0.2f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Account(); }));
+    EconomyOverlay::Button(panel, "AYARLAR", 0.8f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Settings(); }));
+    EconomyOverlay::Button(panel, "ELMAS AL - WHATSAPP", 0.5f, 0.025f, 700.0f, 80.0f, [] {
+        if (const auto overlay = EconomyOverlay::Current()) overlay->OpenChat();
+    });
+    const std::string play =
+        inLevel ? std::string("DEVAM ET")
+                : "OYNA  \xC2\xB7  BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());
+    EconomyOverlay::Button(panel, play, 0.5f, 0.22f, 850.0f, 140.0f, Guard([](GameShell& s) { s.Play(); }));
+    EconomyOverlay::Button(panel, "ODULLER", 0.17f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Rewards(); }));
+    EconomyOverlay::Button(panel, "GELISTIR", 0.5f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Tasks(); }));
+    EconomyOverlay::Button(panel, "KLAN / LIG", 0.83f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Social(); }));
+    auto update = EconomyOverlay::Button(panel, "YENI SURUM - GUNCELLE", 0.5f, 0.47f, 850.0f, 95.0f, [] {
+        if (const auto release = Data::ReleaseClient::Current()) release->Download();
+    });
+    update->Object().SetActive(false);
+    updateNotice = update->Object().weak_from_this();
+}
+
+void GameShell::Update() {
+    if (const auto notice = updateNotice.lock()) {
+        // Shown while the release client knows a newer release.
+        const auto release = Data::ReleaseClient::Current();
+        const bool available = release && release->Available();
+        if (notice->ActiveSelf() != available) notice->SetActive(available);
+    }
+    if (const auto line = status.lock()) {
+        std::string text = "CAN " + std::to_string(Data::MendrelEconomy::Lives()) + "/5     ELMAS " +
+                           std::to_string(Data::MendrelEconomy::Diamonds()) + "\nYILDIZ " +
+                           std::to_string(Data::MendrelRewards::Stars()) + "  \xC2\xB7  SERI " +
+                           std::to_string(Data::MendrelRewards::Streak()) + "/10";
+        if (Data::MendrelRewards::SuperActive()) text += "  SUPER KURE!";
+        if (line->Text() != text) line->SetText(std::move(text));
+    }
+    if (inLevel && GetEngine().GetInput().EscapePressedThisFrame()) {
+        if (HomeShown()) {
+            Resume();
+        } else {
+            Pause();
+        }
+    }
+}
+
+void GameShell::OnDestroy() {
+    // What the shell built goes with it (its scene may live on without it).
+    if (const auto root = canvas.lock()) root->Destroy();
+    if (const auto estate = Object().GetComponent<EstateArt>()) estate->Destroy();
+    // Leaving a scene while paused must not freeze the next one.
+    GetEngine().GetTime().SetTimeScale(1.0f);
+    BlockedFlag() = false;
+    if (CurrentSlot().lock().get() == this) CurrentSlot().reset();
+    if (ShellLink::Current() == link) ShellLink::Register({});
+    link.reset();
+}
+
+// --- Home, play, pause ---
+
+bool GameShell::HomeShown() const {
+    const auto panel = home.lock();
+    return panel && panel->ActiveSelf();
+}
+
+void GameShell::ShowHome(bool shown) {
+    if (const auto panel = home.lock()) panel->SetActive(shown);
+}
+
+void GameShell::Play() {
+    if (inLevel) {
+        Resume();
+        return;
+    }
+    if (Data::MendrelEconomy::Begin(GetEngine())) {
+        Core::TransitionManager::LoadLevelScene(GetEngine());
+        return;
+    }
+    if (const auto overlay = EconomyOverlay::Current()) overlay->ShowShop(NoLivesText);
+}
+
+void GameShell::Pause() {
+    EnsureBuilt();
+    if (BlockedFlag()) return;
+    Platform::Time& time = GetEngine().GetTime();
+    oldScale = time.TimeScale();
+    time.SetTimeScale(0.0f);
+    BlockedFlag() = true;
+    ShowHome(true);
+    if (const auto button = pauseButton.lock()) button->SetActive(false);
+}
+
+void GameShell::Resume() {
+    EnsureBuilt();
+    CloseDialog();
+    ShowHome(false);
+    if (const auto button = pauseButton.lock()) button->SetActive(true);
+    BlockedFlag() = false;
+    GetEngine().GetTime().SetTimeScale(oldScale);
+}
+
+// --- Dialogs ---
+
+std::shared_ptr<GameObject> GameShell::DialogPanel(const std::string& name) {
+    CloseDialog();
+    auto panel = Full(name, canvas.lock(), DialogColour);
+    dialog = panel;
+    return panel;
+}
+
+void GameShell::CloseDialog() {
+    if (const auto open = dialog.lock()) {
+        GetEngine().Tweens().Kill(static_cast<const void*>(open.get()));
+        open->Destroy();
+        // Destruction waits for the frame's end; until then it must neither draw nor take touches.
+        open->SetActive(false);
+    }
+    dialog.reset();
+    message.reset();
+}
+
+void GameShell::SetMessage(const std::string& text) {
+    if (const auto body = message.lock()) body->SetText(text);
+}
+
+void GameShell::Victory(int completed) {
+    EnsureBuilt();
+    BlockedFlag() = true;
+    ShowHome(false);
+    if (const auto button = pauseButton.lock()) button->SetActive(false);
+    auto panel = DialogPanel("Victory");
+    Text(panel, "BOLUM " + std::to_string(completed) + "\nTAMAMLANDI!", 0.79f, 70.0f, Gold, 270.0f);
+    const bool super = Data::MendrelRewards::SuperActive();
+    Text(panel,
+         "+1 YILDIZ     +5 ELMAS\nGalibiyet serisi: " + std::to_string(Data::MendrelRewards::Streak()) + " / 10\n" +
+             (super ? "SUPER KURE ETKIN: IKI RENK TEMIZLER"
+                    : "10 galibiyet: Super Kure\n1 / 2 / 3 seri: baslangic guclendiricileri"),
+         0.57f, 38.0f, White, 300.0f);
+    const std::string next = completed >= LastLevel
+                                 ? std::string("40 BOLUM TAMAMLANDI")
+                                 : "SIRADAKI: BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());
+    Btn(panel, next, 0.32f, Guard([completed](GameShell& shell) {
+            Platform::Engine& engine = shell.GetEngine();
+            if (completed < LastLevel && Data::MendrelEconomy::Begin(engine)) {
+                Core::TransitionManager::LoadLevelScene(engine);
+            } else {
+                Core::TransitionManager::LoadMainScene(engine);
+            }
+        }));
+    Btn(panel, "ANA MENU", 0.21f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); }));
+}
+
+void GameShell::NetworkFailure(const std::string& error, std::function<void()> retry) {
+    EnsureBuilt();
+    const bool wasBlocked = BlockedFlag();
+    const bool homeWasShown = HomeShown();
+    BlockedFlag() = true;
+    ShowHome(false);
+    auto panel = DialogPanel("Connection");
+    Text(panel, "BAGLANTI", 0.8f, 65.0f, Gold, 140.0f);
+    Text(panel, error + "\nKaydin silinmedi. Tekrar deneme ayni islem kimligini kullanir.", 0.61f, 35.0f, White,
+         300.0f);
+    Btn(panel, "YENIDEN DENE", 0.37f,
+        Guard([wasBlocked, homeWasShown, retry = std::move(retry)](GameShell& shell) {
+            shell.CloseDialog();
+            BlockedFlag() = wasBlocked;
+            shell.ShowHome(homeWasShown);
+            if (retry) retry();
+        }));
+    Btn(panel, "ANA MENU", 0.23f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); }));
+}
+
+void GameShell::Open(const std::string& title, const std::string& body) {
+    EnsureBuilt();
+    ShowHome(false);
+    auto panel = DialogPanel("Dialog");
+    Text(panel, title, 0.82f, 65.0f, {1.0f, 0.86f, 0.35f, 1.0f}, 140.0f);
+    message = Text(panel, body, 0.67f, 36.0f, White, 300.0f);
+    Btn(panel, "GERI", 0.19f, Guard([](GameShell& shell) {
+            shell.CloseDialog();
+            shell.ShowHome(true);
+        }));
+    // Unscaled: the pause menu runs at a time scale of 0.
+    panel->GetTransform().SetLocalScale({OpenScale, OpenScale, 1.0f});
+    GetEngine().Tweens().Scale(panel->weak_from_this(), 1.0f, OpenSeconds)->SetEase(Platform::Ease::OutBack).SetUnscaled();
+}
+
+}  // namespace Match3::UI

@@ -1,0 +1,147 @@
+// The menu layer over both scenes. In the main scene it is the home screen (title, status line, play
+// and menu buttons over the estate); in the level scene the same home screen is the pause menu behind
+// a pause button, and the shell shows the victory screen and the connection dialog. Everything is
+// built by code when the shell starts; it lives and dies with its scene.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Data/AccountRecords.h"
+#include "Platform/Math/Vector.h"
+#include "Platform/Scene/Component.h"
+
+namespace Match3::Platform {
+class Button;
+class GameObject;
+class InputField;
+class TextLabel;
+}  // namespace Match3::Platform
+
+namespace Match3::UI {
+
+class GameShell : public Platform::Component {
+public:
+    static constexpr const char* CanvasName = "Mendrel Game Shell";
+    static constexpr int SortOrder = 80;
+    static constexpr Platform::Color HomeColour{0.03f, 0.12f, 0.21f, 1.0f};
+    static constexpr Platform::Color ShadeColour{0.02f, 0.05f, 0.14f, 0.08f};
+    static constexpr Platform::Color DialogColour{0.035f, 0.065f, 0.16f, 1.0f};
+    static constexpr Platform::Color OutlineColour{0.02f, 0.06f, 0.13f, 1.0f};
+    static constexpr Platform::Color Gold{1.0f, 0.87f, 0.35f, 1.0f};
+    static constexpr Platform::Color White{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr float OutlineWidth = 0.15f;
+    static constexpr float OpenSeconds = 0.22f;
+    static constexpr float OpenScale = 0.92f;
+    static constexpr int LastLevel = 40;
+    static constexpr int NameLimit = 20;
+    static constexpr int PasswordLimit = 128;
+
+    static constexpr const char* NoLivesText = "Canlar yenileniyor. 30 dakikada bir can kazanirsin.";
+    static constexpr const char* NoAccountClientText = "Hesap sunucusu bu surumde bagli degil. Misafir olarak oynayabilirsin.";
+
+    // The live shell, or null.
+    static std::shared_ptr<GameShell> Current();
+    // A shell screen covers the game: the home screen or pause menu, the victory screen, the
+    // connection dialog. Board input is refused and the level guide hides while it is set.
+    static bool Blocked();
+
+    // --- Layout helpers of the shell's screens ---
+    // A panel `name` filling `parent` with a plain image of `colour`; it takes touches.
+    static std::shared_ptr<Platform::GameObject> Full(const std::string& name,
+                                                      const std::shared_ptr<Platform::GameObject>& parent,
+                                                      Platform::Color colour);
+    // An empty element "UI" anchored at (0.5, y), w x h reference units.
+    static std::shared_ptr<Platform::GameObject> Rect(const std::shared_ptr<Platform::GameObject>& parent, float y,
+                                                      float w, float h);
+    // A bold, centred, outlined label in Rect(parent, y, 1000, h).
+    static std::shared_ptr<Platform::TextLabel> Text(const std::shared_ptr<Platform::GameObject>& parent,
+                                                     const std::string& text, float y, float font,
+                                                     Platform::Color colour, float h);
+    // A standard button centred at x 0.5.
+    static std::shared_ptr<Platform::Button> Btn(const std::shared_ptr<Platform::GameObject>& parent,
+                                                 const std::string& title, float y, std::function<void()> action,
+                                                 float width = 850.0f, float height = 140.0f);
+
+    // --- Screens ---
+    void Victory(int completed);
+    void NetworkFailure(const std::string& error, std::function<void()> retry);
+    void Open(const std::string& title, const std::string& body);
+    void Pause();
+    void Resume();
+    void Account();
+    void Rewards();
+    void Tasks();
+    void Settings();
+    // The social hub: loads the community data from the account server, then the ranking and clan tabs.
+    void Social();
+    void CloseSocial();
+    void RenderSocial();
+
+    // --- What the screens show (tests, the gallery) ---
+    std::shared_ptr<Platform::GameObject> Home() const { return home.lock(); }
+    std::shared_ptr<Platform::GameObject> Dialog() const { return dialog.lock(); }
+    std::shared_ptr<Platform::GameObject> PauseButton() const { return pauseButton.lock(); }
+    std::shared_ptr<Platform::TextLabel> Status() const { return status.lock(); }
+    std::shared_ptr<Platform::TextLabel> Message() const { return message.lock(); }
+    bool HomeShown() const;
+    bool InLevel() const { return inLevel; }
+    int SocialTab() const { return socialTab; }
+    int SocialGeneration() const { return socialGeneration; }
+    float SocialHeight() const { return socialY; }
+    std::shared_ptr<Platform::GameObject> SocialContent() const { return socialContent.lock(); }
+    std::shared_ptr<Platform::TextLabel> SocialStatus() const { return socialStatus.lock(); }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    class Link;
+
+    void EnsureBuilt();
+    void BuildHome();
+    void Play();
+    std::shared_ptr<Platform::GameObject> DialogPanel(const std::string& name);
+    void CloseDialog();
+    void ShowHome(bool shown);
+    void Reward(const std::string& action, std::function<bool()> guest, const std::string& success,
+                const std::string& failure);
+    void Rate(int fps);
+    void CheckRelease();
+    std::shared_ptr<Platform::InputField> Field(const std::shared_ptr<Platform::GameObject>& parent,
+                                                const std::string& placeholder, float y, bool secret);
+    void SetMessage(const std::string& text);
+    std::shared_ptr<Platform::GameObject> SocialContainer(float height);
+    void SocialRow(const std::string& title, const std::string& detail, const std::string& button,
+                   std::function<void()> action, bool disabled);
+    void ClanAction(const std::string& action, const std::string& name, int clan, int step);
+    // Runs `call` on this shell later only while it is alive (account completions arrive frames later).
+    std::function<void()> Guard(std::function<void(GameShell&)> call);
+
+    std::weak_ptr<Platform::GameObject> canvas;
+    std::weak_ptr<Platform::GameObject> home;
+    std::weak_ptr<Platform::GameObject> dialog;
+    std::weak_ptr<Platform::GameObject> pauseButton;
+    std::weak_ptr<Platform::GameObject> updateNotice;
+    std::weak_ptr<Platform::TextLabel> status;
+    std::weak_ptr<Platform::TextLabel> message;
+    bool built = false;
+    bool inLevel = false;
+    float oldScale = 1.0f;
+    std::shared_ptr<Link> link;
+    // The social hub: the last community reply, the tab shown, the rows' content and the height they
+    // use, the status line, and the counter that drops replies to an earlier load.
+    std::optional<Data::AccountReply> socialData;
+    int socialTab = 0;
+    std::weak_ptr<Platform::GameObject> socialContent;
+    float socialY = 0.0f;
+    std::weak_ptr<Platform::TextLabel> socialStatus;
+    int socialGeneration = 0;
+};
+
+}  // namespace Match3::UI

@@ -1,0 +1,202 @@
+// The shell's social hub: the community data loaded from the account server and shown as the player
+// ranking and the player's clan, with clan creation, joining, leaving and the shared chests.
+#include "UI/GameShell.h"
+
+#include <algorithm>
+
+#include "Data/AccountClient.h"
+#include "Platform/Engine/Engine.h"
+#include "Platform/Scene/GameObject.h"
+#include "Platform/Text/TextLabel.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/InputField.h"
+#include "Platform/UI/RectTransform.h"
+#include "Platform/UI/ScrollView.h"
+#include "UI/EconomyOverlay.h"
+
+namespace Match3::UI {
+
+namespace {
+
+using Platform::Color;
+using Platform::GameObject;
+
+constexpr Color SocialGold{1.0f, 0.86f, 0.35f, 1.0f};
+constexpr Color RowColour{0.09f, 0.2f, 0.32f, 1.0f};
+constexpr Color DetailColour{0.7f, 0.85f, 0.96f, 1.0f};
+constexpr Color StatusColour{0.67f, 0.85f, 1.0f, 1.0f};
+constexpr Color AreaColour{0.055f, 0.12f, 0.22f, 1.0f};
+// A button that cannot be used is drawn dimmed and does nothing.
+constexpr Color DisabledColour{0.5f, 0.52f, 0.58f, 0.7f};
+constexpr float AreaWidth = 980.0f;
+constexpr float AreaHeight = 1130.0f;
+constexpr float RowGap = 16.0f;
+constexpr int ClanLimit = 50;
+constexpr int Milestones[] = {10, 25, 50};
+
+int MilestoneReward(int milestone) { return milestone == 10 ? 25 : milestone == 25 ? 60 : 150; }
+
+void Resize(const std::shared_ptr<Platform::TextLabel>& label, float w, float h) {
+    if (auto rect = label->Object().GetComponent<Platform::RectTransform>()) rect->SetSizeDelta({w, h});
+}
+
+}  // namespace
+
+void GameShell::Social() {
+    if (!Data::AccountClient::LoggedIn()) {
+        Account();
+        return;
+    }
+    const int generation = ++socialGeneration;
+    ShowHome(false);
+    auto panel = DialogPanel("Social loading");
+    Text(panel, "KLAN VE SIRALAMA", 0.86f, 62.0f, SocialGold, 150.0f);
+    Text(panel, "Yukleniyor...", 0.6f, 36.0f, White, 100.0f);
+    Btn(panel, "GERI", 0.08f, Guard([](GameShell& shell) { shell.CloseSocial(); }));
+    const auto client = Data::AccountClient::Current();
+    client->Community([self = Handle<GameShell>(), generation](bool ok, const std::optional<Data::AccountReply>& reply) {
+        const auto shell = self.lock();
+        if (!shell || !shell->IsAlive() || generation != shell->socialGeneration) return;
+        if (ok && reply) {
+            shell->socialData = reply;
+            shell->RenderSocial();
+            return;
+        }
+        const auto loading = shell->dialog.lock();
+        if (!loading) return;
+        const auto current = Data::AccountClient::Current();
+        Text(loading, current ? current->Status() : std::string(Data::AccountClient::NoConnection), 0.45f, 34.0f, White,
+             200.0f);
+        Btn(loading, "TEKRAR DENE", 0.25f, shell->Guard([](GameShell& s) { s.Social(); }));
+    });
+}
+
+void GameShell::CloseSocial() {
+    ++socialGeneration;  // a reply still on its way is dropped
+    CloseDialog();
+    ShowHome(true);
+}
+
+std::shared_ptr<GameObject> GameShell::SocialContainer(float height) {
+    auto node = Rect(socialContent.lock(), 1.0f, 920.0f, height);
+    auto rect = node->GetComponent<Platform::RectTransform>();
+    rect->SetAnchor({0.5f, 1.0f});
+    rect->SetPivot({0.5f, 1.0f});
+    rect->SetAnchoredPosition({0.0f, -socialY});
+    node->AddComponent<Platform::Image>()->SetColor(RowColour);
+    socialY += height + RowGap;
+    return node;
+}
+
+void GameShell::SocialRow(const std::string& title, const std::string& detail, const std::string& button,
+                          std::function<void()> action, bool disabled) {
+    const bool hasButton = !button.empty();
+    auto row = SocialContainer(hasButton ? 230.0f : 150.0f);
+    Resize(Text(row, title, 0.76f, 36.0f, White, 65.0f), 860.0f, 65.0f);
+    Resize(Text(row, detail, hasButton ? 0.51f : 0.3f, 28.0f, DetailColour, 70.0f), 860.0f, 70.0f);
+    if (!hasButton) return;
+    auto pressed = disabled || !action ? std::function<void()>() : std::move(action);
+    auto made = EconomyOverlay::Button(row, button, 0.5f, 0.2f, 750.0f, 90.0f, [pressed] {
+        if (pressed) pressed();
+    });
+    if (disabled) {
+        if (const auto picture = made->Object().GetComponent<Platform::Image>()) picture->SetColor(DisabledColour);
+    }
+}
+
+void GameShell::RenderSocial() {
+    ShowHome(false);
+    auto panel = DialogPanel("In game community");
+    Text(panel, socialTab == 1 ? "KLAN MERKEZI" : "OYUNCU SIRALAMASI", 0.94f, 56.0f, SocialGold, 120.0f);
+    EconomyOverlay::Button(panel, "SIRALAMA", 0.25f, 0.855f, 450.0f, 110.0f, Guard([](GameShell& shell) {
+                               shell.socialTab = 0;
+                               shell.RenderSocial();
+                           }));
+    EconomyOverlay::Button(panel, "KLANIM", 0.75f, 0.855f, 450.0f, 110.0f, Guard([](GameShell& shell) {
+                               shell.socialTab = 1;
+                               shell.RenderSocial();
+                           }));
+    socialStatus = Text(panel, "Bolum kazan, ilerle ve birlikte odul ac.", 0.79f, 28.0f, StatusColour, 65.0f);
+
+    auto area = Rect(panel, 0.455f, AreaWidth, AreaHeight);
+    area->AddComponent<Platform::Image>()->SetColor(AreaColour);
+    auto scroll = area->AddComponent<Platform::ScrollView>();
+    // The content spans the area's width, pinned to its top edge by the scroll view.
+    auto content = Rect(area, 1.0f, AreaWidth, AreaHeight);
+    auto contentRect = content->GetComponent<Platform::RectTransform>();
+    socialContent = content;
+    socialY = 0.0f;
+
+    const Data::AccountReply empty;
+    const Data::AccountReply& data = socialData ? *socialData : empty;
+    if (socialTab == 1 && data.clan && data.clan->id > 0) {
+        SocialRow(data.clan->name, "Ortak katki: " + std::to_string(data.score) + " bolum", "", {}, false);
+        SocialRow("KLAN SANDIKLARI", "Odul almak icin en az 1 bolumle katki yap.", "", {}, false);
+        for (const int m : Milestones) {
+            const bool claimed = data.claims && std::find(data.claims->begin(), data.claims->end(), m) != data.claims->end();
+            SocialRow(std::to_string(m) + " BOLUM SANDIGI", std::to_string(MilestoneReward(m)) + " elmas",
+                      claimed ? "ALINDI" : "ODULU AL",
+                      Guard([m](GameShell& shell) { shell.ClanAction("claim", "", 0, m); }), claimed || data.score < m);
+        }
+        SocialRow("UYELER", "Tamamlanan bolum ve klana katki", "", {}, false);
+        if (data.members) {
+            for (const auto& member : *data.members) {
+                SocialRow(member.username,
+                          "Bolum " + std::to_string(member.level) + "  \xC2\xB7  Katki " + std::to_string(member.contribution),
+                          "", {}, false);
+            }
+        }
+        SocialRow("KLANDAN AYRIL", "Ortak odullere katilimin sona erer.", "AYRIL",
+                  Guard([](GameShell& shell) { shell.ClanAction("leave", "", 0, 0); }), false);
+    } else if (socialTab == 1) {
+        SocialRow("BIRLIKTE OYNA", "Bir klana katil veya arkadaslarin icin kur.", "", {}, false);
+        auto box = SocialContainer(230.0f);
+        auto name = Field(box, "Yeni klan adi", 0.65f, false);
+        name->SetCharacterLimit(24);
+        EconomyOverlay::Button(box, "KLAN KUR - UCRETSIZ", 0.5f, 0.18f, 850.0f, 95.0f,
+                               Guard([field = std::weak_ptr<Platform::InputField>(name)](GameShell& shell) {
+                                   const auto typed = field.lock();
+                                   shell.ClanAction("create", typed ? typed->Text() : std::string(), 0, 0);
+                               }));
+        if (data.clans) {
+            for (const auto& clan : *data.clans) {
+                SocialRow(clan.name, std::to_string(clan.members) + " / 50 uye", "KATIL",
+                          Guard([id = clan.id](GameShell& shell) { shell.ClanAction("join", "", id, 0); }),
+                          clan.members >= ClanLimit);
+            }
+        }
+    } else {
+        int rank = 0;
+        if (data.players) {
+            for (const auto& player : *data.players) {
+                SocialRow(std::to_string(++rank) + ".  " + player.username,
+                          "Bolum " + std::to_string(player.level) + "  \xC2\xB7  Zafer " + std::to_string(player.wins),
+                          "", {}, false);
+            }
+        }
+        if (rank == 0) SocialRow("Henuz oyuncu yok", "Ilk bolumu tamamla.", "", {}, false);
+    }
+    contentRect->SetSizeDelta({AreaWidth, std::max(AreaHeight, socialY + 30.0f)});
+    scroll->SetContent(content);
+
+    EconomyOverlay::Button(panel, "YENILE", 0.28f, 0.08f, 440.0f, 110.0f, Guard([](GameShell& shell) { shell.Social(); }));
+    EconomyOverlay::Button(panel, "GERI", 0.73f, 0.08f, 440.0f, 110.0f,
+                           Guard([](GameShell& shell) { shell.CloseSocial(); }));
+}
+
+void GameShell::ClanAction(const std::string& action, const std::string& name, int clan, int step) {
+    const auto client = Data::AccountClient::Current();
+    if (!client) return;
+    client->Clan(action, name, clan, step, [self = Handle<GameShell>()](bool ok, const std::string& reason) {
+        const auto shell = self.lock();
+        if (!shell || !shell->IsAlive()) return;
+        if (ok) {
+            shell->Social();
+            return;
+        }
+        if (const auto line = shell->socialStatus.lock()) line->SetText(reason);
+    });
+}
+
+}  // namespace Match3::UI

@@ -1,0 +1,135 @@
+// The whole game in account mode against the real mendrel-server: the play button starts the attempt
+// on the server, a won level is recorded by the server and shows the victory screen with the new
+// progress, a toolbar booster is bought and placed, and after a loss the failure dialog's five moves
+// are bought and leaving costs the life, all through the real buttons.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "Core/EventBus.h"
+#include "Core/Events.h"
+#include "Core/TransitionManager.h"
+#include "Data/AccountClient.h"
+#include "Data/MendrelEconomy.h"
+#include "Data/SaveSystem.h"
+#include "Data/ServerSettings.h"
+#include "GameLogic/MoveCounter.h"
+#include "Platform/Engine/Engine.h"
+#include "Platform/Scene/Scene.h"
+#include "Platform/Storage/CredentialStore.h"
+#include "Platform/System/UtcClock.h"
+#include "Support/TestSupport.h"
+#include "Tools/LocalServer.h"
+#include "Tools/ShotSession.h"
+#include "UI/EconomyOverlay.h"
+#include "UI/GameShell.h"
+
+namespace Match3::Data {
+namespace {
+
+class GameOnlineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::UtcClock::SetCurrent(nullptr);
+        server = std::make_unique<Tools::LocalServer>(MENDREL_SERVER_BINARY, dir / "server");
+        auto settings = std::make_shared<ServerSettings>();
+        settings->address = server->Address();
+        settings->authorityFile = server->Authority();
+        ServerSettings::SetCurrent(settings);
+        Platform::CredentialStore::SetCurrent(std::make_shared<Platform::CredentialStore>(std::filesystem::path(), false));
+    }
+    void TearDown() override {
+        server.reset();
+        ServerSettings::SetCurrent(nullptr);
+        Platform::CredentialStore::SetCurrent(nullptr);
+    }
+
+    bool Await(Tools::ShotSession& game, const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            game.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        game.Step(3);
+        return true;
+    }
+    bool Settle(Tools::ShotSession& game) {
+        return Await(game, [] { return !AccountClient::Busy(); });
+    }
+    static const AccountProfile& Profile() { return *AccountClient::Current()->Profile(); }
+    static std::string Play(int level) { return "OYNA  \xC2\xB7  BOLUM " + std::to_string(level); }
+
+    Testing::TempDir dir;
+    Testing::LogCapture log;
+    std::unique_ptr<Tools::LocalServer> server;
+};
+
+TEST_F(GameOnlineTest, PlayWinLoseAndContinueGoThroughTheServer) {
+    Tools::ShotSession game(Tools::ShotSession::Setup{});
+    game.Boot(Core::TransitionManager::MainSceneName);
+    std::optional<bool> signedIn;
+    AccountClient::Current()->Authenticate("Oyuncu", "a long password", true,
+                                           [&](bool ok, const std::string&) { signedIn = ok; });
+    ASSERT_TRUE(Await(game, [&] { return signedIn.has_value(); }));
+    ASSERT_TRUE(*signedIn);
+    Core::TransitionManager::LoadMainScene(game.GetEngine());
+    game.Wait(0.5f);
+
+    // The play button opens the attempt on the server and loads the level.
+    game.TapButton(Play(1));
+    ASSERT_TRUE(Settle(game));
+    EXPECT_EQ(game.GetEngine().ActiveScene().Name(), Core::TransitionManager::LevelSceneName);
+    EXPECT_EQ(Profile().active, 1);
+    ASSERT_TRUE(game.StepUntilIdle());
+
+    // The level is won: the server records it, the victory screen shows.
+    Core::EventBus::Publish(Core::GameWonEvent{});
+    ASSERT_TRUE(Settle(game));
+    EXPECT_EQ(Profile().level, 2);
+    EXPECT_EQ(Profile().active, 0);
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 105);
+    EXPECT_EQ(SaveSystem::GetCurrentLevel(), 2);
+    ASSERT_NE(UI::GameShell::Current(), nullptr);
+    ASSERT_NE(UI::GameShell::Current()->Dialog(), nullptr);
+
+    // Level 2 is lost; five more moves are bought from the failure dialog, then the player leaves.
+    Core::TransitionManager::LoadMainScene(game.GetEngine());
+    game.Wait(0.5f);
+    game.TapButton(Play(2));
+    ASSERT_TRUE(Settle(game));
+    ASSERT_TRUE(game.StepUntilIdle());
+    // A rocket bought from the toolbar and placed on a cube: bought and used on the server.
+    game.TapButton(UI::EconomyOverlay::RocketLabel);
+    game.TapCell({3, 3});
+    ASSERT_TRUE(Settle(game));
+    ASSERT_TRUE(game.StepUntilIdle());
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 95);
+    ASSERT_TRUE(Profile().inventory);
+    EXPECT_EQ(Profile().inventory->rocket, 0);
+
+    const auto counter = game.GetEngine().FindFirst<GameLogic::MoveCounter>();
+    ASSERT_NE(counter, nullptr);
+    const int moves = counter->MovesRemaining();
+    Core::EventBus::Publish(Core::GameLostEvent{});
+    game.Step(3);
+    game.TapButton(UI::EconomyOverlay::ContinueLabel);
+    ASSERT_TRUE(Settle(game));
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 75);
+    EXPECT_EQ(counter->MovesRemaining(), moves + 5);
+    EXPECT_EQ(MendrelEconomy::Lives(), 5);
+
+    Core::EventBus::Publish(Core::GameLostEvent{});
+    game.Step(3);
+    game.TapButton(UI::EconomyOverlay::CloseLabel);
+    ASSERT_TRUE(Settle(game));
+    ASSERT_TRUE(Await(game, [] { return Profile().lives == 4; }));
+    EXPECT_EQ(MendrelEconomy::Lives(), 4);
+    EXPECT_EQ(Profile().active, 0);
+    EXPECT_EQ(game.GetEngine().ActiveScene().Name(), Core::TransitionManager::MainSceneName);
+}
+
+}  // namespace
+}  // namespace Match3::Data

@@ -1,0 +1,288 @@
+// The shell's frame: the home screen, pause and resume (button and back key), the victory screen,
+// the connection dialog and the play action, on the real scenes through the real buttons.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Data/MendrelEconomy.h"
+#include "Data/MendrelRewards.h"
+#include "Data/SaveSystem.h"
+#include "UI/EstateArt.h"
+#include "UI/ShellFixture.h"
+#include "UI/ShellLink.h"
+
+namespace Match3::UI {
+namespace {
+
+constexpr const char* PauseLabel = "II  DURAKLAT";
+
+class GameShellTest : public Testing::ShellFixture {
+protected:
+    void StartLevel() {
+        Boot("MainScene");
+        TapButton("OYNA  \xC2\xB7  BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel()));
+        ASSERT_EQ(SceneName(), "LevelScene");
+        Step(3);
+    }
+    float TimeScale() { return game.GetTime().TimeScale(); }
+};
+
+TEST_F(GameShellTest, TheHomeScreenCoversTheMainSceneWithItsStatus) {
+    Data::SaveSystem::SaveCurrentLevel(12);
+    Store().SetInt(Data::MendrelRewards::StarsKey, 4);
+    Store().SetInt(Data::MendrelRewards::StreakKey, 10);
+    StoreLedger(3, 77, std::to_string(T0 + 900));
+    Boot("MainScene");
+    const auto shell = Shell();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(GameShell::Blocked());
+    EXPECT_TRUE(EconomyOverlay::BlockBoard());
+    EXPECT_TRUE(shell->HomeShown());
+    EXPECT_EQ(shell->PauseButton(), nullptr);
+    EXPECT_EQ(shell->Status()->Text(),
+              "CAN 3/5     ELMAS 77\nYILDIZ 4  \xC2\xB7  SERI 10/10  SUPER KURE!");
+    EXPECT_TRUE(Shows(shell->Home(), "MENDREL MATCH"));
+    for (const char* label : {"HESAP", "AYARLAR", "ELMAS AL - WHATSAPP", "OYNA  \xC2\xB7  BOLUM 12", "ODULLER",
+                              "GELISTIR", "KLAN / LIG"}) {
+        EXPECT_NE(FindButton(label), nullptr) << label;
+    }
+    EXPECT_EQ(FindButton("YENI SURUM - GUNCELLE"), nullptr) << "no release client: no update notice";
+    // The status follows the ledgers every frame.
+    Data::MendrelEconomy::GrantDemo(3);
+    Step();
+    EXPECT_EQ(shell->Status()->Text().substr(0, 20), "CAN 3/5     ELMAS 80");
+}
+
+TEST_F(GameShellTest, TheSubtitleSwitchesEverySixRenovations) {
+    struct Case {
+        int renovations;
+        const char* subtitle;
+    };
+    const Case cases[] = {{0, "AKDENIZ KONAGI"}, {5, "AKDENIZ KONAGI"},  {6, "TURKUAZ LIMAN"},
+                          {11, "TURKUAZ LIMAN"}, {12, "AKDENIZ KONAGI"}, {17, "AKDENIZ KONAGI"}};
+    for (const Case& c : cases) {
+        Store().SetInt(Data::MendrelRewards::RenovationsKey, c.renovations);
+        if (SceneName() != "MainScene") {
+            Boot("MainScene");
+        } else {
+            game.LoadScene("MainScene");
+            Step(3);
+        }
+        EXPECT_TRUE(Shows(Shell()->Home(), c.subtitle)) << c.renovations;
+        EXPECT_FALSE(Shows(Shell()->Home(), c.subtitle == std::string("TURKUAZ LIMAN") ? "AKDENIZ KONAGI"
+                                                                                         : "TURKUAZ LIMAN"))
+            << c.renovations;
+    }
+}
+
+TEST_F(GameShellTest, PauseAndResumeByButtonAndBackKey) {
+    StartLevel();
+    const auto shell = Shell();
+    ASSERT_TRUE(shell->InLevel());
+    EXPECT_FALSE(GameShell::Blocked());
+    EXPECT_FALSE(shell->HomeShown());
+    EXPECT_EQ(FindButton("DEVAM ET"), nullptr) << "the pause menu is hidden";
+    ASSERT_NE(FindButton(PauseLabel), nullptr);
+
+    const auto pauseButton = [this] { TapButton(PauseLabel); };
+    const auto resumeButton = [this] { TapButton("DEVAM ET"); };
+    const auto back = [this] { Escape(); };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool paused;
+    } steps[] = {
+        {"the pause button pauses", pauseButton, true},
+        {"the back key resumes", back, false},
+        {"the back key pauses", back, true},
+        {"the play button resumes", resumeButton, false},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(GameShell::Blocked(), s.paused) << s.what;
+        EXPECT_EQ(shell->HomeShown(), s.paused) << s.what;
+        EXPECT_EQ(shell->PauseButton()->ActiveSelf(), !s.paused) << s.what;
+        EXPECT_EQ(TimeScale(), s.paused ? 0.0f : 1.0f) << s.what;
+        EXPECT_EQ(EconomyOverlay::BlockBoard(), s.paused) << s.what;
+    }
+
+    // Resume brings back the time scale that was in force, not always 1.
+    game.GetTime().SetTimeScale(0.5f);
+    shell->Pause();
+    EXPECT_EQ(TimeScale(), 0.0f);
+    shell->Pause();  // a second pause while paused changes nothing
+    shell->Resume();
+    EXPECT_EQ(TimeScale(), 0.5f);
+}
+
+TEST_F(GameShellTest, WhileBlockedPauseAndTheBackKeyDoNothing) {
+    StartLevel();
+    const auto shell = Shell();
+    // A dialog opened from the pause menu hides the home screen: the back key leaves it alone.
+    TapButton(PauseLabel);
+    TapButton("AYARLAR");
+    ASSERT_NE(shell->Dialog(), nullptr);
+    Escape();
+    EXPECT_NE(shell->Dialog(), nullptr);
+    EXPECT_TRUE(GameShell::Blocked());
+    EXPECT_EQ(TimeScale(), 0.0f);
+    // Resume closes it as well.
+    shell->Resume();
+    Step();
+    EXPECT_EQ(shell->Dialog(), nullptr);
+    EXPECT_FALSE(GameShell::Blocked());
+
+    // Over the victory screen and the connection dialog neither Pause nor the back key acts.
+    shell->Victory(1);
+    Step();
+    EXPECT_FALSE(shell->PauseButton()->ActiveSelf());
+    shell->Pause();
+    Escape();
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_FALSE(shell->HomeShown());
+    EXPECT_TRUE(Shows(shell->Dialog(), "BOLUM 1\nTAMAMLANDI!"));
+
+    int retries = 0;
+    shell->NetworkFailure("Sunucu yanit vermedi.", [&retries] { ++retries; });
+    Step();
+    shell->Pause();
+    Escape();
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_TRUE(Shows(shell->Dialog(), "BAGLANTI"));
+}
+
+TEST_F(GameShellTest, TheShellsTweensAndButtonFeelRunUnderAPause) {
+    StartLevel();
+    TapButton(PauseLabel);
+    ASSERT_EQ(TimeScale(), 0.0f);
+    TapButton("ODULLER");
+    const auto dialog = Shell()->Dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_LT(dialog->GetTransform().LocalScale().x, 1.0f) << "the dialog grows in from 0.92";
+    Wait(0.3f);
+    EXPECT_NEAR(dialog->GetTransform().LocalScale().x, 1.0f, 1e-4f);
+    // A held button shrinks to 0.94 at a time scale of 0.
+    Platform::LayoutRect rect;
+    const auto back = FindButton("GERI", &rect);
+    ASSERT_NE(back, nullptr);
+    game.GetInput().PointerDown({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+    Wait(0.2f);
+    EXPECT_NEAR(back->GetTransform().LocalScale().x, 0.94f, 1e-3f);
+    game.GetInput().PointerUp({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+    Wait(0.3f);
+    EXPECT_EQ(Shell()->Dialog(), nullptr);
+    EXPECT_TRUE(Shell()->HomeShown()) << "back to the pause menu";
+}
+
+TEST_F(GameShellTest, LeavingTheLevelWhilePausedLeavesTheNextSceneRunning) {
+    StartLevel();
+    TapButton(PauseLabel);
+    ASSERT_EQ(TimeScale(), 0.0f);
+    game.LoadScene("MainScene");  // as a sign-out or a connection dialog's way home does
+    Step(3);
+    EXPECT_EQ(SceneName(), "MainScene");
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_TRUE(GameShell::Blocked()) << "the new home screen covers the main scene";
+}
+
+TEST_F(GameShellTest, AShellThatGoesTakesWhatItBuilt) {
+    StartLevel();
+    TapButton(PauseLabel);
+    Shell()->Destroy();
+    Step(2);
+    EXPECT_EQ(Shell(), nullptr);
+    EXPECT_FALSE(GameShell::Blocked());
+    EXPECT_EQ(TimeScale(), 1.0f);
+    EXPECT_EQ(game.FindObject(GameShell::CanvasName), nullptr);
+    EXPECT_EQ(game.FindFirst<EstateArt>(), nullptr);
+    EXPECT_EQ(FindButton(PauseLabel), nullptr);
+    EXPECT_EQ(ShellLink::Current(), nullptr) << "the level interface falls back to its own popups";
+}
+
+TEST_F(GameShellTest, VictoryLeadsToTheNextLevelOrAfterTheLastToTheMainScene) {
+    // After level 7 (progress already moved on) the next level starts with an admitted attempt.
+    Data::SaveSystem::SaveCurrentLevel(7);
+    StartLevel();
+    Data::MendrelEconomy::Win();  // the attempt of level 7 settles
+    Data::SaveSystem::UnlockNextLevel();
+    Shell()->Victory(7);
+    Step();
+    EXPECT_TRUE(GameShell::Blocked());
+    EXPECT_TRUE(Shows(Shell()->Dialog(), "+1 YILDIZ     +5 ELMAS\nGalibiyet serisi: 0 / 10\n10 galibiyet: Super Kure\n1 / 2 / 3 seri: baslangic guclendiricileri"));
+    TapButton("SIRADAKI: BOLUM 8");
+    EXPECT_EQ(SceneName(), "LevelScene");
+    Data::MendrelEconomy::Lose();
+    EXPECT_EQ(Data::MendrelEconomy::Lives(), 4) << "the next level's attempt was admitted";
+
+    // After level 40 the button names the end and goes home without taking an attempt.
+    StoreLedger(5, 100, "0");
+    Data::SaveSystem::SaveCurrentLevel(40);
+    Store().SetInt(Data::MendrelRewards::StreakKey, 10);
+    Shell()->Victory(40);
+    Step();
+    EXPECT_TRUE(Shows(Shell()->Dialog(), "BOLUM 40\nTAMAMLANDI!"));
+    EXPECT_NE(Texts(Shell()->Dialog()).at(1).find("SUPER KURE ETKIN: IKI RENK TEMIZLER"), std::string::npos);
+    TapButton("40 BOLUM TAMAMLANDI");
+    EXPECT_EQ(SceneName(), "MainScene");
+    Data::MendrelEconomy::Lose();
+    EXPECT_EQ(Data::MendrelEconomy::Lives(), 5) << "no attempt was started";
+}
+
+TEST_F(GameShellTest, WithoutALifeThePlayButtonOpensTheShop) {
+    StoreLedger(0, 10, std::to_string(T0 + 600));
+    Boot("MainScene");
+    TapButton("OYNA  \xC2\xB7  BOLUM 1");
+    EXPECT_EQ(SceneName(), "MainScene");
+    const auto overlay = EconomyOverlay::Current();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->DialogOpen());
+    EXPECT_EQ(overlay->Description()->Text(), GameShell::NoLivesText);
+
+    // While an account request is in flight the play button does nothing at all.
+    overlay->ShowShop("");
+    TapButton("KAPAT / ANA MENU");
+    StoreLedger(5, 10, "0");
+    SignIn()->busy = true;
+    TapButton("OYNA  \xC2\xB7  BOLUM 1");
+    EXPECT_EQ(SceneName(), "MainScene");
+}
+
+TEST_F(GameShellTest, TheConnectionDialogRetriesAndPutsBackWhatWasShown) {
+    struct Case {
+        const char* what;
+        bool inLevel;
+    };
+    for (const Case c : {Case{"over the home screen", false}, Case{"over play", true}}) {
+        if (c.inLevel) {
+            StartLevel();
+        } else {
+            Boot("MainScene");
+        }
+        const auto shell = Shell();
+        const bool blocked = GameShell::Blocked();
+        const bool home = shell->HomeShown();
+        int retries = 0;
+        shell->NetworkFailure("Zaman asimi.", [&retries] { ++retries; });
+        Step();
+        EXPECT_TRUE(GameShell::Blocked()) << c.what;
+        EXPECT_FALSE(shell->HomeShown()) << c.what;
+        EXPECT_TRUE(Shows(shell->Dialog(), "Zaman asimi.\nKaydin silinmedi. Tekrar deneme ayni islem kimligini kullanir."))
+            << c.what;
+        TapButton("YENIDEN DENE");
+        EXPECT_EQ(retries, 1) << c.what;
+        EXPECT_EQ(shell->Dialog(), nullptr) << c.what;
+        EXPECT_EQ(GameShell::Blocked(), blocked) << c.what;
+        EXPECT_EQ(shell->HomeShown(), home) << c.what;
+        // Its other way out is the main scene.
+        shell->NetworkFailure("Zaman asimi.", {});
+        Step();
+        TapButton("ANA MENU");
+        EXPECT_EQ(SceneName(), "MainScene") << c.what;
+        game.LoadScene("MainScene");
+        Step(3);
+    }
+}
+
+}  // namespace
+}  // namespace Match3::UI
