@@ -224,6 +224,35 @@ void Classify(MatchGroup& group, int rows, int cols, std::vector<int>& rowCount,
 
 }  // namespace
 
+bool MatchFinder::MatchesThrough(const Grid::GridModel& model, CellPos pos) {
+    const int rows = model.Rows();
+    const int cols = model.Columns();
+    const auto cells = model.Cells();
+    const auto colourAt = [&](int row, int col) {
+        if (row < 0 || col < 0 || row >= rows || col >= cols) return NotCube;
+        const Grid::Cell& cell = *cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+                                        static_cast<std::size_t>(col)];
+        return cell.IsCube() ? cell.ColorIndex : NotCube;
+    };
+    const std::int32_t colour = colourAt(pos.y, pos.x);
+    if (colour == NotCube) return false;
+    const auto same = [&](int row, int col) { return colourAt(row, col) == colour; };
+    const int x = pos.x;
+    const int y = pos.y;
+    // Lines: two on one side, or one on each side.
+    const bool left = same(y, x - 1);
+    const bool right = same(y, x + 1);
+    if ((left && (right || same(y, x - 2))) || (right && same(y, x + 2))) return true;
+    const bool below = same(y - 1, x);
+    const bool above = same(y + 1, x);
+    if ((below && (above || same(y - 2, x))) || (above && same(y + 2, x))) return true;
+    // Squares: the two side neighbours and the corner between them.
+    if (left && below && same(y - 1, x - 1)) return true;
+    if (left && above && same(y + 1, x - 1)) return true;
+    if (right && below && same(y - 1, x + 1)) return true;
+    return right && above && same(y + 1, x + 1);
+}
+
 std::vector<MatchGroup> MatchFinder::FindAllMatches(const Grid::GridModel& model, std::optional<CellPos> swapTo,
                                                     std::optional<CellPos> swapFrom) const {
     if (model.Rows() <= 0 || model.Columns() <= 0) return {};

@@ -55,6 +55,9 @@ private:
     void HandleSwipe(Grid::CellPos from, Grid::CellPos to);
     void RefuseSwap(Grid::CellPos from, Grid::CellPos to);
     void RunMatchCycle(Grid::CellPos swapFrom, Grid::CellPos swapTo, bool isFirstSwap);
+    // Gravity after the match cycle's own clear (RunGravity without forgetting the scan).
+    void Fall(Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
+    bool FallenOrNewCubeMatches() const;
     void LandFallenTiles();
     void SpawnAndContinue(Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
     void CheckGoal();
@@ -70,6 +73,9 @@ private:
     bool _won = false;
     bool _waitingContinue = false;
     std::deque<Core::SwipedEvent> _inputQueue;
+    // The last match check found groups and cleared them all; since then only the falls in _falls and
+    // the refill in _spawned have changed the board.
+    bool _scanCleared = false;
 
     // Working values of the step in progress (reused, so a turn allocates little).
     std::optional<Commands::SwapCommand> _swap;
