@@ -27,7 +27,8 @@ public:
           _stride(static_cast<std::size_t>(_cols) + 1),
           _colour(scratch.colour),
           _state(scratch.state),
-          _stack(scratch.stack) {
+          _stack(scratch.stack),
+          _cells(scratch.cells) {
         const std::size_t size = _stride * (static_cast<std::size_t>(_rows) + 1);
         _colour.assign(size, NotCube);
         _state.assign(size, 0);
@@ -106,8 +107,10 @@ public:
         for (int row = 0; row < _rows; ++row) {
             for (int col = 0; col < _cols; ++col) {
                 if (_state[Index(row, col)] != Matched) continue;
-                groups.emplace_back();
-                FloodFill(row, col, groups.back().Cells);
+                // Filled into scratch memory first, so each group's cells take one exact allocation.
+                _cells.clear();
+                FloodFill(row, col, _cells);
+                groups.emplace_back().Cells.assign(_cells.begin(), _cells.end());
             }
         }
         return groups;
@@ -144,6 +147,7 @@ private:
     std::vector<std::int32_t>& _colour;
     std::vector<std::uint8_t>& _state;
     std::vector<std::pair<int, int>>& _stack;
+    std::vector<CellPos>& _cells;
 };
 
 bool Contains(const std::vector<CellPos>& cells, CellPos p) {

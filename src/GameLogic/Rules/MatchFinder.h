@@ -32,6 +32,7 @@ public:
         std::vector<std::int32_t> colour;  // a cube's colour, NotCube elsewhere
         std::vector<std::uint8_t> state;   // 0, Matched, or Matched | Visited
         std::vector<std::pair<int, int>> stack;
+        std::vector<Grid::CellPos> cells;  // the group being filled
         std::vector<int> rowCount;
         std::vector<int> colCount;
     };

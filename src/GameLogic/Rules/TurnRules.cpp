@@ -82,10 +82,9 @@ std::vector<MatchGroup> TurnRules::MatchesAfterSwap(const Grid::GridModel& model
 void TurnRules::ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& board) const {
     const PowerUps::PowerUpSpawner spawner;
     const ObstacleSystem obstacles;
-    std::vector<CellPos> emptied;
     for (const MatchGroup& group : groups) {
-        spawner.ProcessMatchGroup(group, board, emptied);
-        obstacles.ProcessAdjacentObstacles(emptied, board);
+        spawner.ProcessMatchGroup(group, board, _emptied);
+        obstacles.ProcessAdjacentObstacles(_emptied, board);
     }
 }
 

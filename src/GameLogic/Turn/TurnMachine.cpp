@@ -145,9 +145,10 @@ void TurnMachine::RunMatchCycle(CellPos swapFrom, CellPos swapTo, bool isFirstSw
             if (auto counter = LiveService<MoveCounter>()) counter->ConsumeMove();
             Platform::Log::Info("[BoardController] Move consumed.");
         }
-        BoardEdit board(model);
+        BoardEdit board(model, std::move(_changes));
         _rules.ApplyGroups(groups, board);
         BoardPresenter::Show(board.Changes(), *_context.view);
+        _changes = board.TakeChanges();
         _scanCleared = true;
         Fall(swapFrom, swapTo);
         return;
@@ -259,11 +260,19 @@ void TurnMachine::CheckGoal() {
 }
 
 void TurnMachine::Rescue() {
+    if (_rng) {
+        Rescue(*_rng);
+        return;
+    }
+    // A board that never began: a stream of its own for this one rescue.
+    Platform::Random once(Platform::Random::SeedFor(RescueStreamSalt));
+    Rescue(once);
+}
+
+void TurnMachine::Rescue(Platform::Random& generator) {
     Grid::GridModel& model = *_context.model;
-    std::optional<Platform::Random> once;
-    Platform::Random& generator = _rng ? *_rng : once.emplace(Platform::Random::SeedFor(RescueStreamSalt));
     PlatformRandomSource random(generator);
-    if (!BoardMoves::Rescue(model, random)) return;
+    if (!BoardMoves::Rescue(model, random, _colours)) return;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
             const Grid::Cell& cell = *model.GetCell(row, col);

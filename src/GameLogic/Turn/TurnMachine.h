@@ -9,6 +9,7 @@
 
 #include "Core/Events.h"
 #include "GameLogic/Rules/Commands/SwapCommand.h"
+#include "GameLogic/Rules/ColourGrid.h"
 #include "GameLogic/Rules/FallMove.h"
 #include "GameLogic/Rules/GravitySystem.h"
 #include "GameLogic/Rules/TurnRules.h"
@@ -62,6 +63,7 @@ private:
     void SpawnAndContinue(Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
     void CheckGoal();
     void Rescue();
+    void Rescue(Platform::Random& generator);
 
     TurnContext& _context;
     PowerUpRun& _powerUps;
@@ -79,9 +81,11 @@ private:
 
     // Working values of the step in progress (reused, so a turn allocates little).
     std::optional<Commands::SwapCommand> _swap;
+    std::vector<BoardChange> _changes;
     std::vector<FallMove> _falls;
     std::vector<int> _spawnColumns;
     std::vector<Grid::CellPos> _spawned;
+    ColourGrid _colours;  // the end-of-turn move search's
 };
 
 }  // namespace Match3::GameLogic
