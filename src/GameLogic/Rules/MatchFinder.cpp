@@ -104,14 +104,14 @@ public:
 
     std::vector<MatchGroup> Group() {
         std::vector<MatchGroup> groups;
-        for (int row = 0; row < _rows; ++row) {
-            for (int col = 0; col < _cols; ++col) {
-                if (_state[Index(row, col)] != Matched) continue;
-                // Filled into scratch memory first, so each group's cells take one exact allocation.
-                _cells.clear();
-                FloodFill(row, col, _cells);
-                groups.emplace_back().Cells.assign(_cells.begin(), _cells.end());
-            }
+        // Row by row over the whole array: the margin cells are never flagged.
+        const std::size_t size = _stride * static_cast<std::size_t>(_rows);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (_state[i] != Matched) continue;
+            // Filled into scratch memory first, so each group's cells take one exact allocation.
+            _cells.clear();
+            FloodFill(static_cast<int>(i / _stride), static_cast<int>(i % _stride), _cells);
+            groups.emplace_back().Cells.assign(_cells.begin(), _cells.end());
         }
         return groups;
     }
