@@ -25,11 +25,13 @@ std::mt19937& CellTypeParser::Generator() {
 
 void CellTypeParser::Seed(std::uint64_t seed) { Generator().seed(static_cast<std::mt19937::result_type>(seed)); }
 
-CellRef CellTypeParser::RandomCube() {
+CellRef CellTypeParser::RandomCube() { return std::make_shared<Cell>(DrawCube()); }
+
+Cell CellTypeParser::DrawCube() {
     // The top two bits of one 32-bit draw: exactly uniform over four colours and, unlike the standard
     // distributions, the same sequence on every standard library, so a seed replays a run anywhere.
     const int k = static_cast<int>(Generator()() >> 30);
-    return Cell::Make(CubeTable[static_cast<std::size_t>(k)], k);
+    return Cell(CubeTable[static_cast<std::size_t>(k)], k);
 }
 
 CellRef CellTypeParser::Parse(const std::string& code) {

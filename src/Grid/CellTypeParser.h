@@ -15,6 +15,8 @@ public:
     static CellRef Parse(const std::string& code);
     // A new random cube (uniform over the four colours) from the shared stream.
     static CellRef RandomCube();
+    // The same draw as a value, for a cell rewritten in place.
+    static Cell DrawCube();
     // Reseeds the shared stream (replays, tests); until then it is seeded from the clock.
     static void Seed(std::uint64_t seed);
     static std::mt19937& Generator();

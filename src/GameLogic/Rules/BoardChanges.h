@@ -30,14 +30,21 @@ struct BoardChange {
     friend bool operator==(const BoardChange&, const BoardChange&) = default;
 };
 
-// The rules' write access to a board. Fresh gives every written cell a new Cell object (cells may be
-// shared with tiles); InPlace rewrites the Cell objects themselves, for a private board copy whose
-// cells nobody else holds, so a bot's thousands of trial moves allocate nothing.
+// The rules' write access to a board. Fresh gives a written cell a new Cell object when anyone besides
+// the board holds the old one (cells may be shared with tiles), and rewrites a cell only the board holds,
+// which nobody could tell from a new one; InPlace always rewrites the Cell objects themselves, for a
+// private board copy whose cells nobody else holds, so a bot's thousands of trial moves allocate nothing.
 class BoardEdit {
 public:
     enum class Cells : std::uint8_t { Fresh, InPlace };
 
     explicit BoardEdit(Grid::GridModel& model, Cells cells = Cells::Fresh) : _model(model), _cells(cells) {}
+    // Lists the steps in `memory` (emptied first), a list handed back by an earlier TakeChanges, so a
+    // caller that edits every step allocates the list once.
+    BoardEdit(Grid::GridModel& model, std::vector<BoardChange>&& memory) : _model(model), _cells(Cells::Fresh) {
+        _changes.swap(memory);
+        _changes.clear();
+    }
 
     Grid::GridModel& Model() { return _model; }
     const Grid::GridModel& Model() const { return _model; }
@@ -80,10 +87,10 @@ public:
 private:
     // Power-ups, obstacles and empty cells carry no colour.
     void Write(Grid::CellPos p, Grid::CellType type) {
-        if (_cells == Cells::InPlace) {
-            Grid::Cell& cell = *_model.GetCell(p.y, p.x);
-            cell.Type = type;
-            cell.ColorIndex = -1;
+        const Grid::CellRef& current = _model.GetCell(p.y, p.x);
+        if (_cells == Cells::InPlace || current.use_count() == 1) {
+            current->Type = type;
+            current->ColorIndex = -1;
         } else {
             _model.SetCellSilent(p.y, p.x, Grid::Cell::Make(type, -1));
         }

@@ -35,23 +35,36 @@ bool Completes(const Grid::GridModel& model, int row, int col, int c) {
 
 bool BoardMoves::Find(const Grid::GridModel& model, CellPos& from, CellPos& to) {
     ColourGrid colours;
+    return Find(model, from, to, colours);
+}
+
+bool BoardMoves::Find(const Grid::GridModel& model, CellPos& from, CellPos& to, ColourGrid& colours) {
     colours.Read(model);
-    for (int row = 0; row < model.Rows(); ++row) {
-        for (int col = 0; col < model.Columns(); ++col) {
-            const auto& cell = *model.GetCell(row, col);
+    const auto cells = model.Cells();
+    const int rows = model.Rows();
+    const int cols = model.Columns();
+    const auto swappable = [&](std::size_t i) { return cells[i]->CanBeSwapped(); };
+    std::size_t i = 0;
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col, ++i) {
+            const auto& cell = *cells[i];
             const CellPos here{col, row};
             if (cell.IsPowerUp()) {
                 from = to = here;
                 return true;
             }
             if (!cell.CanBeSwapped()) continue;
-            for (const CellPos next : {CellPos{col + 1, row}, CellPos{col, row + 1}}) {
-                if (!model.IsInBounds(next.y, next.x) || !model.GetCell(next.y, next.x)->CanBeSwapped()) continue;
-                if (colours.SwapMatches(here, next)) {
-                    from = here;
-                    to = next;
-                    return true;
-                }
+            // The right neighbour, then the upper one.
+            if (col + 1 < cols && swappable(i + 1) && colours.SwapMatches(here, {col + 1, row})) {
+                from = here;
+                to = {col + 1, row};
+                return true;
+            }
+            if (row + 1 < rows && swappable(i + static_cast<std::size_t>(cols)) &&
+                colours.SwapMatches(here, {col, row + 1})) {
+                from = here;
+                to = {col, row + 1};
+                return true;
             }
         }
     }
@@ -68,9 +81,14 @@ bool BoardMoves::Find(const Grid::GridModel* model, CellPos& from, CellPos& to) 
 }
 
 bool BoardMoves::Rescue(Grid::GridModel& model, IRandomSource& random) {
+    ColourGrid colours;
+    return Rescue(model, random, colours);
+}
+
+bool BoardMoves::Rescue(Grid::GridModel& model, IRandomSource& random, ColourGrid& colours) {
     CellPos from;
     CellPos to;
-    if (Find(model, from, to)) return false;
+    if (Find(model, from, to, colours)) return false;
 
     std::vector<std::pair<CellPos, Grid::CellRef>> cubes;
     for (int row = 0; row < model.Rows(); ++row) {
@@ -93,7 +111,7 @@ bool BoardMoves::Rescue(Grid::GridModel& model, IRandomSource& random) {
             const int c = count > 0 ? allowed[static_cast<std::size_t>(random.Next(count))] : random.Next(4);
             model.SetCellSilent(pos.y, pos.x, Cell::Make(static_cast<CellType>(c + 1), c));
         }
-        if (Find(model, from, to) && finder.FindAllMatches(model).empty()) return true;
+        if (Find(model, from, to, colours) && finder.FindAllMatches(model).empty()) return true;
     }
 
     for (const auto& [pos, original] : cubes) model.SetCellSilent(pos.y, pos.x, original);

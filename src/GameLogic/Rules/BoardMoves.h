@@ -2,6 +2,7 @@
 // board without moves until it has one.
 #pragma once
 
+#include "GameLogic/Rules/ColourGrid.h"
 #include "GameLogic/Rules/IRandomSource.h"
 #include "Grid/CellPos.h"
 #include "Grid/GridModel.h"
@@ -17,6 +18,9 @@ public:
     // The lowest, then leftmost, move: a power-up (from = to = its cell) or a swap with the right or
     // upper neighbour that forms a match. False with both positions (0, 0) when there is none.
     static bool Find(const Grid::GridModel& model, Grid::CellPos& from, Grid::CellPos& to);
+    // As above over the caller's colour grid (read afresh here), so a caller that searches every turn
+    // keeps its memory.
+    static bool Find(const Grid::GridModel& model, Grid::CellPos& from, Grid::CellPos& to, ColourGrid& colours);
     // As above; a missing model has no move.
     static bool Find(const Grid::GridModel* model, Grid::CellPos& from, Grid::CellPos& to);
 
@@ -24,6 +28,7 @@ public:
     // False without touching the board when it already has a move; false with the very same cells
     // put back when no attempt succeeds.
     static bool Rescue(Grid::GridModel& model, IRandomSource& random);
+    static bool Rescue(Grid::GridModel& model, IRandomSource& random, ColourGrid& colours);
 };
 
 }  // namespace Match3::GameLogic

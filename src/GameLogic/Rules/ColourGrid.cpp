@@ -35,19 +35,16 @@ bool ColourGrid::MatchAt(std::size_t index) const {
     const std::int32_t colour = *at;
     if (colour == NotCube) return false;
     const auto stride = static_cast<std::ptrdiff_t>(_stride);
-    const auto run = [&](std::ptrdiff_t step) {
-        int count = 0;
-        for (const std::int32_t* p = at + step; *p == colour; p += step) ++count;
-        return count;
-    };
-    if (run(1) + run(-1) >= 2) return true;
-    if (run(stride) + run(-stride) >= 2) return true;
-    // The four 2x2 squares holding the cell, by lower-left corner.
-    for (const std::ptrdiff_t corner : {-stride - 1, -stride, std::ptrdiff_t{-1}, std::ptrdiff_t{0}}) {
-        const std::int32_t* c = at + corner;
-        if (c[0] == colour && c[1] == colour && c[stride] == colour && c[stride + 1] == colour) return true;
-    }
-    return false;
+    // Lines: two neighbours on one side, or one on each side.
+    const bool left = at[-1] == colour;
+    const bool right = at[1] == colour;
+    if ((left && (right || at[-2] == colour)) || (right && at[2] == colour)) return true;
+    const bool below = at[-stride] == colour;
+    const bool above = at[stride] == colour;
+    if ((below && (above || at[-2 * stride] == colour)) || (above && at[2 * stride] == colour)) return true;
+    // The four 2x2 squares holding the cell: two side neighbours and the corner between them.
+    return (left && ((below && at[-stride - 1] == colour) || (above && at[stride - 1] == colour))) ||
+           (right && ((below && at[-stride + 1] == colour) || (above && at[stride + 1] == colour)));
 }
 
 }  // namespace Match3::GameLogic

@@ -80,7 +80,13 @@ void GravitySystem::FillFromTop(Grid::GridModel& model, IRandomSource& /*rng*/,
     filled.clear();
     for (int col = 0; col < model.Columns(); ++col) {
         for (int row = model.Rows() - 1; row >= 0 && model.GetCell(row, col)->IsEmpty(); --row) {
-            model.SetCellSilent(row, col, Grid::CellTypeParser::RandomCube());
+            // An empty cell only the board holds becomes the cube; a shared one is replaced.
+            const Grid::CellRef& cell = model.GetCell(row, col);
+            if (cell.use_count() == 1) {
+                *cell = Grid::CellTypeParser::DrawCube();
+            } else {
+                model.SetCellSilent(row, col, Grid::CellTypeParser::RandomCube());
+            }
             filled.push_back(Grid::CellPos{col, row});
         }
     }

@@ -27,7 +27,8 @@ public:
           _stride(static_cast<std::size_t>(_cols) + 1),
           _colour(scratch.colour),
           _state(scratch.state),
-          _stack(scratch.stack) {
+          _stack(scratch.stack),
+          _cells(scratch.cells) {
         const std::size_t size = _stride * (static_cast<std::size_t>(_rows) + 1);
         _colour.assign(size, NotCube);
         _state.assign(size, 0);
@@ -103,12 +104,14 @@ public:
 
     std::vector<MatchGroup> Group() {
         std::vector<MatchGroup> groups;
-        for (int row = 0; row < _rows; ++row) {
-            for (int col = 0; col < _cols; ++col) {
-                if (_state[Index(row, col)] != Matched) continue;
-                groups.emplace_back();
-                FloodFill(row, col, groups.back().Cells);
-            }
+        // Row by row over the whole array: the margin cells are never flagged.
+        const std::size_t size = _stride * static_cast<std::size_t>(_rows);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (_state[i] != Matched) continue;
+            // Filled into scratch memory first, so each group's cells take one exact allocation.
+            _cells.clear();
+            FloodFill(static_cast<int>(i / _stride), static_cast<int>(i % _stride), _cells);
+            groups.emplace_back().Cells.assign(_cells.begin(), _cells.end());
         }
         return groups;
     }
@@ -144,6 +147,7 @@ private:
     std::vector<std::int32_t>& _colour;
     std::vector<std::uint8_t>& _state;
     std::vector<std::pair<int, int>>& _stack;
+    std::vector<CellPos>& _cells;
 };
 
 bool Contains(const std::vector<CellPos>& cells, CellPos p) {
@@ -223,6 +227,35 @@ void Classify(MatchGroup& group, int rows, int cols, std::vector<int>& rowCount,
 }
 
 }  // namespace
+
+bool MatchFinder::MatchesThrough(const Grid::GridModel& model, CellPos pos) {
+    const int rows = model.Rows();
+    const int cols = model.Columns();
+    const auto cells = model.Cells();
+    const auto colourAt = [&](int row, int col) {
+        if (row < 0 || col < 0 || row >= rows || col >= cols) return NotCube;
+        const Grid::Cell& cell = *cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+                                        static_cast<std::size_t>(col)];
+        return cell.IsCube() ? cell.ColorIndex : NotCube;
+    };
+    const std::int32_t colour = colourAt(pos.y, pos.x);
+    if (colour == NotCube) return false;
+    const auto same = [&](int row, int col) { return colourAt(row, col) == colour; };
+    const int x = pos.x;
+    const int y = pos.y;
+    // Lines: two on one side, or one on each side.
+    const bool left = same(y, x - 1);
+    const bool right = same(y, x + 1);
+    if ((left && (right || same(y, x - 2))) || (right && same(y, x + 2))) return true;
+    const bool below = same(y - 1, x);
+    const bool above = same(y + 1, x);
+    if ((below && (above || same(y - 2, x))) || (above && same(y + 2, x))) return true;
+    // Squares: the two side neighbours and the corner between them.
+    if (left && below && same(y - 1, x - 1)) return true;
+    if (left && above && same(y + 1, x - 1)) return true;
+    if (right && below && same(y - 1, x + 1)) return true;
+    return right && above && same(y + 1, x + 1);
+}
 
 std::vector<MatchGroup> MatchFinder::FindAllMatches(const Grid::GridModel& model, std::optional<CellPos> swapTo,
                                                     std::optional<CellPos> swapFrom) const {

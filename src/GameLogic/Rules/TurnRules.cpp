@@ -21,35 +21,6 @@ namespace {
 // Cascades on a board without refills end quickly; the bound only guards against a rule change.
 constexpr int MaxCascades = 64;
 
-// A cube of one colour: the cell at (row, col) if it lies on the board.
-bool CubeOf(const Grid::GridModel& model, int row, int col, int colour) {
-    if (!model.IsInBounds(row, col)) return false;
-    const Cell& cell = *model.GetCell(row, col);
-    return cell.IsCube() && cell.ColorIndex == colour;
-}
-
-// A line of three or a 2x2 square of cubes through the cell.
-bool MatchThrough(const Grid::GridModel& model, CellPos pos) {
-    const Cell& cell = *model.GetCell(pos.y, pos.x);
-    if (!cell.IsCube()) return false;
-    const int colour = cell.ColorIndex;
-    const auto run = [&](int dr, int dc) {
-        int count = 0;
-        while (CubeOf(model, pos.y + dr * (count + 1), pos.x + dc * (count + 1), colour)) ++count;
-        return count;
-    };
-    if (run(0, 1) + run(0, -1) >= 2 || run(1, 0) + run(-1, 0) >= 2) return true;
-    for (const int row : {pos.y - 1, pos.y}) {
-        for (const int col : {pos.x - 1, pos.x}) {
-            if (CubeOf(model, row, col, colour) && CubeOf(model, row + 1, col, colour) &&
-                CubeOf(model, row, col + 1, colour) && CubeOf(model, row + 1, col + 1, colour)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 bool TurnRules::Immovable(CellType t) {
@@ -111,10 +82,9 @@ std::vector<MatchGroup> TurnRules::MatchesAfterSwap(const Grid::GridModel& model
 void TurnRules::ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& board) const {
     const PowerUps::PowerUpSpawner spawner;
     const ObstacleSystem obstacles;
-    std::vector<CellPos> emptied;
     for (const MatchGroup& group : groups) {
-        spawner.ProcessMatchGroup(group, board, emptied);
-        obstacles.ProcessAdjacentObstacles(emptied, board);
+        spawner.ProcessMatchGroup(group, board, _emptied);
+        obstacles.ProcessAdjacentObstacles(_emptied, board);
     }
 }
 
@@ -196,7 +166,7 @@ int TurnRules::Cascade(BoardEdit& board, bool scanned) const {
         // match: the match would have been found and cleared already. So unless a fallen cube now
         // completes a line or a square, the full scan would find nothing.
         if (scanned && std::none_of(_falls.begin(), _falls.end(), [&](const FallMove& fall) {
-                return MatchThrough(model, {fall.Col, fall.ToRow});
+                return MatchFinder::MatchesThrough(model, {fall.Col, fall.ToRow});
             })) {
             break;
         }

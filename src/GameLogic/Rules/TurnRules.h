@@ -65,6 +65,7 @@ private:
     MatchFinder _finder;
     GravitySystem _gravity;
     mutable std::vector<FallMove> _falls;
+    mutable std::vector<Grid::CellPos> _emptied;  // a group's emptied cells, while it is applied
 };
 
 }  // namespace Match3::GameLogic

@@ -84,9 +84,10 @@ void PowerUpRun::Tap(CellPos pos, Grid::CellRef cell) {
 }
 
 void PowerUpRun::Clear(std::span<const CellPos> cells) {
-    BoardEdit board(*_context.model);
+    BoardEdit board(*_context.model, std::move(_changes));
     BlastPlanner::Clear(board, cells);
     BoardPresenter::Show(board.Changes(), *_context.view);
+    _changes = board.TakeChanges();
 }
 
 void PowerUpRun::PlayEffectsThenGravity(const std::vector<FiredPowerUp>& beams, const std::vector<CellPos>& tnts,

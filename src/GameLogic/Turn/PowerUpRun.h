@@ -9,6 +9,7 @@
 
 #include "Core/Events.h"
 #include "GameLogic/Rules/BlastPlanner.h"
+#include "GameLogic/Rules/BoardChanges.h"
 #include "GameLogic/Turn/TurnContext.h"
 #include "Grid/Cell.h"
 #include "Grid/CellPos.h"
@@ -47,6 +48,7 @@ private:
     std::optional<BlastPlan> _plan;
     Grid::CellPos _from;
     Grid::CellPos _to;
+    std::vector<BoardChange> _changes;  // the clears' step list, kept between clears
 };
 
 }  // namespace Match3::GameLogic

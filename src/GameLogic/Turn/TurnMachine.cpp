@@ -10,6 +10,7 @@
 #include "GameLogic/MoveCounter.h"
 #include "GameLogic/PlatformRandomSource.h"
 #include "GameLogic/Rules/BoardMoves.h"
+#include "GameLogic/Rules/MatchFinder.h"
 #include "GameLogic/Turn/BoardGifts.h"
 #include "GameLogic/Turn/BoardPresenter.h"
 #include "GameLogic/Turn/LiveService.h"
@@ -119,19 +120,37 @@ void TurnMachine::RefuseSwap(CellPos from, CellPos to) {
     _context.view->AnimateInvalidSwap(from, to, _context.WhileAlive([this] { EndProcessing(); }));
 }
 
+bool TurnMachine::FallenOrNewCubeMatches() const {
+    const Grid::GridModel& model = *_context.model;
+    for (const FallMove& fall : _falls) {
+        if (MatchFinder::MatchesThrough(model, {fall.Col, fall.ToRow})) return true;
+    }
+    for (const CellPos p : _spawned) {
+        if (MatchFinder::MatchesThrough(model, p)) return true;
+    }
+    return false;
+}
+
 void TurnMachine::RunMatchCycle(CellPos swapFrom, CellPos swapTo, bool isFirstSwap) {
     Grid::GridModel& model = *_context.model;
-    const std::vector<MatchGroup> groups =
-        isFirstSwap ? _rules.MatchesAfterSwap(model, swapFrom, swapTo) : _rules.Matches(model);
+    // After a cleared scan only the falls and the refill changed the board: unless one of those cubes
+    // completes a line or a square, the full scan would find nothing.
+    const bool unchanged = !isFirstSwap && _scanCleared && !FallenOrNewCubeMatches();
+    _scanCleared = false;
+    const std::vector<MatchGroup> groups = unchanged      ? std::vector<MatchGroup>{}
+                                           : isFirstSwap ? _rules.MatchesAfterSwap(model, swapFrom, swapTo)
+                                                         : _rules.Matches(model);
     if (!groups.empty()) {
         if (isFirstSwap) {
             if (auto counter = LiveService<MoveCounter>()) counter->ConsumeMove();
             Platform::Log::Info("[BoardController] Move consumed.");
         }
-        BoardEdit board(model);
+        BoardEdit board(model, std::move(_changes));
         _rules.ApplyGroups(groups, board);
         BoardPresenter::Show(board.Changes(), *_context.view);
-        RunGravity(swapFrom, swapTo);
+        _changes = board.TakeChanges();
+        _scanCleared = true;
+        Fall(swapFrom, swapTo);
         return;
     }
     if (_swap && isFirstSwap) {
@@ -143,6 +162,12 @@ void TurnMachine::RunMatchCycle(CellPos swapFrom, CellPos swapTo, bool isFirstSw
 }
 
 void TurnMachine::RunGravity(CellPos cascadeFrom, CellPos cascadeTo) {
+    // Blasts cleared cells no scan has looked at: the next check scans the whole board.
+    _scanCleared = false;
+    Fall(cascadeFrom, cascadeTo);
+}
+
+void TurnMachine::Fall(CellPos cascadeFrom, CellPos cascadeTo) {
     Grid::GridModel& model = *_context.model;
     _gravity.CalculateFalls(model, _falls);
     // The model is final before anything moves on screen.
@@ -235,11 +260,19 @@ void TurnMachine::CheckGoal() {
 }
 
 void TurnMachine::Rescue() {
+    if (_rng) {
+        Rescue(*_rng);
+        return;
+    }
+    // A board that never began: a stream of its own for this one rescue.
+    Platform::Random once(Platform::Random::SeedFor(RescueStreamSalt));
+    Rescue(once);
+}
+
+void TurnMachine::Rescue(Platform::Random& generator) {
     Grid::GridModel& model = *_context.model;
-    std::optional<Platform::Random> once;
-    Platform::Random& generator = _rng ? *_rng : once.emplace(Platform::Random::SeedFor(RescueStreamSalt));
     PlatformRandomSource random(generator);
-    if (!BoardMoves::Rescue(model, random)) return;
+    if (!BoardMoves::Rescue(model, random, _colours)) return;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
             const Grid::Cell& cell = *model.GetCell(row, col);

@@ -9,6 +9,7 @@
 
 #include "Core/Events.h"
 #include "GameLogic/Rules/Commands/SwapCommand.h"
+#include "GameLogic/Rules/ColourGrid.h"
 #include "GameLogic/Rules/FallMove.h"
 #include "GameLogic/Rules/GravitySystem.h"
 #include "GameLogic/Rules/TurnRules.h"
@@ -55,10 +56,14 @@ private:
     void HandleSwipe(Grid::CellPos from, Grid::CellPos to);
     void RefuseSwap(Grid::CellPos from, Grid::CellPos to);
     void RunMatchCycle(Grid::CellPos swapFrom, Grid::CellPos swapTo, bool isFirstSwap);
+    // Gravity after the match cycle's own clear (RunGravity without forgetting the scan).
+    void Fall(Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
+    bool FallenOrNewCubeMatches() const;
     void LandFallenTiles();
     void SpawnAndContinue(Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
     void CheckGoal();
     void Rescue();
+    void Rescue(Platform::Random& generator);
 
     TurnContext& _context;
     PowerUpRun& _powerUps;
@@ -70,12 +75,17 @@ private:
     bool _won = false;
     bool _waitingContinue = false;
     std::deque<Core::SwipedEvent> _inputQueue;
+    // The last match check found groups and cleared them all; since then only the falls in _falls and
+    // the refill in _spawned have changed the board.
+    bool _scanCleared = false;
 
     // Working values of the step in progress (reused, so a turn allocates little).
     std::optional<Commands::SwapCommand> _swap;
+    std::vector<BoardChange> _changes;
     std::vector<FallMove> _falls;
     std::vector<int> _spawnColumns;
     std::vector<Grid::CellPos> _spawned;
+    ColourGrid _colours;  // the end-of-turn move search's
 };
 
 }  // namespace Match3::GameLogic

@@ -28,8 +28,10 @@ void Scene::Index(const std::shared_ptr<Component>& component, std::type_index t
 }
 
 void Scene::RunStartAndUpdate() {
-    // Snapshot: components added during this phase start on the next frame.
-    std::vector<std::shared_ptr<Component>> snapshot;
+    // Snapshot: components added during this phase start on the next frame. Its memory is kept for the
+    // next frame (a nested call would start from an empty list).
+    std::vector<std::shared_ptr<Component>> snapshot = std::move(_snapshotMemory);
+    snapshot.clear();
     snapshot.reserve(_components.size());
     for (const auto& weak : _components) {
         if (auto component = weak.lock()) snapshot.push_back(std::move(component));
@@ -40,6 +42,8 @@ void Scene::RunStartAndUpdate() {
     for (const auto& component : snapshot) {
         if (component->IsActiveAndEnabled() && component->_started) component->RunUpdate();
     }
+    snapshot.clear();
+    _snapshotMemory = std::move(snapshot);
 }
 
 bool Scene::FlushDestroyed() {

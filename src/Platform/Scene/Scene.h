@@ -62,6 +62,7 @@ private:
     std::string _name;
     std::vector<std::shared_ptr<GameObject>> _objects;
     std::vector<std::weak_ptr<Component>> _components;  // creation order, for the frame callbacks
+    std::vector<std::shared_ptr<Component>> _snapshotMemory;  // RunStartAndUpdate's, between frames
     std::unordered_map<std::type_index, std::vector<std::weak_ptr<Component>>> _byType;
     bool _flushPending = false;
 };
