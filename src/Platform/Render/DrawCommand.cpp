@@ -1,6 +1,7 @@
 // Execution and comparison of kept draw commands.
 #include "Platform/Render/DrawCommand.h"
 
+#include "Platform/Render/QuadStage.h"
 #include "Platform/Render/ScaledTextureCache.h"
 
 namespace Match3::Platform {
@@ -25,7 +26,8 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
 }
 
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-                      const int* indices, int indexCount, SDL_BlendMode blend) {
+                      const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage) {
+    if (stage != nullptr && stage->Draw(renderer, texture, vertices, vertexCount, indices, indexCount, blend)) return;
     if (texture != nullptr) {
         // Vertex colours carry the tint; a sprite's colour modulation left on a shared texture must not.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
