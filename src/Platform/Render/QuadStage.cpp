@@ -120,10 +120,13 @@ void QuadStage::FlushStaged(SDL_Texture* texture, SDL_BlendMode blend) {
     } else {
         _clears.clear();
         for (const Patch& patch : _patches) _clears.push_back(patch.scratch);
+        SDL_Color colour{};
+        SDL_GetRenderDrawColor(_renderer, &colour.r, &colour.g, &colour.b, &colour.a);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
         SDL_RenderFillRects(_renderer, _clears.data(), static_cast<int>(_clears.size()));
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
         // White and unblended: SDL copies the sampled texels as they are.
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
@@ -175,6 +178,7 @@ bool QuadStage::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Ver
         // Fully transparent: the direct draw would leave every pixel as it is.
         if (quad[0].color.a == 0) continue;
         Patch patch{};
+        // Untinted and opaque, the patch would go through SDL's plain alpha blend, which rounds differently.
         const SDL_Color c = quad[0].color;
         const bool plain = blend == SDL_BLENDMODE_BLEND && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
         Placement placed = plain ? Placement::Direct : Place(quad, patch);

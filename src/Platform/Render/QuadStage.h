@@ -3,8 +3,9 @@
 // takes a plain texel copy. So each quad is first drawn white and unblended onto its own patch of a
 // scratch texture, moved there by whole pixels (which moves SDL's pixel grid with it), and the patch is
 // then copied one to one onto the screen with the quad's tint and blend. Both steps apply the same
-// per-pixel arithmetic as the direct draw; a quad that could land otherwise (off the screen's top or
-// left edge, or not movable exactly) is drawn directly, in its place in the order.
+// per-pixel arithmetic as the direct draw. A quad that could land otherwise is drawn directly, in its
+// place in the order: one over the screen's top or left edge or not movable exactly, and an untinted
+// opaque one blended by alpha (SDL copies that through a blend that rounds differently).
 #pragma once
 
 #include <SDL.h>
