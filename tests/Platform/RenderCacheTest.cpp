@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -349,6 +351,74 @@ TEST(RenderCache, TheBudgetDropsTheLeastRecentlyUsed) {
     EXPECT_EQ(find(20), nullptr);
     EXPECT_EQ(find(21), nullptr);
     EXPECT_EQ(find(21), nullptr);
+}
+
+// A band between two radii, transparent inside and out, as an effect ring.
+TextureRef Ring(int size) {
+    auto texture = Texture::Create(size, size);
+    const float centre = static_cast<float>(size - 1) / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float r = std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre) / centre;
+            const float alpha = std::clamp(1.0f - std::fabs(r - 0.85f) / 0.12f, 0.0f, 1.0f);
+            texture->SetPixel(x, y, {1.0f, 0.8f, 0.4f, alpha});
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
+TEST(RenderCache, BlendedCopiesSkipOnlyTheFullyTransparentParts) {
+    // The parts named visible hold every pixel of the stretched copy that has any alpha, and leave out
+    // the ring's empty middle.
+    RenderHarness h(64, 64);
+    Platform::ScaledTextureCache cache;
+    auto ring = Ring(40);
+    SDL_Renderer* renderer = h.engine->GetGraphics().Renderer();
+    const SDL_Rect whole{0, 0, 40, 40};
+    const std::vector<SDL_Rect>* visible = nullptr;
+    ASSERT_EQ(cache.Find(renderer, *ring, whole, 203, 197, &visible), nullptr);
+    SDL_Texture* copy = cache.Find(renderer, *ring, whole, 203, 197, &visible);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(visible, nullptr);
+    SDL_Surface* stretched = ring->Stretch(whole, 203, 197);
+    ASSERT_NE(stretched, nullptr);
+    const auto inside = [&](int x, int y) {
+        return std::any_of(visible->begin(), visible->end(), [&](const SDL_Rect& r) {
+            return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+        });
+    };
+    int missed = 0;
+    for (int y = 0; y < stretched->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(stretched->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * stretched->pitch);
+        for (int x = 0; x < stretched->w; ++x) missed += (row[x] >> 24) != 0 && !inside(x, y) ? 1 : 0;
+    }
+    SDL_FreeSurface(stretched);
+    EXPECT_EQ(missed, 0);
+    EXPECT_FALSE(inside(101, 98)) << "the middle is left out";
+    EXPECT_TRUE(inside(202, 98)) << "the last, partial column of parts is kept";
+
+    // Drawn fading and growing at fractional places over a backdrop, the picture is the uncached one.
+    RenderHarness cached(200, 200);
+    RenderHarness plain(200, 200);
+    plain.engine->GetGraphics().SetCaching(false);
+    std::shared_ptr<SpriteRenderer> rings[2];
+    for (int i = 0; i < 2; ++i) {
+        RenderHarness& r = i == 0 ? cached : plain;
+        r.AddSprite("Backdrop", Gradient(16, {0.4f, 0.9f, 0.7f, 1.0f}), 1.5f, {0, 0, 5})->SetSortingOrder(-1);
+        rings[i] = r.AddSprite("Ring", Ring(40), 4.1f, {0.37f, -0.21f, 0});
+    }
+    for (int frame = 0; frame < 6; ++frame) {
+        for (auto& sprite : rings) {
+            sprite->SetColor({1.0f, 1.0f, 1.0f, 1.0f - 0.15f * static_cast<float>(frame)});
+            sprite->GetTransform().SetLocalScale({1.0f + 0.1f * static_cast<float>(frame / 2), 1.0f, 1.0f});
+            sprite->GetTransform().SetPosition({0.37f - 0.9f * static_cast<float>(frame), -0.21f, 0});
+        }
+        cached.Render();
+        plain.Render();
+        EXPECT_TRUE(SamePixels(cached, plain)) << "frame " << frame;
+    }
 }
 
 }  // namespace

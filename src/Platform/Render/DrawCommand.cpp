@@ -13,8 +13,9 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
     // then drawn one to one.
     const int w = static_cast<int>(copy.target.w);
     const int h = static_cast<int>(copy.target.h);
+    const std::vector<SDL_Rect>* visible = nullptr;
     if (scaled != nullptr && copy.picture != nullptr && (w != source.w || h != source.h)) {
-        if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h)) {
+        if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h, &visible)) {
             texture = stretched;
             source = SDL_Rect{0, 0, w, h};
         }
@@ -22,6 +23,20 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
     SDL_SetTextureColorMod(texture, copy.tint.r, copy.tint.g, copy.tint.b);
     SDL_SetTextureAlphaMod(texture, copy.tint.a);
     SDL_SetTextureBlendMode(texture, copy.blend);
+    // A blended one-to-one copy leaves the screen as it is where the copy is fully transparent (a
+    // ring's middle, a glow's corners): only the parts with something in them are copied. SDL places
+    // a copy at its target's whole pixels, cut toward zero, and so are the parts.
+    const bool blended = copy.blend == SDL_BLENDMODE_BLEND || copy.blend == SDL_BLENDMODE_ADD;
+    if (visible != nullptr && blended && copy.angle == 0.0 && copy.flip == SDL_FLIP_NONE) {
+        const float x = static_cast<float>(static_cast<int>(copy.target.x));
+        const float y = static_cast<float>(static_cast<int>(copy.target.y));
+        for (const SDL_Rect& part : *visible) {
+            const SDL_FRect to{x + static_cast<float>(part.x), y + static_cast<float>(part.y),
+                               static_cast<float>(part.w), static_cast<float>(part.h)};
+            SDL_RenderCopyF(renderer, texture, &part, &to);
+        }
+        return;
+    }
     SDL_RenderCopyExF(renderer, texture, &source, &copy.target, copy.angle, &copy.centre, copy.flip);
 }
 
