@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 
 #include "Platform/Render/DrawContext.h"
 #include "Platform/Render/FrameLayer.h"
+#include "Platform/Render/QuadStage.h"
 #include "Platform/Render/Renderer.h"
 #include "Platform/Render/ScaledTextureCache.h"
 #include "Support/RenderHarness.h"
@@ -97,6 +101,55 @@ struct Twin {
     std::int64_t Skips() const { return cached.engine->GetGraphics().Layer().Skips(); }
 };
 
+// Textured squares as particles draw them: one triangle list, four vertices of one colour per square.
+class Squares : public Platform::Renderer {
+public:
+    struct Square {
+        float x, y, half, degrees;
+        SDL_Color tint;
+    };
+    Platform::TextureRef picture;
+    std::vector<Square> squares;
+    Platform::BlendMode blend = Platform::BlendMode::Alpha;
+
+    void Draw(Platform::DrawContext& context) override {
+        SDL_Texture* texture = context.Bind(*picture);
+        auto& vertices = context.Vertices();
+        auto& indices = context.Indices();
+        vertices.clear();
+        indices.clear();
+        static constexpr float Corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        static constexpr float Uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (const Square& q : squares) {
+            const float c = std::cos(q.degrees * 0.0174533f) * q.half;
+            const float s = std::sin(q.degrees * 0.0174533f) * q.half;
+            const int base = static_cast<int>(vertices.size());
+            for (int k = 0; k < 4; ++k) {
+                const float u = Corners[k][0];
+                const float v = Corners[k][1];
+                vertices.push_back(SDL_Vertex{{q.x + u * c - v * s, q.y + u * s + v * c}, q.tint, {Uv[k][0], Uv[k][1]}});
+            }
+            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        context.DrawTriangles(texture, vertices, indices, blend);
+    }
+};
+
+// A round, soft-edged picture, as particle art is: its edge pixels are partly transparent.
+TextureRef SoftDisc(int size) {
+    auto texture = Texture::Create(size, size);
+    const float centre = static_cast<float>(size - 1) / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float r = std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre) / centre;
+            const float alpha = std::clamp((1.0f - r) * 3.0f, 0.0f, 1.0f);
+            texture->SetPixel(x, y, {0.9f, 0.3f + 0.6f * static_cast<float>(x) / static_cast<float>(size), 0.5f, alpha});
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
 ::testing::AssertionResult SamePixels(const RenderHarness& cached, const RenderHarness& plain) {
     const auto& x = cached.Pixels();
     const auto& y = plain.Pixels();
@@ -164,6 +217,61 @@ TEST(RenderCache, PicturesMatchTheUncachedDrawingAndTheLayerIsRedrawnOnlyOnChang
         EXPECT_EQ(twin.Redraws() - redraws, c.redraws ? 1 : 0);
         EXPECT_EQ(twin.Skips() - skips, c.skipped ? 1 : 0);
     }
+}
+
+TEST(RenderCache, TexturedQuadsDrawnThroughTheScratchPatchesGiveTheDirectPixels) {
+    RenderHarness cached(160, 120);
+    RenderHarness plain(160, 120);
+    plain.engine->GetGraphics().SetCaching(false);
+    std::vector<std::shared_ptr<Squares>> layers[2];
+    for (int i = 0; i < 2; ++i) {
+        RenderHarness& h = i == 0 ? cached : plain;
+        h.camera->SetClearColor({0.2f, 0.3f, 0.5f, 1.0f});
+        h.AddSprite("Backdrop", Gradient(16, {1.0f, 0.6f, 0.3f, 1.0f}), 0.2f, {0, 0, 5})->SetSortingOrder(-1);
+        // A soft disc, and a picture that reaches its edges (so a patch cut too small shows).
+        const TextureRef pictures[2] = {SoftDisc(24), Gradient(24, {0.8f, 0.9f, 0.4f, 1.0f})};
+        for (const auto blend : {Platform::BlendMode::Alpha, Platform::BlendMode::Additive, Platform::BlendMode::Alpha}) {
+            auto squares = h.Scene().CreateObject("Squares")->AddComponent<Squares>();
+            squares->picture = pictures[layers[i].size() / 2];
+            squares->blend = blend;
+            layers[i].push_back(squares);
+        }
+    }
+    // Turned at odd angles, at fractional positions, overlapping one another, tinted, translucent,
+    // white and opaque (drawn directly), invisible, and over the screen's top-left corner (directly).
+    const std::vector<Squares::Square> squares = {
+        {40.3f, 30.7f, 9.4f, 0.0f, {255, 255, 255, 255}},  {47.6f, 35.2f, 12.1f, 33.0f, {255, 120, 60, 200}},
+        {52.1f, 28.9f, 7.7f, 71.5f, {90, 255, 140, 255}},  {100.5f, 80.25f, 15.3f, 145.0f, {255, 255, 255, 128}},
+        {104.9f, 86.6f, 6.2f, 290.0f, {30, 60, 250, 90}},   {70.0f, 60.0f, 10.0f, 12.0f, {255, 0, 0, 0}},
+        {3.4f, 2.2f, 11.0f, 20.0f, {200, 200, 40, 230}},    {150.7f, 115.1f, 9.0f, 200.0f, {255, 255, 255, 180}},
+        {20.2f, 70.3f, 6.4f, 0.0f, {255, 200, 200, 255}},
+    };
+    auto& stage = cached.engine->GetGraphics().Quads();
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        for (int i = 0; i < 2; ++i) {
+            for (std::size_t k = 0; k < layers[i].size(); ++k) {
+                layers[i][k]->squares = squares;
+                for (auto& q : layers[i][k]->squares) {
+                    q.x += 0.37f * static_cast<float>(frame) + 9.0f * static_cast<float>(k);
+                    q.y += 0.61f * static_cast<float>(frame);
+                    q.degrees += 17.0f * static_cast<float>(frame);
+                }
+            }
+        }
+        const auto staged = stage.Staged();
+        const auto direct = stage.Direct();
+        cached.Render();
+        plain.Render();
+        EXPECT_TRUE(SamePixels(cached, plain));
+        EXPECT_GT(stage.Staged() - staged, 8) << "the tinted squares went through the scratch";
+        EXPECT_GE(stage.Direct() - direct, 3) << "the white opaque blended one and the two over the corner went directly";
+    }
+    // The squares were on the picture at all.
+    const auto withSquares = cached.Pixels();
+    for (const auto& layer : layers[0]) layer->squares.clear();
+    cached.Render();
+    EXPECT_NE(cached.Pixels(), withSquares);
 }
 
 TEST(RenderCache, DirectSdlDrawingInsideTheLayerRunLandsInOrder) {
@@ -243,6 +351,74 @@ TEST(RenderCache, TheBudgetDropsTheLeastRecentlyUsed) {
     EXPECT_EQ(find(20), nullptr);
     EXPECT_EQ(find(21), nullptr);
     EXPECT_EQ(find(21), nullptr);
+}
+
+// A band between two radii, transparent inside and out, as an effect ring.
+TextureRef Ring(int size) {
+    auto texture = Texture::Create(size, size);
+    const float centre = static_cast<float>(size - 1) / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float r = std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre) / centre;
+            const float alpha = std::clamp(1.0f - std::fabs(r - 0.85f) / 0.12f, 0.0f, 1.0f);
+            texture->SetPixel(x, y, {1.0f, 0.8f, 0.4f, alpha});
+        }
+    }
+    texture->Apply();
+    return texture;
+}
+
+TEST(RenderCache, BlendedCopiesSkipOnlyTheFullyTransparentParts) {
+    // The parts named visible hold every pixel of the stretched copy that has any alpha, and leave out
+    // the ring's empty middle.
+    RenderHarness h(64, 64);
+    Platform::ScaledTextureCache cache;
+    auto ring = Ring(40);
+    SDL_Renderer* renderer = h.engine->GetGraphics().Renderer();
+    const SDL_Rect whole{0, 0, 40, 40};
+    const std::vector<SDL_Rect>* visible = nullptr;
+    ASSERT_EQ(cache.Find(renderer, *ring, whole, 203, 197, &visible), nullptr);
+    SDL_Texture* copy = cache.Find(renderer, *ring, whole, 203, 197, &visible);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(visible, nullptr);
+    SDL_Surface* stretched = ring->Stretch(whole, 203, 197);
+    ASSERT_NE(stretched, nullptr);
+    const auto inside = [&](int x, int y) {
+        return std::any_of(visible->begin(), visible->end(), [&](const SDL_Rect& r) {
+            return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+        });
+    };
+    int missed = 0;
+    for (int y = 0; y < stretched->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(stretched->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * stretched->pitch);
+        for (int x = 0; x < stretched->w; ++x) missed += (row[x] >> 24) != 0 && !inside(x, y) ? 1 : 0;
+    }
+    SDL_FreeSurface(stretched);
+    EXPECT_EQ(missed, 0);
+    EXPECT_FALSE(inside(101, 98)) << "the middle is left out";
+    EXPECT_TRUE(inside(202, 98)) << "the last, partial column of parts is kept";
+
+    // Drawn fading and growing at fractional places over a backdrop, the picture is the uncached one.
+    RenderHarness cached(200, 200);
+    RenderHarness plain(200, 200);
+    plain.engine->GetGraphics().SetCaching(false);
+    std::shared_ptr<SpriteRenderer> rings[2];
+    for (int i = 0; i < 2; ++i) {
+        RenderHarness& r = i == 0 ? cached : plain;
+        r.AddSprite("Backdrop", Gradient(16, {0.4f, 0.9f, 0.7f, 1.0f}), 1.5f, {0, 0, 5})->SetSortingOrder(-1);
+        rings[i] = r.AddSprite("Ring", Ring(40), 4.1f, {0.37f, -0.21f, 0});
+    }
+    for (int frame = 0; frame < 6; ++frame) {
+        for (auto& sprite : rings) {
+            sprite->SetColor({1.0f, 1.0f, 1.0f, 1.0f - 0.15f * static_cast<float>(frame)});
+            sprite->GetTransform().SetLocalScale({1.0f + 0.1f * static_cast<float>(frame / 2), 1.0f, 1.0f});
+            sprite->GetTransform().SetPosition({0.37f - 0.9f * static_cast<float>(frame), -0.21f, 0});
+        }
+        cached.Render();
+        plain.Render();
+        EXPECT_TRUE(SamePixels(cached, plain)) << "frame " << frame;
+    }
 }
 
 }  // namespace

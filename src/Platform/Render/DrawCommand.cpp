@@ -1,6 +1,7 @@
 // Execution and comparison of kept draw commands.
 #include "Platform/Render/DrawCommand.h"
 
+#include "Platform/Render/QuadStage.h"
 #include "Platform/Render/ScaledTextureCache.h"
 
 namespace Match3::Platform {
@@ -12,8 +13,9 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
     // then drawn one to one.
     const int w = static_cast<int>(copy.target.w);
     const int h = static_cast<int>(copy.target.h);
+    const std::vector<SDL_Rect>* visible = nullptr;
     if (scaled != nullptr && copy.picture != nullptr && (w != source.w || h != source.h)) {
-        if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h)) {
+        if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h, &visible)) {
             texture = stretched;
             source = SDL_Rect{0, 0, w, h};
         }
@@ -21,11 +23,26 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
     SDL_SetTextureColorMod(texture, copy.tint.r, copy.tint.g, copy.tint.b);
     SDL_SetTextureAlphaMod(texture, copy.tint.a);
     SDL_SetTextureBlendMode(texture, copy.blend);
+    // A blended one-to-one copy leaves the screen as it is where the copy is fully transparent (a
+    // ring's middle, a glow's corners): only the parts with something in them are copied. SDL places
+    // a copy at its target's whole pixels, cut toward zero, and so are the parts.
+    const bool blended = copy.blend == SDL_BLENDMODE_BLEND || copy.blend == SDL_BLENDMODE_ADD;
+    if (visible != nullptr && blended && copy.angle == 0.0 && copy.flip == SDL_FLIP_NONE) {
+        const float x = static_cast<float>(static_cast<int>(copy.target.x));
+        const float y = static_cast<float>(static_cast<int>(copy.target.y));
+        for (const SDL_Rect& part : *visible) {
+            const SDL_FRect to{x + static_cast<float>(part.x), y + static_cast<float>(part.y),
+                               static_cast<float>(part.w), static_cast<float>(part.h)};
+            SDL_RenderCopyF(renderer, texture, &part, &to);
+        }
+        return;
+    }
     SDL_RenderCopyExF(renderer, texture, &source, &copy.target, copy.angle, &copy.centre, copy.flip);
 }
 
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-                      const int* indices, int indexCount, SDL_BlendMode blend) {
+                      const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage) {
+    if (stage != nullptr && stage->Draw(renderer, texture, vertices, vertexCount, indices, indexCount, blend)) return;
     if (texture != nullptr) {
         // Vertex colours carry the tint; a sprite's colour modulation left on a shared texture must not.
         SDL_SetTextureColorMod(texture, 255, 255, 255);

@@ -12,6 +12,7 @@ namespace Match3::Platform {
 
 class Texture;
 class ScaledTextureCache;
+class QuadStage;
 
 struct DrawCommand {
     enum class Kind : std::uint8_t { Clear, Copy, Triangles };
@@ -36,9 +37,10 @@ struct DrawCommand {
 // Draws a Copy command's texture rectangle; its texture's modulation and blend mode are set here. With
 // `scaled`, a copy drawn at a steady size is drawn one to one from its pre-stretched copy.
 void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled = nullptr);
-// Draws triangles (pixel coordinates), leaving the texture or renderer blended as before: alpha.
+// Draws triangles (pixel coordinates), leaving the texture or renderer blended as before: alpha. With
+// `stage`, textured quads are drawn through it.
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-                      const int* indices, int indexCount, SDL_BlendMode blend);
+                      const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage = nullptr);
 // Fills the whole target with an opaque colour.
 void ExecuteClear(SDL_Renderer* renderer, SDL_Color colour);
 

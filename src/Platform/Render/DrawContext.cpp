@@ -53,7 +53,7 @@ void DrawContext::Clear(SDL_Color colour) {
     SDL_Renderer* renderer = _device ? _device->renderer : nullptr;
     if (renderer == nullptr) return;
     if (_caches.layer != nullptr) {
-        _caches.layer->Begin(renderer, _width, _height, colour, _caches.scaled);
+        _caches.layer->Begin(renderer, _width, _height, colour, _caches.scaled, _caches.quads);
     } else {
         ExecuteClear(renderer, colour);
     }
@@ -93,7 +93,7 @@ void DrawContext::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vert
         return;
     }
     ExecuteTriangles(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()), ToSdl(blend));
+                     static_cast<int>(indices.size()), ToSdl(blend), _caches.quads);
 }
 
 SDL_BlendMode ToSdl(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }

@@ -19,11 +19,13 @@ struct RenderDevice;
 class Texture;
 class FrameLayer;
 class ScaledTextureCache;
+class QuadStage;
 
-// What the graphics keep between frames to draw faster; either may be null.
+// What the graphics keep between frames to draw faster; any may be null.
 struct RenderCaches {
     FrameLayer* layer = nullptr;
     ScaledTextureCache* scaled = nullptr;
+    QuadStage* quads = nullptr;
 };
 
 enum class BlendMode { Alpha, Additive };

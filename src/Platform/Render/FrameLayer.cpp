@@ -25,7 +25,8 @@ void FrameLayer::Release() {
     _held.Clear();
 }
 
-void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color colour, ScaledTextureCache* scaled) {
+void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color colour, ScaledTextureCache* scaled,
+                       QuadStage* quads) {
     if (renderer != _renderer) {
         // A texture of another renderer went with it.
         _texture = nullptr;
@@ -37,6 +38,7 @@ void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color 
         _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     _scaled = scaled;
+    _quads = quads;
     _current.Clear();
     DrawCommand clear;
     clear.kind = DrawCommand::Kind::Clear;
@@ -113,7 +115,7 @@ void FrameLayer::Execute(const Draws& draws, std::size_t begin, std::size_t end,
             case DrawCommand::Kind::Triangles:
                 ExecuteTriangles(_renderer, command.texture, draws.vertices.data() + command.firstVertex,
                                  static_cast<int>(command.vertexCount), draws.indices.data() + command.firstIndex,
-                                 static_cast<int>(command.indexCount), command.blend);
+                                 static_cast<int>(command.indexCount), command.blend, scaled ? _quads : nullptr);
                 break;
         }
     }

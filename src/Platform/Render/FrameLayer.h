@@ -17,6 +17,7 @@
 namespace Match3::Platform {
 
 class ScaledTextureCache;
+class QuadStage;
 
 class FrameLayer {
 public:
@@ -26,8 +27,9 @@ public:
     ~FrameLayer();
 
     // Starts recording a frame on `renderer` whose first command is a clear to `colour`; copies are
-    // drawn through `scaled` (may be null) when the frame is drawn.
-    void Begin(SDL_Renderer* renderer, int width, int height, SDL_Color colour, ScaledTextureCache* scaled);
+    // drawn through `scaled` and textured quads through `quads` (either may be null) when the frame is drawn.
+    void Begin(SDL_Renderer* renderer, int width, int height, SDL_Color colour, ScaledTextureCache* scaled,
+               QuadStage* quads = nullptr);
     bool Recording() const { return _recording; }
     // Keeps a copy (the texture its `picture` was bound to) or a triangle batch for the end of the frame.
     void RecordCopy(const DrawCommand& copy);
@@ -65,6 +67,7 @@ private:
 
     SDL_Renderer* _renderer = nullptr;
     ScaledTextureCache* _scaled = nullptr;
+    QuadStage* _quads = nullptr;
     SDL_Texture* _texture = nullptr;
     int _width = 0;
     int _height = 0;

@@ -13,6 +13,7 @@
 #include "Platform/Input/Input.h"
 #include "Platform/Render/RenderDevice.h"
 #include "Platform/Render/FrameLayer.h"
+#include "Platform/Render/QuadStage.h"
 #include "Platform/Render/RenderList.h"
 #include "Platform/Render/ScaledTextureCache.h"
 
@@ -68,6 +69,7 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
     _overlays = std::make_shared<RenderList>();
     _layer = std::make_unique<FrameLayer>();
     _scaled = std::make_unique<ScaledTextureCache>();
+    _quads = std::make_unique<QuadStage>();
 }
 
 void Graphics::ForgetScreen() { _layer->ForgetScreen(); }
@@ -78,6 +80,7 @@ void Graphics::SetCaching(bool on) {
     if (!on) {
         _layer->Release();
         _scaled->Clear();
+        _quads->Clear();
     }
 }
 
@@ -87,6 +90,7 @@ Graphics::~Graphics() {
     // Their SDL textures go before the renderer.
     _layer.reset();
     _scaled.reset();
+    _quads.reset();
     if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
     if (_surface != nullptr) SDL_FreeSurface(_surface);
     if (_window != nullptr) SDL_DestroyWindow(_window);
@@ -157,7 +161,10 @@ bool Graphics::PumpEvents(Input& input) {
                 // The cached layer (and after a device reset every copy) lost its pixels.
                 _layer->Release();
                 _layer->ForgetScreen();
-                if (event.type == SDL_RENDER_DEVICE_RESET) _scaled->Clear();
+                if (event.type == SDL_RENDER_DEVICE_RESET) {
+                    _scaled->Clear();
+                    _quads->Clear();
+                }
                 break;
             case SDL_KEYDOWN: {
                 const SDL_Keycode key = event.key.keysym.sym;

@@ -18,6 +18,7 @@ class Input;
 class RenderList;
 class FrameLayer;
 class ScaledTextureCache;
+class QuadStage;
 struct EngineOptions;
 struct RenderDevice;
 struct RenderCaches;
@@ -57,6 +58,7 @@ public:
     // draws on Renderer() outside the render pass says so here.
     void ForgetScreen();
     const ScaledTextureCache& ScaledTextures() const { return *_scaled; }
+    const QuadStage& Quads() const { return *_quads; }
     // Writes what was last drawn as a PNG; false (and a logged error) on failure.
     bool SaveScreenshot(const std::filesystem::path& file) const;
 
@@ -71,6 +73,7 @@ private:
     std::shared_ptr<RenderList> _overlays;
     std::unique_ptr<FrameLayer> _layer;
     std::unique_ptr<ScaledTextureCache> _scaled;
+    std::unique_ptr<QuadStage> _quads;
     bool _caching = true;
     int _width = 0;
     int _height = 0;

@@ -1,12 +1,43 @@
 // The bounded cache of pre-stretched textures.
 #include "Platform/Render/ScaledTextureCache.h"
 
+#include <algorithm>
+
 #include "Platform/Render/Texture.h"
 
 namespace Match3::Platform {
 namespace {
 
 constexpr std::size_t SeenLimit = 1024;
+
+// Runs of tiles, row by row, that hold a pixel with some alpha; an ARGB8888 surface.
+std::vector<SDL_Rect> VisibleRuns(const SDL_Surface& surface, int tile) {
+    std::vector<SDL_Rect> runs;
+    const auto* pixels = static_cast<const std::uint8_t*>(surface.pixels);
+    const auto visible = [&](int tx, int ty, int tw, int th) {
+        for (int y = ty; y < ty + th; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * surface.pitch);
+            for (int x = tx; x < tx + tw; ++x) {
+                if ((row[x] & 0xff000000u) != 0) return true;
+            }
+        }
+        return false;
+    };
+    for (int ty = 0; ty < surface.h; ty += tile) {
+        const int th = std::min(tile, surface.h - ty);
+        int start = -1;
+        for (int tx = 0; tx < surface.w; tx += tile) {
+            const bool seen = visible(tx, ty, std::min(tile, surface.w - tx), th);
+            if (seen && start < 0) start = tx;
+            if (!seen && start >= 0) {
+                runs.push_back(SDL_Rect{start, ty, tx - start, th});
+                start = -1;
+            }
+        }
+        if (start >= 0) runs.push_back(SDL_Rect{start, ty, surface.w - start, th});
+    }
+    return runs;
+}
 
 }  // namespace
 
@@ -64,7 +95,7 @@ void ScaledTextureCache::Adopt(SDL_Renderer* renderer) {
 }
 
 SDL_Texture* ScaledTextureCache::Find(SDL_Renderer* renderer, const Texture& texture, const SDL_Rect& source,
-                                      int width, int height) {
+                                      int width, int height, const std::vector<SDL_Rect>** visible) {
     if (renderer == nullptr || width <= 0 || height <= 0 || texture.Filter() != FilterMode::Bilinear) return nullptr;
     Adopt(renderer);
     if (!_software) return nullptr;
@@ -73,11 +104,12 @@ SDL_Texture* ScaledTextureCache::Find(SDL_Renderer* renderer, const Texture& tex
     const Key key{texture.ContentId(), source.x, source.y, source.w, source.h, width, height};
     if (const auto found = _index.find(key); found != _index.end()) {
         Touch(found->second, _entries);
+        if (visible != nullptr) *visible = &found->second->visible;
         return found->second->texture;
     }
     const auto seen = _seenIndex.find(key);
     if (seen == _seenIndex.end()) {
-        _seen.push_front(Entry{key});
+        _seen.push_front(Entry{key, nullptr, 0, {}});
         _seenIndex.emplace(key, _seen.begin());
         if (_seen.size() > SeenLimit) {
             _seenIndex.erase(_seen.back().key);
@@ -96,8 +128,10 @@ SDL_Texture* ScaledTextureCache::Find(SDL_Renderer* renderer, const Texture& tex
         return nullptr;
     }
     SDL_UpdateTexture(copy, nullptr, stretched->pixels, stretched->pitch);
+    std::vector<SDL_Rect> runs = VisibleRuns(*stretched, VisibleTile);
     SDL_FreeSurface(stretched);
-    _entries.push_front(Entry{key, copy, bytes});
+    _entries.push_front(Entry{key, copy, bytes, std::move(runs)});
+    if (visible != nullptr) *visible = &_entries.front().visible;
     _index.emplace(key, _entries.begin());
     _bytes += bytes;
     Evict();

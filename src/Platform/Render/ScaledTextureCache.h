@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 namespace Match3::Platform {
 
@@ -28,7 +29,13 @@ public:
     // `source` (rows top first) of the texture stretched to width x height for `renderer`, or null when
     // the plain scaled copy should be used: not the software renderer, a first use of that size, a
     // point-filtered texture, a size the budget cannot hold, or a failure.
-    SDL_Texture* Find(SDL_Renderer* renderer, const Texture& texture, const SDL_Rect& source, int width, int height);
+    // With `visible`, it also gets the rectangles of the copy that hold any pixel that is not fully
+    // transparent (a blended copy of the rest would change nothing); they stay valid until the next Find.
+    SDL_Texture* Find(SDL_Renderer* renderer, const Texture& texture, const SDL_Rect& source, int width, int height,
+                      const std::vector<SDL_Rect>** visible = nullptr);
+
+    // The side of the squares the visible rectangles are made of.
+    static constexpr int VisibleTile = 32;
 
     // Changes the byte budget, dropping copies until they fit.
     void SetBudget(std::size_t bytes);
@@ -53,6 +60,7 @@ private:
         Key key;
         SDL_Texture* texture = nullptr;  // null: seen once, not made yet
         std::size_t bytes = 0;
+        std::vector<SDL_Rect> visible;  // runs of tiles along each row of tiles
     };
     using Order = std::list<Entry>;  // most recently used first
 

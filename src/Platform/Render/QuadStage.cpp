@@ -1,0 +1,201 @@
+// Quads drawn white onto scratch patches, then copied tinted and blended.
+#include "Platform/Render/QuadStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Match3::Platform {
+namespace {
+
+bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Whether the indices draw quad `q` of the batch as two triangles over four vertices of one colour.
+bool IsQuad(const SDL_Vertex* vertices, int vertexCount, const int* indices, int q) {
+    const int* i = indices + 6 * q;
+    const int b = i[0];
+    if (b < 0 || b + 3 >= vertexCount) return false;
+    if (i[1] != b + 1 || i[2] != b + 2 || i[3] != b || i[4] != b + 2 || i[5] != b + 3) return false;
+    const SDL_Color c = vertices[b].color;
+    return SameColour(c, vertices[b + 1].color) && SameColour(c, vertices[b + 2].color) &&
+           SameColour(c, vertices[b + 3].color);
+}
+
+// `value` moved by `shift` whole pixels, if the move is exact and stays on the same side of zero
+// (SDL truncates positions toward zero, which is a floor only for positions that are not negative).
+bool Shift(float value, int shift, float& moved) {
+    moved = value - static_cast<float>(shift);
+    return value >= 0.0f && moved >= 0.0f &&
+           static_cast<double>(moved) + static_cast<double>(shift) == static_cast<double>(value);
+}
+
+}  // namespace
+
+QuadStage::~QuadStage() { Clear(); }
+
+void QuadStage::Clear() {
+    if (_scratch != nullptr) SDL_DestroyTexture(_scratch);
+    _scratch = nullptr;
+}
+
+bool QuadStage::Adopt(SDL_Renderer* renderer) {
+    if (renderer != _renderer) {
+        // A texture of another renderer went with it.
+        _scratch = nullptr;
+        _renderer = renderer;
+        SDL_RendererInfo info{};
+        _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    if (!_software) return false;
+    if (_scratch == nullptr) {
+        _scratch = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, ScratchSize,
+                                     ScratchSize);
+        if (_scratch == nullptr) {
+            _software = false;  // not tried again every frame
+            return false;
+        }
+    }
+    return true;
+}
+
+QuadStage::Placement QuadStage::Place(const SDL_Vertex* quad, Patch& patch) {
+    float minX = quad[0].position.x;
+    float maxX = minX;
+    float minY = quad[0].position.y;
+    float maxY = minY;
+    for (int k = 1; k < 4; ++k) {
+        minX = std::min(minX, quad[k].position.x);
+        maxX = std::max(maxX, quad[k].position.x);
+        minY = std::min(minY, quad[k].position.y);
+        maxY = std::max(maxY, quad[k].position.y);
+    }
+    if (!(minX >= 0.0f && minY >= 0.0f && maxX < 65536.0f && maxY < 65536.0f)) return Placement::Direct;
+    // Every pixel whose centre lies in the quad, with a column and row to spare for SDL's rounding.
+    const int left = static_cast<int>(std::floor(minX));
+    const int top = static_cast<int>(std::floor(minY));
+    const int width = static_cast<int>(std::ceil(maxX)) + 1 - left;
+    const int height = static_cast<int>(std::ceil(maxY)) + 1 - top;
+    if (width > ScratchSize || height > ScratchSize) return Placement::Direct;
+    if (_shelfX + width > ScratchSize) {
+        _shelfY += _shelfHeight;
+        _shelfX = 0;
+        _shelfHeight = 0;
+    }
+    if (_shelfY + height > ScratchSize) return Placement::Full;
+    patch.scratch = SDL_Rect{_shelfX, _shelfY, width, height};
+    patch.screen = SDL_Rect{left, top, width, height};
+    const int dx = left - _shelfX;
+    const int dy = top - _shelfY;
+    SDL_Vertex moved[4];
+    for (int k = 0; k < 4; ++k) {
+        moved[k] = quad[k];
+        moved[k].color = SDL_Color{255, 255, 255, 255};
+        if (!Shift(quad[k].position.x, dx, moved[k].position.x) || !Shift(quad[k].position.y, dy, moved[k].position.y)) {
+            return Placement::Direct;
+        }
+    }
+    _shelfX += width;
+    _shelfHeight = std::max(_shelfHeight, height);
+    const int base = static_cast<int>(_moved.size());
+    _moved.insert(_moved.end(), moved, moved + 4);
+    _movedIndices.insert(_movedIndices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    patch.quad = quad;
+    patch.tint = quad[0].color;
+    return Placement::Staged;
+}
+
+void QuadStage::DrawDirect(SDL_Texture* texture, const SDL_Vertex* quad, SDL_BlendMode blend) {
+    static constexpr int Indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_RenderGeometry(_renderer, texture, quad, 4, Indices, 6);
+    ++_direct;
+}
+
+void QuadStage::FlushStaged(SDL_Texture* texture, SDL_BlendMode blend) {
+    if (_patches.empty()) return;
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    if (SDL_SetRenderTarget(_renderer, _scratch) != 0) {
+        for (const Patch& patch : _patches) DrawDirect(texture, patch.quad, blend);
+    } else {
+        _clears.clear();
+        for (const Patch& patch : _patches) _clears.push_back(patch.scratch);
+        SDL_Color colour{};
+        SDL_GetRenderDrawColor(_renderer, &colour.r, &colour.g, &colour.b, &colour.a);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+        SDL_RenderFillRects(_renderer, _clears.data(), static_cast<int>(_clears.size()));
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
+        // White and unblended: SDL copies the sampled texels as they are.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(_renderer, texture, _moved.data(), static_cast<int>(_moved.size()), _movedIndices.data(),
+                           static_cast<int>(_movedIndices.size()));
+        SDL_SetRenderTarget(_renderer, target);
+        SDL_SetTextureBlendMode(_scratch, blend);
+        for (const Patch& patch : _patches) {
+            SDL_SetTextureColorMod(_scratch, patch.tint.r, patch.tint.g, patch.tint.b);
+            SDL_SetTextureAlphaMod(_scratch, patch.tint.a);
+            SDL_RenderCopy(_renderer, _scratch, &patch.scratch, &patch.screen);
+        }
+        _staged += static_cast<std::int64_t>(_patches.size());
+    }
+    _patches.clear();
+    _moved.clear();
+    _movedIndices.clear();
+    _shelfX = 0;
+    _shelfY = 0;
+    _shelfHeight = 0;
+}
+
+bool QuadStage::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+                     const int* indices, int indexCount, SDL_BlendMode blend) {
+    if (renderer == nullptr || texture == nullptr || indexCount <= 0 || indexCount % 6 != 0) return false;
+    if (blend != SDL_BLENDMODE_BLEND && blend != SDL_BLENDMODE_ADD) return false;
+    if (!Adopt(renderer)) return false;
+    // The scratch holds the same pixel format, so the white draw is a plain copy.
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    // The patches are copied in screen pixels: no clipping, scaling or viewport offset in between.
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    if (scaleX != 1.0f || scaleY != 1.0f || viewport.x != 0 || viewport.y != 0 || SDL_RenderIsClipEnabled(renderer)) {
+        return false;
+    }
+    const int quads = indexCount / 6;
+    for (int q = 0; q < quads; ++q) {
+        if (!IsQuad(vertices, vertexCount, indices, q)) return false;
+    }
+    for (int q = 0; q < quads; ++q) {
+        const SDL_Vertex* quad = vertices + indices[6 * q];
+        // Fully transparent: the direct draw would leave every pixel as it is.
+        if (quad[0].color.a == 0) continue;
+        Patch patch{};
+        // Untinted and opaque, the patch would go through SDL's plain alpha blend, which rounds differently.
+        const SDL_Color c = quad[0].color;
+        const bool plain = blend == SDL_BLENDMODE_BLEND && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+        Placement placed = plain ? Placement::Direct : Place(quad, patch);
+        if (placed == Placement::Full) {
+            FlushStaged(texture, blend);
+            placed = Place(quad, patch);
+        }
+        if (placed == Placement::Staged) {
+            _patches.push_back(patch);
+        } else {
+            FlushStaged(texture, blend);
+            DrawDirect(texture, quad, blend);
+        }
+    }
+    FlushStaged(texture, blend);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+}  // namespace Match3::Platform

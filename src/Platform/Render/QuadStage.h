@@ -1,0 +1,67 @@
+// Textured quads (particles) on the software renderer, drawn the cheap way with the same pixels. SDL
+// draws a tinted, blended triangle through its slowest per-pixel path; drawn white and unblended it
+// takes a plain texel copy. So each quad is first drawn white and unblended onto its own patch of a
+// scratch texture, moved there by whole pixels (which moves SDL's pixel grid with it), and the patch is
+// then copied one to one onto the screen with the quad's tint and blend. Both steps apply the same
+// per-pixel arithmetic as the direct draw. A quad that could land otherwise is drawn directly, in its
+// place in the order: one over the screen's top or left edge or not movable exactly, and an untinted
+// opaque one blended by alpha (SDL copies that through a blend that rounds differently).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Match3::Platform {
+
+class QuadStage {
+public:
+    QuadStage() = default;
+    QuadStage(const QuadStage&) = delete;
+    QuadStage& operator=(const QuadStage&) = delete;
+    ~QuadStage();
+
+    // Draws the batch if it is a list of textured quads (indices b, b+1, b+2, b, b+2, b+3 over four
+    // vertices of one colour) on the software renderer; false, drawing nothing, otherwise.
+    bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
+              const int* indices, int indexCount, SDL_BlendMode blend);
+
+    // Frees the scratch texture (the renderer is going away or lost its textures).
+    void Clear();
+    // Quads drawn through the scratch texture and directly, since the start.
+    std::int64_t Staged() const { return _staged; }
+    std::int64_t Direct() const { return _direct; }
+
+    static constexpr int ScratchSize = 512;
+
+private:
+    struct Patch {
+        const SDL_Vertex* quad = nullptr;  // the batch's four vertices
+        SDL_Rect scratch{};                // where the quad was drawn white
+        SDL_Rect screen{};                 // where it goes, the same size
+        SDL_Color tint{};
+    };
+    enum class Placement { Staged, Full, Direct };
+
+    bool Adopt(SDL_Renderer* renderer);
+    Placement Place(const SDL_Vertex* quad, Patch& patch);
+    void FlushStaged(SDL_Texture* texture, SDL_BlendMode blend);
+    void DrawDirect(SDL_Texture* texture, const SDL_Vertex* quad, SDL_BlendMode blend);
+
+    SDL_Renderer* _renderer = nullptr;
+    bool _software = false;
+    SDL_Texture* _scratch = nullptr;
+    // Shelf packing of the patches in the scratch texture.
+    int _shelfX = 0;
+    int _shelfY = 0;
+    int _shelfHeight = 0;
+    std::vector<SDL_Vertex> _moved;
+    std::vector<int> _movedIndices;
+    std::vector<Patch> _patches;
+    std::vector<SDL_Rect> _clears;
+    std::int64_t _staged = 0;
+    std::int64_t _direct = 0;
+};
+
+}  // namespace Match3::Platform
