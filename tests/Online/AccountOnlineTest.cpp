@@ -180,7 +180,6 @@ TEST_F(AccountOnlineTest, ALostReplyIsRetriedWithTheSameIdAndAppliedOnce) {
     // A relay in front of the server that passes the first action on but loses its reply.
     Testing::TempDir proxyDir;
     Testing::TestAuthority proxyAuthority(proxyDir.Path());
-    Testing::LoopbackHttpsServer relay(proxyAuthority);
     std::atomic<int> actionsToLose{0};
     const int upstreamPort = server->Port();
     const std::string upstreamAuthority = server->Authority().string();
@@ -204,6 +203,7 @@ TEST_F(AccountOnlineTest, ALostReplyIsRetriedWithTheSameIdAndAppliedOnce) {
         r.status = result->status;
         r.set_content(result->body, "application/json");
     };
+    Testing::LoopbackHttpsServer relay(proxyAuthority);
     relay.Server().Get("/mendrel-match/api/index.php", forward);
     relay.Server().Post("/mendrel-match/api/index.php", forward);
     relay.Start();

@@ -33,8 +33,8 @@ TEST_F(BadNetworkTest, FaultyRepliesOpenTheConnectionDialogAndChangeNothing) {
     Device& device = Registered("Steady");
     Testing::TempDir folder;
     Testing::TestAuthority authority(folder.Path());
-    Testing::LoopbackHttpsServer faulty(authority);
     std::atomic<int> mode{0};
+    Testing::LoopbackHttpsServer faulty(authority);
     faulty.Server().Post("/mendrel-match/api/index.php", [&](const httplib::Request&, httplib::Response& r) {
         switch (mode.load()) {
             case 0: r.status = 500; r.set_content("{\"error\":\"Sunucu hatasi.\"}", "application/json"); break;
@@ -63,8 +63,8 @@ TEST_F(BadNetworkTest, ASlowTrickleTimesOutAfterTwentySecondsWithoutStallingAFra
     Device& device = Registered("Waiting");
     Testing::TempDir folder;
     Testing::TestAuthority authority(folder.Path());
-    Testing::LoopbackHttpsServer slow(authority);
     std::atomic<bool> stop{false};
+    Testing::LoopbackHttpsServer slow(authority);
     slow.Server().Post("/mendrel-match/api/index.php", [&](const httplib::Request&, httplib::Response& r) {
         r.set_chunked_content_provider("application/json", [&](size_t offset, httplib::DataSink& sink) {
             if (stop || offset > 60) {

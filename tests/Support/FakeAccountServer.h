@@ -65,6 +65,11 @@ public:
         server.Start();
     }
 
+    // The server's threads read the handlers and requests: they stop before those members go.
+    ~FakeAccountServer() { server.Stop(); }
+    FakeAccountServer(const FakeAccountServer&) = delete;
+    FakeAccountServer& operator=(const FakeAccountServer&) = delete;
+
     void On(const std::string& route, Handler handler) {
         std::lock_guard lock(mutex);
         handlers[route] = std::move(handler);
