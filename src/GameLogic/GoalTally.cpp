@@ -30,8 +30,10 @@ void GoalTally::OnTileCleared(const Core::TileClearedEvent& evt) {
     *remaining = std::max(*remaining - 1, 0);
     const auto left = *remaining;  // read before publishing: the map is only ever changed here
     Core::EventBus::Publish(Core::GoalUpdatedEvent{_remaining});
-    Platform::Log::Info("[GoalTracker] " + std::string(Grid::ToString(evt.ObstacleType)) +
-                        " cleared. Remaining: " + std::to_string(left));
+    if (Platform::Log::Wants(Platform::LogLevel::Info)) {
+        Platform::Log::Info("[GoalTracker] " + std::string(Grid::ToString(evt.ObstacleType)) +
+                            " cleared. Remaining: " + std::to_string(left));
+    }
 
     const bool allDone =
         std::all_of(_remaining.begin(), _remaining.end(), [](const auto& entry) { return entry.second == 0; });

@@ -20,7 +20,9 @@ void MoveTally::ConsumeMove() {
     if (_movesRemaining <= 0) return;
     --_movesRemaining;
     Announce();
-    Platform::Log::Info("[MoveCounter] Move consumed \u2014 " + std::to_string(_movesRemaining) + " remaining.");
+    if (Platform::Log::Wants(Platform::LogLevel::Info)) {
+        Platform::Log::Info("[MoveCounter] Move consumed \u2014 " + std::to_string(_movesRemaining) + " remaining.");
+    }
 }
 
 void MoveTally::AddMoves(std::int32_t amount) {

@@ -15,13 +15,13 @@ namespace {
 class LogRoute {
 public:
     LogRoute(std::ostream& err, bool verbose) {
-        _sink = Platform::Log::AddSink([&err, verbose](Platform::LogLevel level, const std::string& line) {
-            if (level == Platform::LogLevel::Info && !verbose) return;
+        const auto least = verbose ? Platform::LogLevel::Info : Platform::LogLevel::Warning;
+        _sink = Platform::Log::AddSink([&err](Platform::LogLevel level, const std::string& line) {
             const char* prefix = level == Platform::LogLevel::Error     ? "Error: "
                                  : level == Platform::LogLevel::Warning ? "Warning: "
                                                                         : "";
             err << prefix << line << '\n';
-        });
+        }, least);
     }
     LogRoute(const LogRoute&) = delete;
     LogRoute& operator=(const LogRoute&) = delete;

@@ -53,13 +53,15 @@ void BoardPresenter::Show(std::span<const BoardChange> changes, Core::IGridView&
             case ChangeKind::ObstacleCleared:
                 view.ClearCell(p.y, p.x);
                 Core::EventBus::Publish(Core::TileClearedEvent{change.Type, p});
-                if (const char* name = ClearedName(change.Was)) {
+                if (const char* name = ClearedName(change.Was); name && Platform::Log::Wants(Platform::LogLevel::Info)) {
                     Platform::Log::Info(std::string("[ObstacleSystem] ") + name + " cleared at " + At(p));
                 }
                 break;
             case ChangeKind::ObstacleStepped:
                 ShowStage(change, view);
-                if (change.Type == CellType::Vase2) Platform::Log::Info("[ObstacleSystem] Vase cracked at " + At(p));
+                if (change.Type == CellType::Vase2 && Platform::Log::Wants(Platform::LogLevel::Info)) {
+                    Platform::Log::Info("[ObstacleSystem] Vase cracked at " + At(p));
+                }
                 break;
             case ChangeKind::Restyled: ShowStage(change, view); break;
         }

@@ -1,6 +1,7 @@
 // Log sinks: stderr, an optional file, and registered capture sinks.
 #include "Platform/Diagnostics/Log.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,7 +11,11 @@
 namespace Match3::Platform {
 namespace {
 
-using SinkMap = std::map<int, Log::Sink>;
+struct SinkEntry {
+    Log::Sink sink;
+    LogLevel least;
+};
+using SinkMap = std::map<int, SinkEntry>;
 
 struct LogState {
     std::ofstream file;
@@ -21,6 +26,15 @@ struct LogState {
     // Replaced on every change, never edited in place: a line being written keeps the sinks it began
     // with (a sink may add or remove sinks), and writing a line copies nothing.
     std::shared_ptr<const SinkMap> sinks = std::make_shared<const SinkMap>();
+    // The lowest level any sink takes (past Error when there is none).
+    int sinkLeast = Above();
+
+    static constexpr int Above() { return static_cast<int>(LogLevel::Error) + 1; }
+    void Install(std::shared_ptr<const SinkMap> next) {
+        sinks = std::move(next);
+        sinkLeast = Above();
+        for (const auto& [id, entry] : *sinks) sinkLeast = std::min(sinkLeast, static_cast<int>(entry.least));
+    }
 };
 
 LogState& State() {
@@ -52,6 +66,11 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+bool Log::Wants(LogLevel level) {
+    const auto& state = State();
+    return state.echo || state.file.is_open() || static_cast<int>(level) >= state.sinkLeast;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     auto& state = State();
     if (state.echo) std::cerr << Prefix(level) << text << '\n';
@@ -63,10 +82,12 @@ void Log::Write(LogLevel level, std::string_view text) {
         state.file << prefix << text << '\n' << std::flush;
         state.fileBytes += prefix.size() + text.size() + 1;
     }
-    if (state.sinks->empty()) return;
+    if (static_cast<int>(level) < state.sinkLeast) return;
     const std::shared_ptr<const SinkMap> sinks = state.sinks;
     const std::string line(text);
-    for (const auto& [id, sink] : *sinks) sink(level, line);
+    for (const auto& [id, entry] : *sinks) {
+        if (level >= entry.least) entry.sink(level, line);
+    }
 }
 
 void Log::SetFile(const std::string& path) {
@@ -84,12 +105,12 @@ void Log::SetFile(const std::string& path) {
 
 void Log::SetEchoToStderr(bool echo) { State().echo = echo; }
 
-int Log::AddSink(Sink sink) {
+int Log::AddSink(Sink sink, LogLevel least) {
     auto& state = State();
     const int id = state.nextId++;
     auto next = std::make_shared<SinkMap>(*state.sinks);
-    next->emplace(id, std::move(sink));
-    state.sinks = std::move(next);
+    next->emplace(id, SinkEntry{std::move(sink), least});
+    state.Install(std::move(next));
     return id;
 }
 
@@ -98,7 +119,7 @@ void Log::RemoveSink(int id) {
     if (!state.sinks->contains(id)) return;
     auto next = std::make_shared<SinkMap>(*state.sinks);
     next->erase(id);
-    state.sinks = std::move(next);
+    state.Install(std::move(next));
 }
 
 }  // namespace Match3::Platform

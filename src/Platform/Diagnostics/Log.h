@@ -28,9 +28,13 @@ public:
     // Turns the stderr copy on or off (tests keep the terminal quiet).
     static void SetEchoToStderr(bool echo);
 
-    // Adds a sink that sees every line; returns an id for RemoveSink.
-    static int AddSink(Sink sink);
+    // Adds a sink that sees every line of `least` and above; returns an id for RemoveSink.
+    static int AddSink(Sink sink, LogLevel least = LogLevel::Info);
     static void RemoveSink(int id);
+
+    // True when a line of this level goes anywhere (stderr, the file or a sink): a caller that builds
+    // its line from parts asks first, so a dropped line costs nothing.
+    static bool Wants(LogLevel level);
 };
 
 }  // namespace Match3::Platform

@@ -38,6 +38,29 @@ TEST(LogTest, ASinkChangingTheSinksMidLineLeavesThatLineToTheSinksItBeganWith) {
     EXPECT_EQ(seen, (std::vector<std::string>{"first W change", "second change", "first I after", "late after"}));
 }
 
+TEST(LogTest, ASinkSeesOnlyItsLevelsAndWantsTellsWhetherALineGoesAnywhere) {
+    Log::SetEchoToStderr(false);
+    std::vector<std::string> seen;
+    const int quiet = Log::AddSink([&](LogLevel, const std::string& line) { seen.push_back(line); }, LogLevel::Warning);
+    EXPECT_FALSE(Log::Wants(LogLevel::Info));
+    EXPECT_TRUE(Log::Wants(LogLevel::Warning));
+    EXPECT_TRUE(Log::Wants(LogLevel::Error));
+    Log::Info("dropped");
+    Log::Error("kept");
+
+    const int all = Log::AddSink([&](LogLevel, const std::string& line) { seen.push_back("all " + line); });
+    EXPECT_TRUE(Log::Wants(LogLevel::Info));
+    Log::Info("info");
+    Log::RemoveSink(all);
+    EXPECT_FALSE(Log::Wants(LogLevel::Info)) << "the lowest level is worked out again when a sink goes";
+    Log::RemoveSink(quiet);
+    EXPECT_FALSE(Log::Wants(LogLevel::Error));
+    Log::SetEchoToStderr(true);
+    EXPECT_TRUE(Log::Wants(LogLevel::Info)) << "stderr takes every line";
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"kept", "all info"}));
+}
+
 TEST(LogTest, TheLogFileGetsEveryLineWithItsLevelPrefix) {
     const Testing::LogCapture quiet;
     const Testing::TempDir dir;
