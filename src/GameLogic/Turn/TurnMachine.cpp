@@ -32,21 +32,33 @@ bool InColumnRunsTopDown(const std::vector<CellPos>& cells) {
     return true;
 }
 
-// Gathers the view's moves or drops into one sequence, each distinct tween once: a view with nothing to
-// play may hand back the same shared tween for a whole batch.
+// Gathers the view's moves or drops, each distinct tween once. A view with nothing to play may hand
+// back the same shared tween for a whole batch: that one tween is then awaited itself, and a sequence
+// joining them is made only once a second, different tween comes.
 class TweenBatch {
 public:
-    explicit TweenBatch(std::shared_ptr<Platform::Sequence> sequence) : _sequence(std::move(sequence)) {}
+    explicit TweenBatch(Platform::TweenManager& tweens) : _tweens(tweens) {}
     void Add(const Core::ViewTween& tween) {
         if (!tween || tween == _last) return;
-        _sequence->Join(tween);
         _last = tween;
+        if (!_first) {
+            _first = tween;
+            return;
+        }
+        if (!_sequence) {
+            _sequence = _tweens.CreateSequence();
+            _sequence->Join(_first);
+        }
+        _sequence->Join(tween);
     }
-    const std::shared_ptr<Platform::Sequence>& Joined() const { return _sequence; }
+    // What to await: null when nothing was added.
+    Core::ViewTween Joined() const { return _sequence ? Core::ViewTween(_sequence) : _first; }
 
 private:
-    std::shared_ptr<Platform::Sequence> _sequence;
+    Platform::TweenManager& _tweens;
+    Core::ViewTween _first;
     Core::ViewTween _last;
+    std::shared_ptr<Platform::Sequence> _sequence;
 };
 
 }  // namespace
@@ -176,7 +188,7 @@ void TurnMachine::Fall(CellPos cascadeFrom, CellPos cascadeTo) {
         SpawnAndContinue(cascadeFrom, cascadeTo);
         return;
     }
-    TweenBatch falls(_context.Tweens().CreateSequence());
+    TweenBatch falls(_context.Tweens());
     for (const FallMove& fall : _falls) {
         falls.Add(_context.view->MoveTileView(fall.FromRow, fall.Col, fall.ToRow, fall.Col));
     }
@@ -226,7 +238,7 @@ void TurnMachine::SpawnAndContinue(CellPos cascadeFrom, CellPos cascadeTo) {
     }
 
     Core::IGridView& view = *_context.view;
-    TweenBatch drops(_context.Tweens().CreateSequence());
+    TweenBatch drops(_context.Tweens());
     const int rows = model.Rows();
     int index = 0;
     for (std::size_t i = 0; i < _spawned.size(); ++i) {
