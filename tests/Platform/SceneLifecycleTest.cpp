@@ -88,6 +88,8 @@ TEST_F(SceneLifecycleTest, WeakHandleAndRegistryTellADeadComponent) {
     auto object = engine.ActiveScene().CreateObject("service");
     std::weak_ptr<Probe> handle = object->AddComponent<Probe>("X");
     Core::ServiceLocator::Register(handle.lock());
+    engine.Step(1.0f / 60);  // the frame walk has held it
+    engine.Step(1.0f / 60);
     object->Destroy();
     engine.Step(1.0f / 60);
     EXPECT_TRUE(handle.expired());
@@ -95,6 +97,19 @@ TEST_F(SceneLifecycleTest, WeakHandleAndRegistryTellADeadComponent) {
     EXPECT_TRUE(Core::ServiceLocator::TryGet(found)) << "still registered";
     EXPECT_EQ(found, nullptr) << "but never a dangling pointer";
     Core::ServiceLocator::Clear();
+}
+
+TEST_F(SceneLifecycleTest, AComponentAddedAfterQuietFramesStartsOnTheNextFrame) {
+    auto object = engine.ActiveScene().CreateObject("steady");
+    auto first = object->AddComponent<Probe>("A");
+    for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
+    g_log.clear();
+    auto later = engine.ActiveScene().CreateObject("later")->AddComponent<Probe>("B");
+    engine.Step(1.0f / 60);
+    first->SetEnabled(false);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B.Awake", "B.OnEnable", "B.Start", "A.Update", "B.Update",
+                                               "A.OnDisable", "B.Update"}));
 }
 
 TEST_F(SceneLifecycleTest, ErrorInACallbackIsLoggedAndTheFrameGoesOn) {

@@ -24,30 +24,39 @@ std::shared_ptr<GameObject> Scene::FindObject(const std::string& name) const {
 
 void Scene::Index(const std::shared_ptr<Component>& component, std::type_index type) {
     _components.push_back(component);
+    ++_componentsVersion;
     _byType[type].push_back(component);
 }
 
 void Scene::RunStartAndUpdate() {
-    // Snapshot: components added during this phase start on the next frame. Its memory is kept for the
-    // next frame (a nested call would start from an empty list).
+    // Snapshot: components added during this phase start on the next frame. The last frame's is walked
+    // again while no component has come or gone since (a nested call always builds its own).
     std::vector<std::shared_ptr<Component>> snapshot = std::move(_snapshotMemory);
-    snapshot.clear();
-    snapshot.reserve(_components.size());
-    for (const auto& weak : _components) {
-        if (auto component = weak.lock()) snapshot.push_back(std::move(component));
+    const std::uint64_t version = _componentsVersion;
+    if (_walkDepth > 0 || _snapshotVersion != version) {
+        snapshot.clear();
+        snapshot.reserve(_components.size());
+        for (const auto& weak : _components) {
+            if (auto component = weak.lock()) snapshot.push_back(std::move(component));
+        }
+    }
+    ++_walkDepth;
+    for (const auto& component : snapshot) {
+        if (!component->_started && component->IsActiveAndEnabled()) component->RunStart();
     }
     for (const auto& component : snapshot) {
-        if (component->IsActiveAndEnabled() && !component->_started) component->RunStart();
+        if (component->_started && component->IsActiveAndEnabled()) component->RunUpdate();
     }
-    for (const auto& component : snapshot) {
-        if (component->IsActiveAndEnabled() && component->_started) component->RunUpdate();
-    }
-    snapshot.clear();
+    --_walkDepth;
     _snapshotMemory = std::move(snapshot);
+    _snapshotVersion = version;
 }
 
 bool Scene::FlushDestroyed() {
     if (!_flushPending) return false;
+    _snapshotMemory.clear();
+    _snapshotVersion = ~std::uint64_t{0};
+    ++_componentsVersion;
     bool any = false;
     // Destruction callbacks may request more destruction: repeat until nothing is pending.
     while (_flushPending) {
@@ -102,6 +111,9 @@ std::shared_ptr<GameObject> Scene::Release(const GameObject& object) {
     if (it == _objects.end()) return nullptr;
     auto released = *it;
     _objects.erase(it);
+    _snapshotMemory.clear();
+    _snapshotVersion = ~std::uint64_t{0};
+    ++_componentsVersion;
     for (const auto& entry : released->_components) {
         std::erase_if(_components, [&](const std::weak_ptr<Component>& w) {
             auto locked = w.lock();

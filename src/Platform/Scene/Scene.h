@@ -2,6 +2,7 @@
 // and applies deferred destruction at one point of the frame.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -62,7 +63,12 @@ private:
     std::string _name;
     std::vector<std::shared_ptr<GameObject>> _objects;
     std::vector<std::weak_ptr<Component>> _components;  // creation order, for the frame callbacks
-    std::vector<std::shared_ptr<Component>> _snapshotMemory;  // RunStartAndUpdate's, between frames
+    // RunStartAndUpdate's snapshot, kept between frames and walked again while the component list is
+    // unchanged; dropped before anything is destroyed, so weak handles still expire at once.
+    std::vector<std::shared_ptr<Component>> _snapshotMemory;
+    std::uint64_t _componentsVersion = 0;  // bumped whenever _components changes
+    std::uint64_t _snapshotVersion = ~std::uint64_t{0};
+    int _walkDepth = 0;
     std::unordered_map<std::type_index, std::vector<std::weak_ptr<Component>>> _byType;
     bool _flushPending = false;
 };
