@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "Grid/Cell.h"
 #include "Grid/CellPos.h"
@@ -19,6 +20,16 @@ namespace Match3::Core {
 
 // A tween or tween sequence returned by a view operation; the caller attaches its continuation.
 using ViewTween = std::shared_ptr<Platform::Tween>;
+// Hands on each tween of a whole step's moves or drops.
+using ViewTweenSink = std::function<void(const ViewTween&)>;
+
+// One tile's move within the view, as MoveTileView takes it.
+struct TileMove {
+    int fromRow = 0;
+    int fromCol = 0;
+    int toRow = 0;
+    int toCol = 0;
+};
 
 class ITileView {
 public:
@@ -52,6 +63,27 @@ public:
     virtual ViewTween SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) = 0;
     // Removes the tile reference during the call; its flight is not awaited.
     virtual void MergeCell(int row, int col, Platform::Vec3 destination) = 0;
+
+    // A whole gravity step: every move in order, as MoveTileView, each tween handed to `each`.
+    virtual void MoveTiles(std::span<const TileMove> moves, const ViewTweenSink& each) {
+        for (const TileMove& move : moves) each(MoveTileView(move.fromRow, move.fromCol, move.toRow, move.toCol));
+    }
+    // A whole refill: the cells column by column, each column's from the bottom up, as SpawnTileAt with
+    // the model's cell; the i-th new tile of a column enters from the i-th row above the board.
+    virtual void SpawnTiles(const Grid::GridModel& model, std::span<const Grid::CellPos> cells, const ViewTweenSink& each) {
+        int index = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const Grid::CellPos p = cells[i];
+            index = i > 0 && cells[i - 1].x == p.x ? index + 1 : 0;
+            each(SpawnTileAt(p.y, p.x, model.GetCell(p.y, p.x), GridToWorld(model.Rows() + index, p.x)));
+        }
+    }
+    // The landing of the tiles the moves brought down.
+    virtual void LandTiles(std::span<const TileMove> moves) {
+        for (const TileMove& move : moves) {
+            if (auto tile = GetTileView(move.toRow, move.toCol)) tile->AnimateLand();
+        }
+    }
     // Removes the tile reference during the call; its disappearance is not awaited.
     virtual void ClearCell(int row, int col) = 0;
 };

@@ -34,9 +34,13 @@ std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::NewTile(Grid::CellTy
     return tile;
 }
 
-void ZeroTimeBoardView::Recycle(std::shared_ptr<Tile> tile) {
+void ZeroTimeBoardView::Recycle(std::shared_ptr<Tile>&& tile) {
     // A tile someone still holds (a test, a hint) keeps its identity; only unshared ones are reused.
-    if (tile && tile.use_count() == 1) _spare.push_back(std::move(tile));
+    if (tile && tile.use_count() == 1) {
+        _spare.push_back(std::move(tile));
+    } else {
+        tile.reset();
+    }
 }
 
 std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::Take(int row, int col) {
@@ -87,21 +91,55 @@ void ZeroTimeBoardView::AnimateInvalidSwap(Grid::CellPos from, Grid::CellPos to,
     if (onComplete) bump->OnComplete(std::move(onComplete));
 }
 
-ViewTween ZeroTimeBoardView::MoveTileView(int fromRow, int fromCol, int toRow, int toCol) {
-    auto tile = Take(fromRow, fromCol);
-    if (tile && InBounds(toRow, toCol)) {
-        Recycle(std::exchange(_tiles[Index(toRow, toCol)], std::move(tile)));
+void ZeroTimeBoardView::Move(const TileMove& move) {
+    auto tile = Take(move.fromRow, move.fromCol);
+    if (tile && InBounds(move.toRow, move.toCol)) {
+        Recycle(std::exchange(_tiles[Index(move.toRow, move.toCol)], std::move(tile)));
     } else {
         Recycle(std::move(tile));
     }
+}
+
+void ZeroTimeBoardView::Spawn(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) {
+    if (InBounds(row, col) && cell) {
+        Recycle(std::exchange(_tiles[Index(row, col)], NewTile(cell->Type, fromWorldPos)));
+    }
+}
+
+ViewTween ZeroTimeBoardView::MoveTileView(int fromRow, int fromCol, int toRow, int toCol) {
+    Move({fromRow, fromCol, toRow, toCol});
     return Batch();
 }
 
 ViewTween ZeroTimeBoardView::SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) {
-    if (InBounds(row, col) && cell) {
-        Recycle(std::exchange(_tiles[Index(row, col)], NewTile(cell->Type, fromWorldPos)));
-    }
+    Spawn(row, col, cell, fromWorldPos);
     return Batch();
+}
+
+void ZeroTimeBoardView::MoveTiles(std::span<const TileMove> moves, const ViewTweenSink& each) {
+    if (moves.empty()) return;
+    for (const TileMove& move : moves) Move(move);
+    each(Batch());
+}
+
+void ZeroTimeBoardView::SpawnTiles(const Grid::GridModel& model, std::span<const Grid::CellPos> cells,
+                                   const ViewTweenSink& each) {
+    if (cells.empty()) return;
+    int index = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Grid::CellPos p = cells[i];
+        index = i > 0 && cells[i - 1].x == p.x ? index + 1 : 0;
+        Spawn(p.y, p.x, model.GetCell(p.y, p.x), GridToWorld(model.Rows() + index, p.x));
+    }
+    each(Batch());
+}
+
+void ZeroTimeBoardView::LandTiles(std::span<const TileMove> moves) {
+    for (const TileMove& move : moves) {
+        if (InBounds(move.toRow, move.toCol)) {
+            if (Tile* tile = _tiles[Index(move.toRow, move.toCol)].get()) tile->AnimateLand();
+        }
+    }
 }
 
 void ZeroTimeBoardView::MergeCell(int row, int col, Platform::Vec3 /*destination*/) { Recycle(Take(row, col)); }

@@ -60,6 +60,10 @@ public:
     ViewTween SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) override;
     void MergeCell(int row, int col, Platform::Vec3 destination) override;
     void ClearCell(int row, int col) override;
+    // A whole step at once: the tiles as one by one, and the frame's one shared sequence handed on once.
+    void MoveTiles(std::span<const TileMove> moves, const ViewTweenSink& each) override;
+    void SpawnTiles(const Grid::GridModel& model, std::span<const Grid::CellPos> cells, const ViewTweenSink& each) override;
+    void LandTiles(std::span<const TileMove> moves) override;
 
     // The tile at a cell as its own type (null when there is none), for checks.
     std::shared_ptr<Tile> TileAt(int row, int col) const;
@@ -75,7 +79,9 @@ private:
     }
     std::shared_ptr<Tile> Take(int row, int col);
     std::shared_ptr<Tile> NewTile(Grid::CellType shown, std::optional<Platform::Vec3> spawnedFrom = std::nullopt);
-    void Recycle(std::shared_ptr<Tile> tile);
+    void Recycle(std::shared_ptr<Tile>&& tile);
+    void Move(const TileMove& move);
+    void Spawn(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos);
     ViewTween Done();
     // The frame's shared empty sequence for moves and drops (see IGridView::MoveTileView).
     ViewTween Batch();

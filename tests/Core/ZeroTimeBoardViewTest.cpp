@@ -103,6 +103,50 @@ TEST_F(ZeroTimeBoardViewTest, MovesAndDropsOfOneFrameShareOneTweenThatCompletesO
     ExpectCompletesNextTick(next);
 }
 
+TEST_F(ZeroTimeBoardViewTest, AWholeStepAtOnceLeavesTheTilesAsOneCallAtATimeAndHandsOnTheSharedTweenOnce) {
+    const Grid::GridModel board = Testing::MakeBoard(R"(
+        r  .  g
+        .  b  .
+        y  .  v
+    )");
+    auto single = engine.ActiveScene().CreateObject("Single")->AddComponent<ZeroTimeBoardView>();
+    view->BuildView(board);
+    single->BuildView(board);
+    // A fall, one from an empty cell, one off the board, and a refill of two columns, each bottom up.
+    const TileMove moves[] = {{0, 0, 1, 0}, {0, 1, 2, 1}, {1, 1, 2, 1}, {2, 2, 5, 2}};
+    const Grid::CellPos spawns[] = {{0, 1}, {0, 0}, {2, 1}};
+
+    std::vector<ViewTween> whole;
+    const ViewTweenSink keep = [&whole](const ViewTween& tween) { whole.push_back(tween); };
+    view->MoveTiles(moves, keep);
+    view->SpawnTiles(board, spawns, keep);
+    view->LandTiles(moves);
+    std::vector<ViewTween> oneByOne;
+    const ViewTweenSink keepToo = [&oneByOne](const ViewTween& tween) { oneByOne.push_back(tween); };
+    single->IGridView::MoveTiles(moves, keepToo);
+    single->IGridView::SpawnTiles(board, spawns, keepToo);
+    single->IGridView::LandTiles(moves);
+
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            SCOPED_TRACE((Grid::CellPos{col, row}.ToString()));
+            ASSERT_EQ(view->ShownAt(row, col), single->ShownAt(row, col));
+            if (const auto tile = view->TileAt(row, col)) {
+                EXPECT_EQ(tile->SpawnedFrom(), single->TileAt(row, col)->SpawnedFrom());
+                EXPECT_EQ(tile->Landings(), single->TileAt(row, col)->Landings());
+            }
+        }
+    }
+    EXPECT_EQ(view->TileAt(0, 0)->SpawnedFrom(), view->GridToWorld(4, 0)) << "the second new tile of a column";
+    EXPECT_EQ(view->TileAt(1, 0)->Landings(), 1);
+    ASSERT_EQ(whole.size(), 2u) << "one tween for the moves, one for the drops";
+    EXPECT_EQ(whole[0], whole[1]);
+    EXPECT_EQ(whole[0], view->MoveTileView(0, 2, 0, 2)) << "the frame's shared tween";
+    EXPECT_EQ(oneByOne.size(), 7u);
+    view->MoveTiles({}, keep);
+    EXPECT_EQ(whole.size(), 2u) << "no moves, nothing to await";
+}
+
 TEST_F(ZeroTimeBoardViewTest, RefusedSwapCallsBackOnceLaterOrAtOnceWithoutTiles) {
     int calls = 0;
     view->AnimateInvalidSwap({0, 0}, {1, 0}, [&calls] { ++calls; });

@@ -184,25 +184,21 @@ void TurnMachine::Fall(CellPos cascadeFrom, CellPos cascadeTo) {
     _gravity.CalculateFalls(model, _falls);
     // The model is final before anything moves on screen.
     _gravity.ApplyFalls(model, _falls);
+    _moves.clear();
+    for (const FallMove& fall : _falls) _moves.push_back({fall.FromRow, fall.Col, fall.ToRow, fall.Col});
     if (_falls.empty()) {
         SpawnAndContinue(cascadeFrom, cascadeTo);
         return;
     }
     TweenBatch falls(_context.Tweens());
-    for (const FallMove& fall : _falls) {
-        falls.Add(_context.view->MoveTileView(fall.FromRow, fall.Col, fall.ToRow, fall.Col));
-    }
+    _context.view->MoveTiles(_moves, [&falls](const Core::ViewTween& tween) { falls.Add(tween); });
     _context.Await(falls.Joined(), [this, cascadeFrom, cascadeTo] {
         LandFallenTiles();
         SpawnAndContinue(cascadeFrom, cascadeTo);
     });
 }
 
-void TurnMachine::LandFallenTiles() {
-    for (const FallMove& fall : _falls) {
-        if (auto tile = _context.view->GetTileView(fall.ToRow, fall.Col)) tile->AnimateLand();
-    }
-}
+void TurnMachine::LandFallenTiles() { _context.view->LandTiles(_moves); }
 
 void TurnMachine::SpawnAndContinue(CellPos cascadeFrom, CellPos cascadeTo) {
     Grid::GridModel& model = *_context.model;
@@ -237,16 +233,8 @@ void TurnMachine::SpawnAndContinue(CellPos cascadeFrom, CellPos cascadeTo) {
         run = end;
     }
 
-    Core::IGridView& view = *_context.view;
     TweenBatch drops(_context.Tweens());
-    const int rows = model.Rows();
-    int index = 0;
-    for (std::size_t i = 0; i < _spawned.size(); ++i) {
-        const CellPos p = _spawned[i];
-        index = i > 0 && _spawned[i - 1].x == p.x ? index + 1 : 0;
-        // The i-th lowest new cube of a column enters from the i-th row above the board.
-        drops.Add(view.SpawnTileAt(p.y, p.x, model.GetCell(p.y, p.x), view.GridToWorld(rows + index, p.x)));
-    }
+    _context.view->SpawnTiles(model, _spawned, [&drops](const Core::ViewTween& tween) { drops.Add(tween); });
     _context.Await(drops.Joined(), [this, cascadeFrom, cascadeTo] { RunMatchCycle(cascadeFrom, cascadeTo, false); });
 }
 

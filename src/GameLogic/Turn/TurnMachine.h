@@ -83,6 +83,7 @@ private:
     std::optional<Commands::SwapCommand> _swap;
     std::vector<BoardChange> _changes;
     std::vector<FallMove> _falls;
+    std::vector<Core::TileMove> _moves;  // the falls as the view takes them
     std::vector<int> _spawnColumns;
     std::vector<Grid::CellPos> _spawned;
     ColourGrid _colours;  // the end-of-turn move search's
