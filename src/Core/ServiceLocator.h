@@ -4,6 +4,7 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -19,7 +20,9 @@ public:
     // Stores the service under exactly T, replacing any earlier one.
     template <class T>
     static void Register(const std::shared_ptr<T>& service) {
-        Services()[typeid(T)] = std::weak_ptr<T>(service);
+        auto [it, added] = Services().try_emplace(typeid(T));
+        it->second = std::weak_ptr<T>(service);
+        if (added) ++Generation();
     }
 
     // The stored service, null when its owner has gone; throws when nothing is registered under T.
@@ -35,13 +38,12 @@ public:
     // True when something is registered under T (even if it has died since: then `service` is null).
     template <class T>
     static bool TryGet(std::shared_ptr<T>& service) {
-        auto& services = Services();
-        auto it = services.find(typeid(T));
-        if (it == services.end()) {
+        const std::any* entry = Find<T>();
+        if (entry == nullptr) {
             service.reset();
             return false;
         }
-        service = std::any_cast<const std::weak_ptr<T>&>(it->second).lock();
+        service = std::any_cast<const std::weak_ptr<T>&>(*entry).lock();
         return true;
     }
 
@@ -53,9 +55,33 @@ public:
         return service;
     }
 
-    static void Clear() { Services().clear(); }
+    static void Clear() {
+        Services().clear();
+        ++Generation();
+    }
 
 private:
+    // T's entry, or null when none. The lookup is remembered per type until the table gains a type or
+    // is cleared (entries are nodes, so a remembered one stays valid while others are added).
+    template <class T>
+    static const std::any* Find() {
+        static const std::any* found = nullptr;
+        static std::uint64_t foundIn = 0;
+        if (foundIn != Generation()) {
+            auto& services = Services();
+            const auto it = services.find(typeid(T));
+            found = it == services.end() ? nullptr : &it->second;
+            foundIn = Generation();
+        }
+        return found;
+    }
+
+    // Starts at 1, so no lookup counts as remembered at first.
+    static std::uint64_t& Generation() {
+        static std::uint64_t generation = 1;
+        return generation;
+    }
+
     static std::unordered_map<std::type_index, std::any>& Services() {
         static std::unordered_map<std::type_index, std::any> services;
         return services;

@@ -58,5 +58,24 @@ TEST_F(ServiceLocatorTest, ServiceWhoseOwnerIsGoneIsFoundButNull) {
     EXPECT_EQ(ServiceLocator::Get<Grid::GridModel>(), nullptr);
 }
 
+TEST_F(ServiceLocatorTest, RememberedLookupsSeeTypesAddedLaterAndAClearedTable) {
+    struct Dice {};
+    std::shared_ptr<MoveCounter> found;
+    EXPECT_FALSE(ServiceLocator::TryGet(found));
+    const auto counter = std::make_shared<MoveCounter>();
+    ServiceLocator::Register(counter);
+    EXPECT_EQ(ServiceLocator::FindAlive<MoveCounter>(), counter) << "missing at the last lookup, found once registered";
+    const auto dice = std::make_shared<Dice>();
+    ServiceLocator::Register(dice);  // another type joins the table
+    EXPECT_EQ(ServiceLocator::FindAlive<MoveCounter>(), counter);
+    EXPECT_EQ(ServiceLocator::FindAlive<Dice>(), dice);
+
+    ServiceLocator::Clear();
+    EXPECT_FALSE(ServiceLocator::TryGet(found));
+    EXPECT_EQ(ServiceLocator::FindAlive<Dice>(), nullptr);
+    ServiceLocator::Register(counter);
+    EXPECT_EQ(ServiceLocator::FindAlive<MoveCounter>(), counter) << "registered again after clearing";
+}
+
 }  // namespace
 }  // namespace Match3::Core
