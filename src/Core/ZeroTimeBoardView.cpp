@@ -34,9 +34,9 @@ std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::NewTile(Grid::CellTy
     return tile;
 }
 
-void ZeroTimeBoardView::Recycle(std::shared_ptr<Tile>&& tile) {
+void ZeroTimeBoardView::Keep(std::shared_ptr<Tile>&& tile) {
     // A tile someone still holds (a test, a hint) keeps its identity; only unshared ones are reused.
-    if (tile && tile.use_count() == 1) {
+    if (tile.use_count() == 1) {
         _spare.push_back(std::move(tile));
     } else {
         tile.reset();

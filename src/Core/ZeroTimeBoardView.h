@@ -79,7 +79,11 @@ private:
     }
     std::shared_ptr<Tile> Take(int row, int col);
     std::shared_ptr<Tile> NewTile(Grid::CellType shown, std::optional<Platform::Vec3> spawnedFrom = std::nullopt);
-    void Recycle(std::shared_ptr<Tile>&& tile);
+    // Most moves and drops land on an empty cell: nothing to recycle.
+    void Recycle(std::shared_ptr<Tile>&& tile) {
+        if (tile) Keep(std::move(tile));
+    }
+    void Keep(std::shared_ptr<Tile>&& tile);
     void Move(const TileMove& move);
     void Spawn(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos);
     ViewTween Done();
