@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace Match3::GameLogic {
@@ -15,6 +16,31 @@ using Grid::CellType;
 constexpr std::int32_t NotCube = std::numeric_limits<std::int32_t>::min();
 constexpr std::uint8_t Matched = 1;
 constexpr std::uint8_t Visited = 2;
+
+// Depth-first with an explicit stack; neighbours pushed up, down, right, left, so left pops first.
+// Takes the flagged cells of the start cell's colour connected to it, each marked visited as it is met.
+void FillGroup(int startRow, int startCol, int rows, int cols, std::size_t stride, std::uint8_t* state,
+               const std::int32_t* colours, std::vector<std::pair<int, int>>& stack, std::vector<CellPos>& cells) {
+    const auto index = [stride](int row, int col) {
+        return static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(col);
+    };
+    const std::int32_t colour = colours[index(startRow, startCol)];
+    stack.clear();
+    stack.emplace_back(startRow, startCol);
+    while (!stack.empty()) {
+        const auto [row, col] = stack.back();
+        stack.pop_back();
+        if (row < 0 || col < 0 || row >= rows || col >= cols) continue;
+        const auto i = index(row, col);
+        if (state[i] != Matched || colours[i] != colour) continue;
+        state[i] = Matched | Visited;
+        cells.push_back(CellPos{col, row});
+        stack.emplace_back(row + 1, col);
+        stack.emplace_back(row - 1, col);
+        stack.emplace_back(row, col + 1);
+        stack.emplace_back(row, col - 1);
+    }
+}
 
 // One board scan over the finder's scratch memory: colours read once from the model, a state per cell.
 // The colours carry a margin of non-cubes on the right and on top, so runs and squares stop there
@@ -121,24 +147,8 @@ private:
         return static_cast<std::size_t>(row) * _stride + static_cast<std::size_t>(col);
     }
 
-    // Depth-first with an explicit stack; neighbours pushed up, down, right, left, so left pops first.
     void FloodFill(int startRow, int startCol, std::vector<CellPos>& cells) {
-        const std::int32_t colour = _colour[Index(startRow, startCol)];
-        _stack.clear();
-        _stack.emplace_back(startRow, startCol);
-        while (!_stack.empty()) {
-            const auto [row, col] = _stack.back();
-            _stack.pop_back();
-            if (row < 0 || col < 0 || row >= _rows || col >= _cols) continue;
-            const auto i = Index(row, col);
-            if (_state[i] != Matched || _colour[i] != colour) continue;
-            _state[i] = Matched | Visited;
-            cells.push_back(CellPos{col, row});
-            _stack.emplace_back(row + 1, col);
-            _stack.emplace_back(row - 1, col);
-            _stack.emplace_back(row, col + 1);
-            _stack.emplace_back(row, col - 1);
-        }
+        FillGroup(startRow, startCol, _rows, _cols, _stride, _state.data(), _colour.data(), _stack, cells);
     }
 
     int _rows;
@@ -148,6 +158,106 @@ private:
     std::vector<std::uint8_t>& _state;
     std::vector<std::pair<int, int>>& _stack;
     std::vector<CellPos>& _cells;
+};
+
+// The lines and squares through a few cells, read straight from the board. Flags the same cells the
+// full scan would when every match runs through one of them, and groups them in the same order: by
+// the first flagged cell in row-major order, with the same flood fill.
+class LocalScan {
+public:
+    LocalScan(const Grid::GridModel& model, MatchFinder::Scratch& scratch)
+        : _rows(model.Rows()),
+          _cols(model.Columns()),
+          _cells(model.Cells()),
+          _mark(scratch.mark),
+          _markColour(scratch.markColour),
+          _marked(scratch.marked),
+          _stack(scratch.stack),
+          _group(scratch.cells) {
+        const std::size_t size = _cells.size();
+        if (_mark.size() != size) {
+            _mark.assign(size, 0);
+            _markColour.resize(size);
+        } else {
+            for (const std::size_t i : _marked) _mark[i] = 0;
+        }
+        _marked.clear();
+    }
+
+    // Flags the runs of three or more and the 2x2 squares that hold the cell.
+    void FlagThrough(CellPos p) {
+        if (p.x < 0 || p.y < 0 || p.x >= _cols || p.y >= _rows) return;
+        const int x = p.x;
+        const int y = p.y;
+        const std::int32_t c = ColourAt(y, x);
+        if (c == NotCube) return;
+        int left = x;
+        while (left > 0 && ColourAt(y, left - 1) == c) --left;
+        int right = x;
+        while (right + 1 < _cols && ColourAt(y, right + 1) == c) ++right;
+        if (right - left >= 2) {
+            for (int col = left; col <= right; ++col) Flag(y, col, c);
+        }
+        int low = y;
+        while (low > 0 && ColourAt(low - 1, x) == c) --low;
+        int high = y;
+        while (high + 1 < _rows && ColourAt(high + 1, x) == c) ++high;
+        if (high - low >= 2) {
+            for (int row = low; row <= high; ++row) Flag(row, x, c);
+        }
+        // The four squares holding the cell: two side neighbours and the corner between them.
+        for (const int dx : {-1, 1}) {
+            if (!(dx < 0 ? left < x : right > x)) continue;
+            for (const int dy : {-1, 1}) {
+                if (!(dy < 0 ? low < y : high > y) || ColourAt(y + dy, x + dx) != c) continue;
+                Flag(y, x, c);
+                Flag(y, x + dx, c);
+                Flag(y + dy, x, c);
+                Flag(y + dy, x + dx, c);
+            }
+        }
+    }
+
+    std::vector<MatchGroup> Group() {
+        std::vector<MatchGroup> groups;
+        if (_marked.empty()) return groups;
+        std::sort(_marked.begin(), _marked.end());
+        const auto cols = static_cast<std::size_t>(_cols);
+        for (const std::size_t i : _marked) {
+            if (_mark[i] != Matched) continue;
+            _group.clear();
+            FillGroup(static_cast<int>(i / cols), static_cast<int>(i % cols), _rows, _cols, cols, _mark.data(),
+                      _markColour.data(), _stack, _group);
+            groups.emplace_back().Cells.assign(_group.begin(), _group.end());
+        }
+        return groups;
+    }
+
+private:
+    std::size_t Index(int row, int col) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(_cols) + static_cast<std::size_t>(col);
+    }
+    // On the board only.
+    std::int32_t ColourAt(int row, int col) const {
+        const Grid::Cell& cell = *_cells[Index(row, col)];
+        return cell.IsCube() ? cell.ColorIndex : NotCube;
+    }
+    void Flag(int row, int col, std::int32_t colour) {
+        const std::size_t i = Index(row, col);
+        if (_mark[i] != 0) return;
+        _mark[i] = Matched;
+        _markColour[i] = colour;
+        _marked.push_back(i);
+    }
+
+    int _rows;
+    int _cols;
+    std::span<const Grid::CellRef> _cells;
+    std::vector<std::uint8_t>& _mark;
+    std::vector<std::int32_t>& _markColour;
+    std::vector<std::size_t>& _marked;
+    std::vector<std::pair<int, int>>& _stack;
+    std::vector<CellPos>& _group;
 };
 
 bool Contains(const std::vector<CellPos>& cells, CellPos p) {
@@ -226,6 +336,24 @@ void Classify(MatchGroup& group, int rows, int cols, std::vector<int>& rowCount,
     }
 }
 
+void Finish(std::vector<MatchGroup>& groups, const Grid::GridModel& model, MatchFinder::Scratch& scratch,
+            std::optional<CellPos> swapTo, std::optional<CellPos> swapFrom) {
+    std::vector<int>& rowCount = scratch.rowCount;
+    std::vector<int>& colCount = scratch.colCount;
+    rowCount.assign(static_cast<std::size_t>(model.Rows()), 0);
+    colCount.assign(static_cast<std::size_t>(model.Columns()), 0);
+    for (auto& group : groups) {
+        Classify(group, model.Rows(), model.Columns(), rowCount, colCount);
+        if (swapTo && Contains(group.Cells, *swapTo)) {
+            group.PowerUpSpawnCell = *swapTo;
+        } else if (swapFrom && Contains(group.Cells, *swapFrom)) {
+            group.PowerUpSpawnCell = *swapFrom;
+        } else {
+            group.PowerUpSpawnCell = NearestCentre(group.Cells);
+        }
+    }
+}
+
 }  // namespace
 
 bool MatchFinder::MatchesThrough(const Grid::GridModel& model, CellPos pos) {
@@ -263,21 +391,18 @@ std::vector<MatchGroup> MatchFinder::FindAllMatches(const Grid::GridModel& model
     Scan scan(model, _scratch);
     if (!scan.Flag()) return {};
     std::vector<MatchGroup> groups = scan.Group();
+    Finish(groups, model, _scratch, swapTo, swapFrom);
+    return groups;
+}
 
-    std::vector<int>& rowCount = _scratch.rowCount;
-    std::vector<int>& colCount = _scratch.colCount;
-    rowCount.assign(static_cast<std::size_t>(model.Rows()), 0);
-    colCount.assign(static_cast<std::size_t>(model.Columns()), 0);
-    for (auto& group : groups) {
-        Classify(group, model.Rows(), model.Columns(), rowCount, colCount);
-        if (swapTo && Contains(group.Cells, *swapTo)) {
-            group.PowerUpSpawnCell = *swapTo;
-        } else if (swapFrom && Contains(group.Cells, *swapFrom)) {
-            group.PowerUpSpawnCell = *swapFrom;
-        } else {
-            group.PowerUpSpawnCell = NearestCentre(group.Cells);
-        }
-    }
+std::vector<MatchGroup> MatchFinder::FindMatchesThrough(const Grid::GridModel& model, std::span<const CellPos> changed,
+                                                        std::optional<CellPos> swapTo,
+                                                        std::optional<CellPos> swapFrom) const {
+    if (model.Rows() <= 0 || model.Columns() <= 0) return {};
+    LocalScan scan(model, _scratch);
+    for (const CellPos p : changed) scan.FlagThrough(p);
+    std::vector<MatchGroup> groups = scan.Group();
+    Finish(groups, model, _scratch, swapTo, swapFrom);
     return groups;
 }
 
