@@ -187,6 +187,37 @@ TEST(BoardMovesTest, FailedRescueRestoresTheSameCellsAfterEveryAttempt) {
         << "one draw per cube in each of the attempts";
 }
 
+TEST(BoardMovesTest, RescueRecoloursCellsNobodyElseHoldsInPlace) {
+    // Only the board holds the cells: the rescue rewrites the very same cell objects, and a failed
+    // one puts their colours back.
+    const auto addresses = [](const Grid::GridModel& model) {
+        std::vector<const Grid::Cell*> cells;
+        for (const auto& cell : model.Cells()) cells.push_back(cell.get());
+        return cells;
+    };
+    auto walled = MakeBoard(R"(
+        s r s g
+        b s y s
+        s g s r)");
+    const auto walledCells = addresses(walled);
+    const std::string walledPicture = DrawBoard(walled);
+    ScriptedRandom failing(3u);
+    EXPECT_FALSE(BoardMoves::Rescue(walled, failing));
+    EXPECT_EQ(DrawBoard(walled), walledPicture);
+    EXPECT_EQ(addresses(walled), walledCells);
+
+    auto stuck = MakeBoard(R"(
+        g y g y
+        r b r b)");
+    const auto stuckCells = addresses(stuck);
+    ScriptedRandom firstAllowed([](int) { return 0; });
+    ASSERT_TRUE(BoardMoves::Rescue(stuck, firstAllowed));
+    EXPECT_EQ(DrawBoard(stuck), NormalizePicture(R"(
+        r g r r
+        r r g r)"));
+    EXPECT_EQ(addresses(stuck), stuckCells);
+}
+
 TEST(BoardMovesTest, RescueOfABoardWithoutCubesChangesNothing) {
     auto model = MakeBoard(R"(
         bo s   .
