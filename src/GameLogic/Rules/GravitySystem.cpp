@@ -97,10 +97,15 @@ std::vector<Grid::CellPos> GravitySystem::FillFromTop(Grid::GridModel& model, IR
 void GravitySystem::FillFromTop(Grid::GridModel& model, IRandomSource& /*rng*/,
                                 std::vector<Grid::CellPos>& filled) const {
     filled.clear();
-    for (int col = 0; col < model.Columns(); ++col) {
-        for (int row = model.Rows() - 1; row >= 0 && model.GetCell(row, col)->IsEmpty(); --row) {
+    const auto cells = model.Cells();
+    const int rows = model.Rows();
+    const int columns = model.Columns();
+    for (int col = 0; col < columns; ++col) {
+        for (int row = rows - 1; row >= 0; --row) {
+            const Grid::CellRef& cell =
+                cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(col)];
+            if (!cell->IsEmpty()) break;
             // An empty cell only the board holds becomes the cube; a shared one is replaced.
-            const Grid::CellRef& cell = model.GetCell(row, col);
             if (cell.use_count() == 1) {
                 *cell = Grid::CellTypeParser::DrawCube();
             } else {
