@@ -17,20 +17,44 @@ using Grid::Cell;
 using Grid::CellPos;
 using Grid::CellType;
 
-bool IsCubeOf(const Grid::GridModel& model, int row, int col, int colour) {
-    const auto& cell = *model.GetCell(row, col);
-    return cell.IsCube() && cell.ColorIndex == colour;
-}
+// The cubes' colours while the rescue recolours them, row by row from the bottom: each cube's new
+// colour is judged against the cubes to its left and below, recoloured already.
+class Recolouring {
+public:
+    explicit Recolouring(const Grid::GridModel& model)
+        : _stride(static_cast<std::size_t>(model.Columns()) + Margin),
+          _colour(_stride * (static_cast<std::size_t>(model.Rows()) + Margin), NotCube) {
+        for (int row = 0; row < model.Rows(); ++row) {
+            for (int col = 0; col < model.Columns(); ++col) {
+                const Grid::Cell& cell = *model.GetCell(row, col);
+                if (cell.IsCube()) _colour[Index(row, col)] = cell.ColorIndex;
+            }
+        }
+    }
 
-// Whether colour c at (row, col) would complete a three with the two cells to the left or below,
-// or a square with the cells to the left, below and below-left. Cells further right and above are
-// not looked at: they are recoloured after this one.
-bool Completes(const Grid::GridModel& model, int row, int col, int c) {
-    if (col >= 2 && IsCubeOf(model, row, col - 1, c) && IsCubeOf(model, row, col - 2, c)) return true;
-    if (row >= 2 && IsCubeOf(model, row - 1, col, c) && IsCubeOf(model, row - 2, col, c)) return true;
-    return row >= 1 && col >= 1 && IsCubeOf(model, row, col - 1, c) && IsCubeOf(model, row - 1, col, c) &&
-           IsCubeOf(model, row - 1, col - 1, c);
-}
+    // Whether colour c at (row, col) would complete a three with the two cells to the left or below,
+    // or a square with the cells to the left, below and below-left. Cells further right and above are
+    // not looked at: they are recoloured after this one.
+    bool Completes(int row, int col, std::int32_t c) const {
+        const std::int32_t* at = &_colour[Index(row, col)];
+        const auto stride = static_cast<std::ptrdiff_t>(_stride);
+        const bool left = at[-1] == c;
+        const bool below = at[-stride] == c;
+        return (left && at[-2] == c) || (below && at[-2 * stride] == c) || (left && below && at[-stride - 1] == c);
+    }
+    void Set(int row, int col, std::int32_t c) { _colour[Index(row, col)] = c; }
+
+private:
+    // Two cells that are no cube left of and below the board, so the look-backs need no bounds checks.
+    static constexpr int Margin = 2;
+    static constexpr std::int32_t NotCube = ColourGrid::NotCube;
+    std::size_t Index(int row, int col) const {
+        return static_cast<std::size_t>(row + Margin) * _stride + static_cast<std::size_t>(col + Margin);
+    }
+
+    std::size_t _stride;
+    std::vector<std::int32_t> _colour;
+};
 
 }  // namespace
 
@@ -110,15 +134,17 @@ bool BoardMoves::Rescue(Grid::GridModel& model, IRandomSource& random, ColourGri
     if (cubes.empty()) return false;
 
     const MatchFinder finder;
+    Recolouring recolouring(model);
     std::array<int, 4> allowed{};
     for (int attempt = 0; attempt < RescueAttempts; ++attempt) {
         for (const Original& original : cubes) {
             const CellPos pos = original.pos;
             int count = 0;
             for (int c = 0; c < 4; ++c) {
-                if (!Completes(model, pos.y, pos.x, c)) allowed[static_cast<std::size_t>(count++)] = c;
+                if (!recolouring.Completes(pos.y, pos.x, c)) allowed[static_cast<std::size_t>(count++)] = c;
             }
             const int c = count > 0 ? allowed[static_cast<std::size_t>(random.Next(count))] : random.Next(4);
+            recolouring.Set(pos.y, pos.x, c);
             const Cell cube(static_cast<CellType>(c + 1), c);
             const Grid::CellRef& current = model.GetCell(pos.y, pos.x);
             if (current.use_count() == 1) {
