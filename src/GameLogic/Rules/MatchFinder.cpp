@@ -19,26 +19,31 @@ constexpr std::uint8_t Visited = 2;
 
 // Depth-first with an explicit stack; neighbours pushed up, down, right, left, so left pops first.
 // Takes the flagged cells of the start cell's colour connected to it, each marked visited as it is met.
+// A neighbour that is off the board, not flagged, of another colour or visited is never pushed: a
+// cell only ever goes from flagged to visited, so it would have been passed over when popped.
 void FillGroup(int startRow, int startCol, int rows, int cols, std::size_t stride, std::uint8_t* state,
                const std::int32_t* colours, std::vector<std::pair<int, int>>& stack, std::vector<CellPos>& cells) {
     const auto index = [stride](int row, int col) {
         return static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(col);
     };
     const std::int32_t colour = colours[index(startRow, startCol)];
+    const auto open = [&](int row, int col) {
+        if (row < 0 || col < 0 || row >= rows || col >= cols) return false;
+        const auto i = index(row, col);
+        return state[i] == Matched && colours[i] == colour;
+    };
     stack.clear();
     stack.emplace_back(startRow, startCol);
     while (!stack.empty()) {
         const auto [row, col] = stack.back();
         stack.pop_back();
-        if (row < 0 || col < 0 || row >= rows || col >= cols) continue;
-        const auto i = index(row, col);
-        if (state[i] != Matched || colours[i] != colour) continue;
-        state[i] = Matched | Visited;
+        if (!open(row, col)) continue;
+        state[index(row, col)] = Matched | Visited;
         cells.push_back(CellPos{col, row});
-        stack.emplace_back(row + 1, col);
-        stack.emplace_back(row - 1, col);
-        stack.emplace_back(row, col + 1);
-        stack.emplace_back(row, col - 1);
+        if (open(row + 1, col)) stack.emplace_back(row + 1, col);
+        if (open(row - 1, col)) stack.emplace_back(row - 1, col);
+        if (open(row, col + 1)) stack.emplace_back(row, col + 1);
+        if (open(row, col - 1)) stack.emplace_back(row, col - 1);
     }
 }
 
