@@ -211,16 +211,14 @@ public:
             for (int row = low; row <= high; ++row) Flag(row, x, c);
         }
         // The four squares holding the cell: two side neighbours and the corner between them.
-        for (const int dx : {-1, 1}) {
-            if (!(dx < 0 ? left < x : right > x)) continue;
-            for (const int dy : {-1, 1}) {
-                if (!(dy < 0 ? low < y : high > y) || ColourAt(y + dy, x + dx) != c) continue;
-                Flag(y, x, c);
-                Flag(y, x + dx, c);
-                Flag(y + dy, x, c);
-                Flag(y + dy, x + dx, c);
-            }
-        }
+        const bool l = left < x;
+        const bool r = right > x;
+        const bool b = low < y;
+        const bool a = high > y;
+        if (l && b && ColourAt(y - 1, x - 1) == c) FlagSquare(y - 1, x - 1, c);
+        if (l && a && ColourAt(y + 1, x - 1) == c) FlagSquare(y, x - 1, c);
+        if (r && b && ColourAt(y - 1, x + 1) == c) FlagSquare(y - 1, x, c);
+        if (r && a && ColourAt(y + 1, x + 1) == c) FlagSquare(y, x, c);
     }
 
     std::vector<MatchGroup> Group() {
@@ -253,6 +251,13 @@ private:
         _mark[i] = Matched;
         _markColour[i] = colour;
         _marked.push_back(i);
+    }
+    // The square with its lower left cell at (row, col).
+    void FlagSquare(int row, int col, std::int32_t colour) {
+        Flag(row, col, colour);
+        Flag(row, col + 1, colour);
+        Flag(row + 1, col, colour);
+        Flag(row + 1, col + 1, colour);
     }
 
     int _rows;
