@@ -42,9 +42,12 @@ void GravitySystem::CalculateFalls(const Grid::GridModel& model, std::vector<Fal
     const int rows = model.Rows();
     const int columns = model.Columns();
     for (int col = 0; col < columns; ++col) {
-        int land = 0;
         const Grid::CellRef* cell = cells.data() + col;
-        for (int row = 0; row < rows; ++row, cell += columns) {
+        // Up to the lowest empty cell nothing falls: every cell lies on the one below it.
+        int row = 0;
+        for (; row < rows && !(*cell)->IsEmpty(); ++row, cell += columns) {}
+        int land = row;
+        for (; row < rows; ++row, cell += columns) {
             const Weight weight = WeightOf(**cell);
             if (weight == Weight::Empty) continue;
             if (weight == Weight::Fixed) {
