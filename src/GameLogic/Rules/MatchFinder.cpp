@@ -48,19 +48,19 @@ void FillGroup(int startRow, int startCol, int rows, int cols, std::size_t strid
 }
 
 // One board scan over the finder's scratch memory: colours read once from the model, a state per cell.
-// The colours carry a margin of non-cubes on the right and on top, so runs and squares stop there
-// without bounds tests.
+// The colours carry a margin of two non-cubes on the right and on top, so runs and squares stop
+// there without bounds tests.
 class Scan {
 public:
     Scan(const Grid::GridModel& model, MatchFinder::Scratch& scratch)
         : _rows(model.Rows()),
           _cols(model.Columns()),
-          _stride(static_cast<std::size_t>(_cols) + 1),
+          _stride(static_cast<std::size_t>(_cols) + 2),
           _colour(scratch.colour),
           _state(scratch.state),
           _stack(scratch.stack),
           _cells(scratch.cells) {
-        const std::size_t size = _stride * (static_cast<std::size_t>(_rows) + 1);
+        const std::size_t size = _stride * (static_cast<std::size_t>(_rows) + 2);
         _colour.assign(size, NotCube);
         _state.assign(size, 0);
         const auto cells = model.Cells();
@@ -74,60 +74,33 @@ public:
         }
     }
 
-    // Flags every run of three or more and every 2x2 square; false when there is none.
+    // Flags every run of three or more and every 2x2 square; false when there is none. A run of three
+    // or more is the union of the threes it holds, so one sweep flags each three and each square
+    // starting at a cell (the margin ends them all).
     bool Flag() {
         bool any = false;
         const std::int32_t* colour = _colour.data();
         std::uint8_t* state = _state.data();
+        const std::size_t s = _stride;
         for (int row = 0; row < _rows; ++row) {
-            const std::size_t base = Index(row, 0);
-            std::size_t i = base;
-            const std::size_t end = base + static_cast<std::size_t>(_cols);
-            while (i < end) {
+            const std::size_t end = Index(row, _cols);
+            for (std::size_t i = Index(row, 0); i < end; ++i) {
                 const std::int32_t c = colour[i];
-                std::size_t j = i + 1;
-                if (c != NotCube) {
-                    while (colour[j] == c) ++j;
-                    if (j - i >= 3) {
-                        any = true;
-                        for (std::size_t k = i; k < j; ++k) state[k] = Matched;
-                    }
+                if (c == NotCube) continue;
+                const bool right = colour[i + 1] == c;
+                const bool up = colour[i + s] == c;
+                if (right && colour[i + 2] == c) {
+                    any = true;
+                    state[i] = state[i + 1] = state[i + 2] = Matched;
                 }
-                i = j;
-            }
-        }
-        for (int col = 0; col < _cols; ++col) {
-            int row = 0;
-            while (row < _rows) {
-                const std::size_t i = Index(row, col);
-                const std::int32_t c = colour[i];
-                int end = row + 1;
-                if (c != NotCube) {
-                    std::size_t j = i + _stride;
-                    while (colour[j] == c) {
-                        ++end;
-                        j += _stride;
-                    }
-                    if (end - row >= 3) {
-                        any = true;
-                        for (std::size_t k = i; k < j; k += _stride) state[k] = Matched;
-                    }
+                if (up && colour[i + 2 * s] == c) {
+                    any = true;
+                    state[i] = state[i + s] = state[i + 2 * s] = Matched;
                 }
-                row = end;
-            }
-        }
-        for (int row = 0; row + 1 < _rows; ++row) {
-            const std::size_t base = Index(row, 0);
-            for (std::size_t i = base; i + 1 < base + static_cast<std::size_t>(_cols); ++i) {
-                const std::int32_t c = colour[i];
-                if (c == NotCube || colour[i + 1] != c || colour[i + _stride] != c || colour[i + _stride + 1] != c) {
-                    continue;
+                if (right && up && colour[i + s + 1] == c) {
+                    any = true;
+                    state[i] = state[i + 1] = state[i + s] = state[i + s + 1] = Matched;
                 }
-                any = true;
-                state[i] = Matched;
-                state[i + 1] = Matched;
-                state[i + _stride] = Matched;
-                state[i + _stride + 1] = Matched;
             }
         }
         return any;
