@@ -85,6 +85,8 @@ std::vector<MatchGroup> TurnRules::MatchesAfterFalls(const Grid::GridModel& mode
     _changed.clear();
     for (const FallMove& fall : falls) _changed.push_back({fall.Col, fall.ToRow});
     _changed.insert(_changed.end(), filled.begin(), filled.end());
+    // Past a quarter of the board one sweep over it all is the cheaper way to the same groups.
+    if (_changed.size() * 4 > model.Cells().size()) return _finder.FindAllMatches(model);
     return _finder.FindMatchesThrough(model, _changed);
 }
 
