@@ -1,6 +1,9 @@
 // Blast areas of power-up swaps and taps, their chain reactions, and clearing an area.
 #include "GameLogic/Rules/BlastPlanner.h"
 
+#include <array>
+#include <vector>
+
 #include "GameLogic/Rules/ObstacleSystem.h"
 #include "PowerUps/ComboResolver.h"
 
@@ -97,7 +100,10 @@ std::vector<CellPos> BlastPlanner::CollectTNTs(const Grid::GridModel& model, std
 void BlastPlanner::Clear(BoardEdit& board, std::span<const CellPos> cells) {
     const ObstacleSystem obstacles;
     const Grid::GridModel& model = board.Model();
-    std::vector<CellPos> clearedCubes;
+    // Most clears are a cell or a few at a time: their cubes fit a buffer on the stack.
+    std::array<CellPos, 16> few;
+    std::size_t fewCount = 0;
+    std::vector<CellPos> many;
     for (const CellPos p : cells) {
         if (!model.IsInBounds(p.y, p.x)) continue;
         const Grid::Cell& cell = *model.GetCell(p.y, p.x);
@@ -109,9 +115,19 @@ void BlastPlanner::Clear(BoardEdit& board, std::span<const CellPos> cells) {
         const CellType type = cell.Type;
         const bool cube = cell.IsCube();
         board.Pop(p, type);
-        if (cube) clearedCubes.push_back(p);
+        if (!cube) continue;
+        if (fewCount < few.size()) {
+            few[fewCount++] = p;
+        } else {
+            if (many.empty()) many.assign(few.begin(), few.end());
+            many.push_back(p);
+        }
     }
-    obstacles.ProcessAdjacentObstacles(clearedCubes, board);
+    if (many.empty()) {
+        obstacles.ProcessAdjacentObstacles(std::span<const CellPos>(few.data(), fewCount), board);
+    } else {
+        obstacles.ProcessAdjacentObstacles(many, board);
+    }
 }
 
 }  // namespace Match3::GameLogic

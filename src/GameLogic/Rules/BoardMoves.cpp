@@ -1,6 +1,7 @@
 // Move search and the recolouring rescue.
 #include "GameLogic/Rules/BoardMoves.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -16,20 +17,44 @@ using Grid::Cell;
 using Grid::CellPos;
 using Grid::CellType;
 
-bool IsCubeOf(const Grid::GridModel& model, int row, int col, int colour) {
-    const auto& cell = *model.GetCell(row, col);
-    return cell.IsCube() && cell.ColorIndex == colour;
-}
+// The cubes' colours while the rescue recolours them, row by row from the bottom: each cube's new
+// colour is judged against the cubes to its left and below, recoloured already.
+class Recolouring {
+public:
+    explicit Recolouring(const Grid::GridModel& model)
+        : _stride(static_cast<std::size_t>(model.Columns()) + Margin),
+          _colour(_stride * (static_cast<std::size_t>(model.Rows()) + Margin), NotCube) {
+        for (int row = 0; row < model.Rows(); ++row) {
+            for (int col = 0; col < model.Columns(); ++col) {
+                const Grid::Cell& cell = *model.GetCell(row, col);
+                if (cell.IsCube()) _colour[Index(row, col)] = cell.ColorIndex;
+            }
+        }
+    }
 
-// Whether colour c at (row, col) would complete a three with the two cells to the left or below,
-// or a square with the cells to the left, below and below-left. Cells further right and above are
-// not looked at: they are recoloured after this one.
-bool Completes(const Grid::GridModel& model, int row, int col, int c) {
-    if (col >= 2 && IsCubeOf(model, row, col - 1, c) && IsCubeOf(model, row, col - 2, c)) return true;
-    if (row >= 2 && IsCubeOf(model, row - 1, col, c) && IsCubeOf(model, row - 2, col, c)) return true;
-    return row >= 1 && col >= 1 && IsCubeOf(model, row, col - 1, c) && IsCubeOf(model, row - 1, col, c) &&
-           IsCubeOf(model, row - 1, col - 1, c);
-}
+    // Whether colour c at (row, col) would complete a three with the two cells to the left or below,
+    // or a square with the cells to the left, below and below-left. Cells further right and above are
+    // not looked at: they are recoloured after this one.
+    bool Completes(int row, int col, std::int32_t c) const {
+        const std::int32_t* at = &_colour[Index(row, col)];
+        const auto stride = static_cast<std::ptrdiff_t>(_stride);
+        const bool left = at[-1] == c;
+        const bool below = at[-stride] == c;
+        return (left && at[-2] == c) || (below && at[-2 * stride] == c) || (left && below && at[-stride - 1] == c);
+    }
+    void Set(int row, int col, std::int32_t c) { _colour[Index(row, col)] = c; }
+
+private:
+    // Two cells that are no cube left of and below the board, so the look-backs need no bounds checks.
+    static constexpr int Margin = 2;
+    static constexpr std::int32_t NotCube = ColourGrid::NotCube;
+    std::size_t Index(int row, int col) const {
+        return static_cast<std::size_t>(row + Margin) * _stride + static_cast<std::size_t>(col + Margin);
+    }
+
+    std::size_t _stride;
+    std::vector<std::int32_t> _colour;
+};
 
 }  // namespace
 
@@ -39,29 +64,28 @@ bool BoardMoves::Find(const Grid::GridModel& model, CellPos& from, CellPos& to) 
 }
 
 bool BoardMoves::Find(const Grid::GridModel& model, CellPos& from, CellPos& to, ColourGrid& colours) {
-    colours.Read(model);
-    const auto cells = model.Cells();
+    // Rows are read as the search climbs: a swap in row r looks at most three rows up, and most
+    // boards have a move in their first rows.
+    colours.Size(model);
     const int rows = model.Rows();
     const int cols = model.Columns();
-    const auto swappable = [&](std::size_t i) { return cells[i]->CanBeSwapped(); };
-    std::size_t i = 0;
+    int read = 0;
     for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col, ++i) {
-            const auto& cell = *cells[i];
+        for (const int need = std::min(rows, row + 4); read < need; ++read) colours.ReadRow(model, read);
+        for (int col = 0; col < cols; ++col) {
             const CellPos here{col, row};
-            if (cell.IsPowerUp()) {
+            if (colours.IsPowerUp(row, col)) {
                 from = to = here;
                 return true;
             }
-            if (!cell.CanBeSwapped()) continue;
+            if (!colours.CanBeSwapped(row, col)) continue;
             // The right neighbour, then the upper one.
-            if (col + 1 < cols && swappable(i + 1) && colours.SwapMatches(here, {col + 1, row})) {
+            if (col + 1 < cols && colours.CanBeSwapped(row, col + 1) && colours.SwapMatches(here, {col + 1, row})) {
                 from = here;
                 to = {col + 1, row};
                 return true;
             }
-            if (row + 1 < rows && swappable(i + static_cast<std::size_t>(cols)) &&
-                colours.SwapMatches(here, {col, row + 1})) {
+            if (row + 1 < rows && colours.CanBeSwapped(row + 1, col) && colours.SwapMatches(here, {col, row + 1})) {
                 from = here;
                 to = {col, row + 1};
                 return true;
@@ -90,31 +114,55 @@ bool BoardMoves::Rescue(Grid::GridModel& model, IRandomSource& random, ColourGri
     CellPos to;
     if (Find(model, from, to, colours)) return false;
 
-    std::vector<std::pair<CellPos, Grid::CellRef>> cubes;
+    // Each cube's position and colour; a cube someone besides the board holds is kept too, replaced
+    // while the board is recoloured and put back when no attempt succeeds. The rest are recoloured in
+    // place, which nobody could tell from new cells.
+    struct Original {
+        CellPos pos;
+        Grid::Cell cube;
+        Grid::CellRef shared;
+    };
+    std::vector<Original> cubes;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
             const auto& cell = model.GetCell(row, col);
-            if (cell->IsCube()) cubes.emplace_back(CellPos{col, row}, cell);
+            if (!cell->IsCube()) continue;
+            cubes.push_back({CellPos{col, row}, *cell, cell.use_count() == 1 ? nullptr : cell});
         }
     }
     // Without cubes no recolouring can help; every attempt would fail and restore nothing.
     if (cubes.empty()) return false;
 
     const MatchFinder finder;
+    Recolouring recolouring(model);
     std::array<int, 4> allowed{};
     for (int attempt = 0; attempt < RescueAttempts; ++attempt) {
-        for (const auto& [pos, original] : cubes) {
+        for (const Original& original : cubes) {
+            const CellPos pos = original.pos;
             int count = 0;
             for (int c = 0; c < 4; ++c) {
-                if (!Completes(model, pos.y, pos.x, c)) allowed[static_cast<std::size_t>(count++)] = c;
+                if (!recolouring.Completes(pos.y, pos.x, c)) allowed[static_cast<std::size_t>(count++)] = c;
             }
             const int c = count > 0 ? allowed[static_cast<std::size_t>(random.Next(count))] : random.Next(4);
-            model.SetCellSilent(pos.y, pos.x, Cell::Make(static_cast<CellType>(c + 1), c));
+            recolouring.Set(pos.y, pos.x, c);
+            const Cell cube(static_cast<CellType>(c + 1), c);
+            const Grid::CellRef& current = model.GetCell(pos.y, pos.x);
+            if (current.use_count() == 1) {
+                *current = cube;
+            } else {
+                model.SetCellSilent(pos.y, pos.x, std::make_shared<Cell>(cube));
+            }
         }
         if (Find(model, from, to, colours) && finder.FindAllMatches(model).empty()) return true;
     }
 
-    for (const auto& [pos, original] : cubes) model.SetCellSilent(pos.y, pos.x, original);
+    for (const Original& original : cubes) {
+        if (original.shared) {
+            model.SetCellSilent(original.pos.y, original.pos.x, original.shared);
+        } else {
+            *model.GetCell(original.pos.y, original.pos.x) = original.cube;
+        }
+    }
     return false;
 }
 

@@ -3,13 +3,28 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "Grid/CellTypeParser.h"
 
 namespace Match3::GameLogic {
 namespace {
 
-bool IsFixed(const Grid::Cell& cell) { return !cell.IsEmpty() && !cell.CanFall(); }
+// What gravity does with each cell type: an empty cell is filled from above, a fixed one is a floor.
+enum class Weight : std::uint8_t { Empty, Fixed, Falls };
+constexpr std::array<Weight, Grid::CellTypeCount> WeightOfType = [] {
+    std::array<Weight, Grid::CellTypeCount> weights{};
+    for (int t = 0; t < Grid::CellTypeCount; ++t) {
+        const Grid::Cell cell(static_cast<Grid::CellType>(t), -1);
+        weights[static_cast<std::size_t>(t)] = cell.IsEmpty() ? Weight::Empty : cell.CanFall() ? Weight::Falls : Weight::Fixed;
+    }
+    return weights;
+}();
+
+Weight WeightOf(const Grid::Cell& cell) {
+    const auto type = static_cast<std::uint32_t>(cell.Type);
+    return type < WeightOfType.size() ? WeightOfType[type] : Weight::Fixed;
+}
 
 bool ByFromRow(const FallMove& a, const FallMove& b) { return a.FromRow < b.FromRow; }
 
@@ -24,13 +39,18 @@ std::vector<FallMove> GravitySystem::CalculateFalls(const Grid::GridModel& model
 void GravitySystem::CalculateFalls(const Grid::GridModel& model, std::vector<FallMove>& falls) const {
     falls.clear();
     const auto cells = model.Cells();
-    const auto columns = static_cast<std::size_t>(model.Columns());
-    for (int col = 0; col < model.Columns(); ++col) {
-        int land = 0;
-        for (int row = 0; row < model.Rows(); ++row) {
-            const Grid::Cell& cell = *cells[static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(col)];
-            if (cell.IsEmpty()) continue;
-            if (IsFixed(cell)) {
+    const int rows = model.Rows();
+    const int columns = model.Columns();
+    for (int col = 0; col < columns; ++col) {
+        const Grid::CellRef* cell = cells.data() + col;
+        // Up to the lowest empty cell nothing falls: every cell lies on the one below it.
+        int row = 0;
+        for (; row < rows && !(*cell)->IsEmpty(); ++row, cell += columns) {}
+        int land = row;
+        for (; row < rows; ++row, cell += columns) {
+            const Weight weight = WeightOf(**cell);
+            if (weight == Weight::Empty) continue;
+            if (weight == Weight::Fixed) {
                 land = row + 1;
                 continue;
             }
@@ -47,9 +67,11 @@ void GravitySystem::ApplyFalls(Grid::GridModel& model, std::vector<FallMove>& fa
         });
         if (onBoard) {
             // A stable counting sort on the row: board sides are small, and it needs no allocation.
-            std::array<std::size_t, Grid::GridModel::MaxSide + 1> starts{};
+            std::array<std::size_t, Grid::GridModel::MaxSide + 1> starts;
+            const auto used = static_cast<std::size_t>(model.Rows()) + 1;
+            std::fill_n(starts.begin(), used, std::size_t{0});
             for (const FallMove& move : falls) ++starts[static_cast<std::size_t>(move.FromRow) + 1];
-            for (std::size_t row = 1; row < starts.size(); ++row) starts[row] += starts[row - 1];
+            for (std::size_t row = 1; row < used; ++row) starts[row] += starts[row - 1];
             _sorted.resize(falls.size());
             for (const FallMove& move : falls) _sorted[starts[static_cast<std::size_t>(move.FromRow)]++] = move;
             falls.swap(_sorted);
@@ -78,10 +100,15 @@ std::vector<Grid::CellPos> GravitySystem::FillFromTop(Grid::GridModel& model, IR
 void GravitySystem::FillFromTop(Grid::GridModel& model, IRandomSource& /*rng*/,
                                 std::vector<Grid::CellPos>& filled) const {
     filled.clear();
-    for (int col = 0; col < model.Columns(); ++col) {
-        for (int row = model.Rows() - 1; row >= 0 && model.GetCell(row, col)->IsEmpty(); --row) {
+    const auto cells = model.Cells();
+    const int rows = model.Rows();
+    const int columns = model.Columns();
+    for (int col = 0; col < columns; ++col) {
+        for (int row = rows - 1; row >= 0; --row) {
+            const Grid::CellRef& cell =
+                cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(col)];
+            if (!cell->IsEmpty()) break;
             // An empty cell only the board holds becomes the cube; a shared one is replaced.
-            const Grid::CellRef& cell = model.GetCell(row, col);
             if (cell.use_count() == 1) {
                 *cell = Grid::CellTypeParser::DrawCube();
             } else {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace Match3::GameLogic {
@@ -16,20 +17,50 @@ constexpr std::int32_t NotCube = std::numeric_limits<std::int32_t>::min();
 constexpr std::uint8_t Matched = 1;
 constexpr std::uint8_t Visited = 2;
 
+// Depth-first with an explicit stack; neighbours pushed up, down, right, left, so left pops first.
+// Takes the flagged cells of the start cell's colour connected to it, each marked visited as it is met.
+// A neighbour that is off the board, not flagged, of another colour or visited is never pushed: a
+// cell only ever goes from flagged to visited, so it would have been passed over when popped.
+void FillGroup(int startRow, int startCol, int rows, int cols, std::size_t stride, std::uint8_t* state,
+               const std::int32_t* colours, std::vector<std::pair<int, int>>& stack, std::vector<CellPos>& cells) {
+    const auto index = [stride](int row, int col) {
+        return static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(col);
+    };
+    const std::int32_t colour = colours[index(startRow, startCol)];
+    const auto open = [&](int row, int col) {
+        if (row < 0 || col < 0 || row >= rows || col >= cols) return false;
+        const auto i = index(row, col);
+        return state[i] == Matched && colours[i] == colour;
+    };
+    stack.clear();
+    stack.emplace_back(startRow, startCol);
+    while (!stack.empty()) {
+        const auto [row, col] = stack.back();
+        stack.pop_back();
+        if (!open(row, col)) continue;
+        state[index(row, col)] = Matched | Visited;
+        cells.push_back(CellPos{col, row});
+        if (open(row + 1, col)) stack.emplace_back(row + 1, col);
+        if (open(row - 1, col)) stack.emplace_back(row - 1, col);
+        if (open(row, col + 1)) stack.emplace_back(row, col + 1);
+        if (open(row, col - 1)) stack.emplace_back(row, col - 1);
+    }
+}
+
 // One board scan over the finder's scratch memory: colours read once from the model, a state per cell.
-// The colours carry a margin of non-cubes on the right and on top, so runs and squares stop there
-// without bounds tests.
+// The colours carry a margin of two non-cubes on the right and on top, so runs and squares stop
+// there without bounds tests.
 class Scan {
 public:
     Scan(const Grid::GridModel& model, MatchFinder::Scratch& scratch)
         : _rows(model.Rows()),
           _cols(model.Columns()),
-          _stride(static_cast<std::size_t>(_cols) + 1),
+          _stride(static_cast<std::size_t>(_cols) + 2),
           _colour(scratch.colour),
           _state(scratch.state),
           _stack(scratch.stack),
           _cells(scratch.cells) {
-        const std::size_t size = _stride * (static_cast<std::size_t>(_rows) + 1);
+        const std::size_t size = _stride * (static_cast<std::size_t>(_rows) + 2);
         _colour.assign(size, NotCube);
         _state.assign(size, 0);
         const auto cells = model.Cells();
@@ -43,60 +74,33 @@ public:
         }
     }
 
-    // Flags every run of three or more and every 2x2 square; false when there is none.
+    // Flags every run of three or more and every 2x2 square; false when there is none. A run of three
+    // or more is the union of the threes it holds, so one sweep flags each three and each square
+    // starting at a cell (the margin ends them all).
     bool Flag() {
         bool any = false;
         const std::int32_t* colour = _colour.data();
         std::uint8_t* state = _state.data();
+        const std::size_t s = _stride;
         for (int row = 0; row < _rows; ++row) {
-            const std::size_t base = Index(row, 0);
-            std::size_t i = base;
-            const std::size_t end = base + static_cast<std::size_t>(_cols);
-            while (i < end) {
+            const std::size_t end = Index(row, _cols);
+            for (std::size_t i = Index(row, 0); i < end; ++i) {
                 const std::int32_t c = colour[i];
-                std::size_t j = i + 1;
-                if (c != NotCube) {
-                    while (colour[j] == c) ++j;
-                    if (j - i >= 3) {
-                        any = true;
-                        for (std::size_t k = i; k < j; ++k) state[k] = Matched;
-                    }
+                if (c == NotCube) continue;
+                const bool right = colour[i + 1] == c;
+                const bool up = colour[i + s] == c;
+                if (right && colour[i + 2] == c) {
+                    any = true;
+                    state[i] = state[i + 1] = state[i + 2] = Matched;
                 }
-                i = j;
-            }
-        }
-        for (int col = 0; col < _cols; ++col) {
-            int row = 0;
-            while (row < _rows) {
-                const std::size_t i = Index(row, col);
-                const std::int32_t c = colour[i];
-                int end = row + 1;
-                if (c != NotCube) {
-                    std::size_t j = i + _stride;
-                    while (colour[j] == c) {
-                        ++end;
-                        j += _stride;
-                    }
-                    if (end - row >= 3) {
-                        any = true;
-                        for (std::size_t k = i; k < j; k += _stride) state[k] = Matched;
-                    }
+                if (up && colour[i + 2 * s] == c) {
+                    any = true;
+                    state[i] = state[i + s] = state[i + 2 * s] = Matched;
                 }
-                row = end;
-            }
-        }
-        for (int row = 0; row + 1 < _rows; ++row) {
-            const std::size_t base = Index(row, 0);
-            for (std::size_t i = base; i + 1 < base + static_cast<std::size_t>(_cols); ++i) {
-                const std::int32_t c = colour[i];
-                if (c == NotCube || colour[i + 1] != c || colour[i + _stride] != c || colour[i + _stride + 1] != c) {
-                    continue;
+                if (right && up && colour[i + s + 1] == c) {
+                    any = true;
+                    state[i] = state[i + 1] = state[i + s] = state[i + s + 1] = Matched;
                 }
-                any = true;
-                state[i] = Matched;
-                state[i + 1] = Matched;
-                state[i + _stride] = Matched;
-                state[i + _stride + 1] = Matched;
             }
         }
         return any;
@@ -121,24 +125,8 @@ private:
         return static_cast<std::size_t>(row) * _stride + static_cast<std::size_t>(col);
     }
 
-    // Depth-first with an explicit stack; neighbours pushed up, down, right, left, so left pops first.
     void FloodFill(int startRow, int startCol, std::vector<CellPos>& cells) {
-        const std::int32_t colour = _colour[Index(startRow, startCol)];
-        _stack.clear();
-        _stack.emplace_back(startRow, startCol);
-        while (!_stack.empty()) {
-            const auto [row, col] = _stack.back();
-            _stack.pop_back();
-            if (row < 0 || col < 0 || row >= _rows || col >= _cols) continue;
-            const auto i = Index(row, col);
-            if (_state[i] != Matched || _colour[i] != colour) continue;
-            _state[i] = Matched | Visited;
-            cells.push_back(CellPos{col, row});
-            _stack.emplace_back(row + 1, col);
-            _stack.emplace_back(row - 1, col);
-            _stack.emplace_back(row, col + 1);
-            _stack.emplace_back(row, col - 1);
-        }
+        FillGroup(startRow, startCol, _rows, _cols, _stride, _state.data(), _colour.data(), _stack, cells);
     }
 
     int _rows;
@@ -148,6 +136,111 @@ private:
     std::vector<std::uint8_t>& _state;
     std::vector<std::pair<int, int>>& _stack;
     std::vector<CellPos>& _cells;
+};
+
+// The lines and squares through a few cells, read straight from the board. Flags the same cells the
+// full scan would when every match runs through one of them, and groups them in the same order: by
+// the first flagged cell in row-major order, with the same flood fill.
+class LocalScan {
+public:
+    LocalScan(const Grid::GridModel& model, MatchFinder::Scratch& scratch)
+        : _rows(model.Rows()),
+          _cols(model.Columns()),
+          _cells(model.Cells()),
+          _mark(scratch.mark),
+          _markColour(scratch.markColour),
+          _marked(scratch.marked),
+          _stack(scratch.stack),
+          _group(scratch.cells) {
+        const std::size_t size = _cells.size();
+        if (_mark.size() != size) {
+            _mark.assign(size, 0);
+            _markColour.resize(size);
+        } else {
+            for (const std::size_t i : _marked) _mark[i] = 0;
+        }
+        _marked.clear();
+    }
+
+    // Flags the runs of three or more and the 2x2 squares that hold the cell.
+    void FlagThrough(CellPos p) {
+        if (p.x < 0 || p.y < 0 || p.x >= _cols || p.y >= _rows) return;
+        const int x = p.x;
+        const int y = p.y;
+        const std::int32_t c = ColourAt(y, x);
+        if (c == NotCube) return;
+        int left = x;
+        while (left > 0 && ColourAt(y, left - 1) == c) --left;
+        int right = x;
+        while (right + 1 < _cols && ColourAt(y, right + 1) == c) ++right;
+        if (right - left >= 2) {
+            for (int col = left; col <= right; ++col) Flag(y, col, c);
+        }
+        int low = y;
+        while (low > 0 && ColourAt(low - 1, x) == c) --low;
+        int high = y;
+        while (high + 1 < _rows && ColourAt(high + 1, x) == c) ++high;
+        if (high - low >= 2) {
+            for (int row = low; row <= high; ++row) Flag(row, x, c);
+        }
+        // The four squares holding the cell: two side neighbours and the corner between them.
+        const bool l = left < x;
+        const bool r = right > x;
+        const bool b = low < y;
+        const bool a = high > y;
+        if (l && b && ColourAt(y - 1, x - 1) == c) FlagSquare(y - 1, x - 1, c);
+        if (l && a && ColourAt(y + 1, x - 1) == c) FlagSquare(y, x - 1, c);
+        if (r && b && ColourAt(y - 1, x + 1) == c) FlagSquare(y - 1, x, c);
+        if (r && a && ColourAt(y + 1, x + 1) == c) FlagSquare(y, x, c);
+    }
+
+    std::vector<MatchGroup> Group() {
+        std::vector<MatchGroup> groups;
+        if (_marked.empty()) return groups;
+        std::sort(_marked.begin(), _marked.end());
+        const auto cols = static_cast<std::size_t>(_cols);
+        for (const std::size_t i : _marked) {
+            if (_mark[i] != Matched) continue;
+            _group.clear();
+            FillGroup(static_cast<int>(i / cols), static_cast<int>(i % cols), _rows, _cols, cols, _mark.data(),
+                      _markColour.data(), _stack, _group);
+            groups.emplace_back().Cells.assign(_group.begin(), _group.end());
+        }
+        return groups;
+    }
+
+private:
+    std::size_t Index(int row, int col) const {
+        return static_cast<std::size_t>(row) * static_cast<std::size_t>(_cols) + static_cast<std::size_t>(col);
+    }
+    // On the board only.
+    std::int32_t ColourAt(int row, int col) const {
+        const Grid::Cell& cell = *_cells[Index(row, col)];
+        return cell.IsCube() ? cell.ColorIndex : NotCube;
+    }
+    void Flag(int row, int col, std::int32_t colour) {
+        const std::size_t i = Index(row, col);
+        if (_mark[i] != 0) return;
+        _mark[i] = Matched;
+        _markColour[i] = colour;
+        _marked.push_back(i);
+    }
+    // The square with its lower left cell at (row, col).
+    void FlagSquare(int row, int col, std::int32_t colour) {
+        Flag(row, col, colour);
+        Flag(row, col + 1, colour);
+        Flag(row + 1, col, colour);
+        Flag(row + 1, col + 1, colour);
+    }
+
+    int _rows;
+    int _cols;
+    std::span<const Grid::CellRef> _cells;
+    std::vector<std::uint8_t>& _mark;
+    std::vector<std::int32_t>& _markColour;
+    std::vector<std::size_t>& _marked;
+    std::vector<std::pair<int, int>>& _stack;
+    std::vector<CellPos>& _group;
 };
 
 bool Contains(const std::vector<CellPos>& cells, CellPos p) {
@@ -226,46 +319,10 @@ void Classify(MatchGroup& group, int rows, int cols, std::vector<int>& rowCount,
     }
 }
 
-}  // namespace
-
-bool MatchFinder::MatchesThrough(const Grid::GridModel& model, CellPos pos) {
-    const int rows = model.Rows();
-    const int cols = model.Columns();
-    const auto cells = model.Cells();
-    const auto colourAt = [&](int row, int col) {
-        if (row < 0 || col < 0 || row >= rows || col >= cols) return NotCube;
-        const Grid::Cell& cell = *cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
-                                        static_cast<std::size_t>(col)];
-        return cell.IsCube() ? cell.ColorIndex : NotCube;
-    };
-    const std::int32_t colour = colourAt(pos.y, pos.x);
-    if (colour == NotCube) return false;
-    const auto same = [&](int row, int col) { return colourAt(row, col) == colour; };
-    const int x = pos.x;
-    const int y = pos.y;
-    // Lines: two on one side, or one on each side.
-    const bool left = same(y, x - 1);
-    const bool right = same(y, x + 1);
-    if ((left && (right || same(y, x - 2))) || (right && same(y, x + 2))) return true;
-    const bool below = same(y - 1, x);
-    const bool above = same(y + 1, x);
-    if ((below && (above || same(y - 2, x))) || (above && same(y + 2, x))) return true;
-    // Squares: the two side neighbours and the corner between them.
-    if (left && below && same(y - 1, x - 1)) return true;
-    if (left && above && same(y + 1, x - 1)) return true;
-    if (right && below && same(y - 1, x + 1)) return true;
-    return right && above && same(y + 1, x + 1);
-}
-
-std::vector<MatchGroup> MatchFinder::FindAllMatches(const Grid::GridModel& model, std::optional<CellPos> swapTo,
-                                                    std::optional<CellPos> swapFrom) const {
-    if (model.Rows() <= 0 || model.Columns() <= 0) return {};
-    Scan scan(model, _scratch);
-    if (!scan.Flag()) return {};
-    std::vector<MatchGroup> groups = scan.Group();
-
-    std::vector<int>& rowCount = _scratch.rowCount;
-    std::vector<int>& colCount = _scratch.colCount;
+void Finish(std::vector<MatchGroup>& groups, const Grid::GridModel& model, MatchFinder::Scratch& scratch,
+            std::optional<CellPos> swapTo, std::optional<CellPos> swapFrom) {
+    std::vector<int>& rowCount = scratch.rowCount;
+    std::vector<int>& colCount = scratch.colCount;
     rowCount.assign(static_cast<std::size_t>(model.Rows()), 0);
     colCount.assign(static_cast<std::size_t>(model.Columns()), 0);
     for (auto& group : groups) {
@@ -278,6 +335,59 @@ std::vector<MatchGroup> MatchFinder::FindAllMatches(const Grid::GridModel& model
             group.PowerUpSpawnCell = NearestCentre(group.Cells);
         }
     }
+}
+
+}  // namespace
+
+bool MatchFinder::MatchesThrough(const Grid::GridModel& model, CellPos pos) {
+    if (!model.IsInBounds(pos.y, pos.x)) return false;
+    const int rows = model.Rows();
+    const int cols = model.Columns();
+    const Grid::CellRef* cells = model.Cells().data();
+    // On the board only: every look below is guarded by its bounds.
+    const auto colourAt = [&](int row, int col) {
+        const Grid::Cell& cell = *cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
+                                        static_cast<std::size_t>(col)];
+        return cell.IsCube() ? cell.ColorIndex : NotCube;
+    };
+    const int x = pos.x;
+    const int y = pos.y;
+    const std::int32_t colour = colourAt(y, x);
+    if (colour == NotCube) return false;
+    // Lines: two on one side, or one on each side.
+    const bool left = x > 0 && colourAt(y, x - 1) == colour;
+    const bool right = x + 1 < cols && colourAt(y, x + 1) == colour;
+    if (left && (right || (x > 1 && colourAt(y, x - 2) == colour))) return true;
+    if (right && x + 2 < cols && colourAt(y, x + 2) == colour) return true;
+    const bool below = y > 0 && colourAt(y - 1, x) == colour;
+    const bool above = y + 1 < rows && colourAt(y + 1, x) == colour;
+    if (below && (above || (y > 1 && colourAt(y - 2, x) == colour))) return true;
+    if (above && y + 2 < rows && colourAt(y + 2, x) == colour) return true;
+    // Squares: the two side neighbours and the corner between them.
+    if (left && below && colourAt(y - 1, x - 1) == colour) return true;
+    if (left && above && colourAt(y + 1, x - 1) == colour) return true;
+    if (right && below && colourAt(y - 1, x + 1) == colour) return true;
+    return right && above && colourAt(y + 1, x + 1) == colour;
+}
+
+std::vector<MatchGroup> MatchFinder::FindAllMatches(const Grid::GridModel& model, std::optional<CellPos> swapTo,
+                                                    std::optional<CellPos> swapFrom) const {
+    if (model.Rows() <= 0 || model.Columns() <= 0) return {};
+    Scan scan(model, _scratch);
+    if (!scan.Flag()) return {};
+    std::vector<MatchGroup> groups = scan.Group();
+    Finish(groups, model, _scratch, swapTo, swapFrom);
+    return groups;
+}
+
+std::vector<MatchGroup> MatchFinder::FindMatchesThrough(const Grid::GridModel& model, std::span<const CellPos> changed,
+                                                        std::optional<CellPos> swapTo,
+                                                        std::optional<CellPos> swapFrom) const {
+    if (model.Rows() <= 0 || model.Columns() <= 0) return {};
+    LocalScan scan(model, _scratch);
+    for (const CellPos p : changed) scan.FlagThrough(p);
+    std::vector<MatchGroup> groups = scan.Group();
+    Finish(groups, model, _scratch, swapTo, swapFrom);
     return groups;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,14 @@ public:
                                            std::optional<Grid::CellPos> swapTo = std::nullopt,
                                            std::optional<Grid::CellPos> swapFrom = std::nullopt) const;
 
+    // The same groups in the same order as FindAllMatches, found by looking only at the lines and
+    // squares through `changed`. Only for a board where every match runs through one of those cells:
+    // after a swap of a settled board (the two swapped cells), or after the groups of a full scan were
+    // all cleared and cubes fell or came in since (their new cells). Repeated cells are fine.
+    std::vector<MatchGroup> FindMatchesThrough(const Grid::GridModel& model, std::span<const Grid::CellPos> changed,
+                                               std::optional<Grid::CellPos> swapTo = std::nullopt,
+                                               std::optional<Grid::CellPos> swapFrom = std::nullopt) const;
+
     // Whether the cell is a cube in a line of three or a 2x2 square of its colour. Once every group of
     // a scan has been cleared, a cube that did not move since cannot start a new match without one
     // that did, so testing the moved and new cubes tells whether a full scan would find anything.
@@ -35,6 +44,11 @@ public:
         std::vector<Grid::CellPos> cells;  // the group being filled
         std::vector<int> rowCount;
         std::vector<int> colCount;
+        // FindMatchesThrough: a mark per board cell (all zero between calls once `marked` is undone),
+        // the colour of each marked cell, and the marked cells' indices.
+        std::vector<std::uint8_t> mark;
+        std::vector<std::int32_t> markColour;
+        std::vector<std::size_t> marked;
     };
 
 private:

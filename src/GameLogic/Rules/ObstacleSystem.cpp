@@ -38,17 +38,36 @@ void ObstacleSystem::HitObstacle(CellPos pos, BoardEdit& board) const {
 }
 
 void ObstacleSystem::ProcessAdjacentObstacles(std::span<const CellPos> clearedCubePositions, BoardEdit& board) const {
+    if (clearedCubePositions.empty()) return;
     const Grid::GridModel& model = board.Model();
+    const int rows = model.Rows();
+    const int cols = model.Columns();
+    // Hits rewrite or replace references in place: the board's list of cells never moves.
+    const Grid::CellRef* cells = model.Cells().data();
     // Only a handful of obstacles ever touch one clear: a plain list, which stays unallocated when none does.
     std::vector<CellPos> hit;
+    const auto visit = [&](int x, int y) {
+        const auto index = static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x);
+        if (!HitByAdjacentClear(cells[index]->Type)) return;
+        const CellPos n{x, y};
+        if (std::find(hit.begin(), hit.end(), n) != hit.end()) return;
+        hit.push_back(n);
+        HitObstacle(n, board);
+    };
     for (const CellPos p : clearedCubePositions) {
-        for (const CellPos step : Directions) {
-            const CellPos n{p.x + step.x, p.y + step.y};
-            if (!model.IsInBounds(n.y, n.x) || !HitByAdjacentClear(model.GetCell(n.y, n.x)->Type)) continue;
-            if (std::find(hit.begin(), hit.end(), n) != hit.end()) continue;
-            hit.push_back(n);
-            HitObstacle(n, board);
+        if (p.x < 0 || p.y < 0 || p.x >= cols || p.y >= rows) {
+            // Off the board: only a neighbour that is on it counts.
+            for (const CellPos step : Directions) {
+                const CellPos n{p.x + step.x, p.y + step.y};
+                if (model.IsInBounds(n.y, n.x)) visit(n.x, n.y);
+            }
+            continue;
         }
+        // Up, down, left, right, as Directions lists them.
+        if (p.y + 1 < rows) visit(p.x, p.y + 1);
+        if (p.y > 0) visit(p.x, p.y - 1);
+        if (p.x > 0) visit(p.x - 1, p.y);
+        if (p.x + 1 < cols) visit(p.x + 1, p.y);
     }
 }
 

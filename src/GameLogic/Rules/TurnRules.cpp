@@ -1,7 +1,6 @@
 // Swipe decisions and whole moves on an unanimated board.
 #include "GameLogic/Rules/TurnRules.h"
 
-#include <algorithm>
 
 #include "GameLogic/Rules/BlastPlanner.h"
 #include "GameLogic/Rules/LightBallRules.h"
@@ -69,7 +68,9 @@ SwipeKind TurnRules::ClassifySwipe(const Grid::GridModel& model, const ColourGri
 }
 
 std::vector<MatchGroup> TurnRules::MatchesAfterSwap(const Grid::GridModel& model, CellPos from, CellPos to) const {
-    std::vector<MatchGroup> groups = _finder.FindAllMatches(model, to, from);
+    // A settled board holds no match, so every match now runs through one of the swapped cells.
+    const CellPos swapped[] = {to, from};
+    std::vector<MatchGroup> groups = _finder.FindMatchesThrough(model, swapped, to, from);
     const bool vertical = to.x == from.x;
     for (MatchGroup& group : groups) {
         if (group.Shape != MatchShape::HLine4 && group.Shape != MatchShape::VLine4) continue;
@@ -77,6 +78,16 @@ std::vector<MatchGroup> TurnRules::MatchesAfterSwap(const Grid::GridModel& model
         group.PowerUpToSpawn = vertical ? CellType::VerticalRocket : CellType::HorizontalRocket;
     }
     return groups;
+}
+
+std::vector<MatchGroup> TurnRules::MatchesAfterFalls(const Grid::GridModel& model, std::span<const FallMove> falls,
+                                                     std::span<const CellPos> filled) const {
+    _changed.clear();
+    for (const FallMove& fall : falls) _changed.push_back({fall.Col, fall.ToRow});
+    _changed.insert(_changed.end(), filled.begin(), filled.end());
+    // Past a quarter of the board one sweep over it all is the cheaper way to the same groups.
+    if (_changed.size() * 4 > model.Cells().size()) return _finder.FindAllMatches(model);
+    return _finder.FindMatchesThrough(model, _changed);
 }
 
 void TurnRules::ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& board) const {
@@ -163,15 +174,10 @@ int TurnRules::Cascade(BoardEdit& board, bool scanned) const {
         _gravity.CalculateFalls(model, _falls);
         _gravity.ApplyFalls(model, _falls);
         // Once every group of a scan is cleared, a cube that did not move cannot be part of a new
-        // match: the match would have been found and cleared already. So unless a fallen cube now
-        // completes a line or a square, the full scan would find nothing.
-        if (scanned && std::none_of(_falls.begin(), _falls.end(), [&](const FallMove& fall) {
-                return MatchFinder::MatchesThrough(model, {fall.Col, fall.ToRow});
-            })) {
-            break;
-        }
+        // match: the match would have been found and cleared already. So only the fallen cubes can
+        // complete a line or a square.
+        const auto groups = scanned ? MatchesAfterFalls(model, _falls, {}) : _finder.FindAllMatches(model);
         scanned = true;
-        const auto groups = _finder.FindAllMatches(model);
         if (groups.empty()) break;
         ++cascades;
         ApplyGroups(groups, board);

@@ -4,6 +4,7 @@
 // whole move at once on a board, for a bot's trial moves on board copies.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "GameLogic/Rules/BoardChanges.h"
@@ -37,10 +38,14 @@ public:
     // A swap of a light ball with anything but a light ball or a lightning: a light-ball combination.
     static bool IsLightBallCombo(Grid::CellType a, Grid::CellType b);
 
-    // The matches right after the player's swap, the rocket of a line of four turned to follow the
-    // swipe rather than the run the finder saw.
+    // The matches right after the player's swap on a settled board, the rocket of a line of four turned
+    // to follow the swipe rather than the run the finder saw. Only the swapped cells are looked at.
     std::vector<MatchGroup> MatchesAfterSwap(const Grid::GridModel& model, Grid::CellPos from, Grid::CellPos to) const;
     std::vector<MatchGroup> Matches(const Grid::GridModel& model) const { return _finder.FindAllMatches(model); }
+    // What Matches would find on a board whose last scan's groups have all been cleared since, when
+    // only these falls and new cubes have changed it: looked for through their cells alone.
+    std::vector<MatchGroup> MatchesAfterFalls(const Grid::GridModel& model, std::span<const FallMove> falls,
+                                              std::span<const Grid::CellPos> filled) const;
     // Applies the groups in order: pops and power-ups, then each group's obstacle neighbours.
     void ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& board) const;
 
@@ -66,6 +71,7 @@ private:
     GravitySystem _gravity;
     mutable std::vector<FallMove> _falls;
     mutable std::vector<Grid::CellPos> _emptied;  // a group's emptied cells, while it is applied
+    mutable std::vector<Grid::CellPos> _changed;  // the cells MatchesAfterFalls looks through
 };
 
 }  // namespace Match3::GameLogic

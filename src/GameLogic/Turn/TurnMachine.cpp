@@ -147,10 +147,12 @@ void TurnMachine::RunMatchCycle(CellPos swapFrom, CellPos swapTo, bool isFirstSw
     Grid::GridModel& model = *_context.model;
     // After a cleared scan only the falls and the refill changed the board: unless one of those cubes
     // completes a line or a square, the full scan would find nothing.
-    const bool unchanged = !isFirstSwap && _scanCleared && !FallenOrNewCubeMatches();
+    const bool cleared = !isFirstSwap && _scanCleared;
+    const bool unchanged = cleared && !FallenOrNewCubeMatches();
     _scanCleared = false;
     const std::vector<MatchGroup> groups = unchanged      ? std::vector<MatchGroup>{}
                                            : isFirstSwap ? _rules.MatchesAfterSwap(model, swapFrom, swapTo)
+                                           : cleared     ? _rules.MatchesAfterFalls(model, _falls, _spawned)
                                                          : _rules.Matches(model);
     if (!groups.empty()) {
         if (isFirstSwap) {

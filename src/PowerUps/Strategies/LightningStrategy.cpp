@@ -28,10 +28,13 @@ std::vector<Grid::CellPos> LightningStrategy::Targets(const Grid::GridModel& mod
         int score;
     };
     std::vector<Candidate> candidates;
+    candidates.reserve(model.Cells().size());
+    const auto cells = model.Cells();
+    std::size_t index = 0;
     for (int row = 0; row < model.Rows(); ++row) {
-        for (int col = 0; col < model.Columns(); ++col) {
+        for (int col = 0; col < model.Columns(); ++col, ++index) {
             const Grid::CellPos pos{col, row};
-            const auto& cell = *model.GetCell(row, col);
+            const auto& cell = *cells[index];
             if (cell.IsEmpty() || pos == origin) continue;
             candidates.push_back({pos, BaseScore(cell.Type) + std::abs(col - origin.x) + std::abs(row - origin.y)});
         }

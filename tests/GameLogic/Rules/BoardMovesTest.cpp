@@ -2,15 +2,19 @@
 // failed rescue puts back the very same cells.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GameLogic/Rules/BoardMoves.h"
 #include "GameLogic/Rules/MatchFinder.h"
+#include "GameLogic/Rules/SwapValidator.h"
 #include "Support/BoardPicture.h"
 
 namespace Match3::Grid {
@@ -103,6 +107,59 @@ TEST(BoardMovesTest, FindReturnsTheLowestThenLeftmostMove) {
     EXPECT_EQ(to, (CellPos{0, 0}));
 }
 
+TEST(BoardMovesTest, SearchReadingRowsAsItClimbsAgreesWithAPlainSearch) {
+    // Tall random boards of three colours with obstacles, vases, gaps and the odd power-up, searched
+    // through one colour grid kept from board to board (rows it has not read hold the last board's
+    // colours) and by trying every swap with the swap rules, lowest row first.
+    std::uint32_t state = 4242u;
+    const auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 16; };
+    const char* const codes[] = {"r", "g", "b", "r", "g", "b", "r", "g", "b", "s", "bo", "v", ".", "tnt"};
+    // Every fourth board sparse, in four colours: many of those have no move, so the search reads them whole.
+    const char* const sparse[] = {"r", "g", "b", "y", "s", "bo", ".", "s", "v", "ice", "r", "g", "b"};
+    ColourGrid kept;
+    int found = 0;
+    for (int board = 0; board < 400; ++board) {
+        std::string picture;
+        for (int row = 0; row < 10; ++row) {
+            for (int col = 0; col < 6; ++col) {
+                const auto code = next() % 100;
+                const bool thin = board % 4 == 0;
+                picture += std::string(thin ? sparse[code % 13] : code < 97 ? codes[code % 13] : codes[13]) + " ";
+            }
+            picture += "\n";
+        }
+        const auto model = MakeBoard(picture);
+        std::optional<std::pair<CellPos, CellPos>> plain;
+        for (int row = 0; row < model.Rows() && !plain; ++row) {
+            for (int col = 0; col < model.Columns() && !plain; ++col) {
+                const CellPos here{col, row};
+                const auto& cell = *model.GetCell(row, col);
+                if (cell.IsPowerUp()) {
+                    plain.emplace(here, here);
+                    break;
+                }
+                if (!cell.CanBeSwapped()) continue;
+                for (const CellPos there : {CellPos{col + 1, row}, CellPos{col, row + 1}}) {
+                    if (model.IsInBounds(there.y, there.x) && model.GetCell(there.y, there.x)->CanBeSwapped() &&
+                        SwapValidator().WouldProduceMatch(model, here, there)) {
+                        plain.emplace(here, there);
+                        break;
+                    }
+                }
+            }
+        }
+        CellPos from;
+        CellPos to;
+        ASSERT_EQ(BoardMoves::Find(model, from, to, kept), plain.has_value()) << DrawBoard(model);
+        if (!plain) continue;
+        ++found;
+        EXPECT_EQ(from, plain->first) << DrawBoard(model);
+        EXPECT_EQ(to, plain->second) << DrawBoard(model);
+    }
+    EXPECT_GT(found, 100);
+    EXPECT_LT(found, 400) << "some boards have no move";
+}
+
 TEST(BoardMovesTest, RescueLeavesABoardThatHasAMoveAlone) {
     for (const char* board : {"r g b\ny hro g", "r r g r"}) {
         auto model = MakeBoard(board);
@@ -185,6 +242,37 @@ TEST(BoardMovesTest, FailedRescueRestoresTheSameCellsAfterEveryAttempt) {
     EXPECT_EQ(Snapshot(model), before);
     EXPECT_EQ(random.bounds.size(), static_cast<std::size_t>(BoardMoves::RescueAttempts) * 6u)
         << "one draw per cube in each of the attempts";
+}
+
+TEST(BoardMovesTest, RescueRecoloursCellsNobodyElseHoldsInPlace) {
+    // Only the board holds the cells: the rescue rewrites the very same cell objects, and a failed
+    // one puts their colours back.
+    const auto addresses = [](const Grid::GridModel& model) {
+        std::vector<const Grid::Cell*> cells;
+        for (const auto& cell : model.Cells()) cells.push_back(cell.get());
+        return cells;
+    };
+    auto walled = MakeBoard(R"(
+        s r s g
+        b s y s
+        s g s r)");
+    const auto walledCells = addresses(walled);
+    const std::string walledPicture = DrawBoard(walled);
+    ScriptedRandom failing(3u);
+    EXPECT_FALSE(BoardMoves::Rescue(walled, failing));
+    EXPECT_EQ(DrawBoard(walled), walledPicture);
+    EXPECT_EQ(addresses(walled), walledCells);
+
+    auto stuck = MakeBoard(R"(
+        g y g y
+        r b r b)");
+    const auto stuckCells = addresses(stuck);
+    ScriptedRandom firstAllowed([](int) { return 0; });
+    ASSERT_TRUE(BoardMoves::Rescue(stuck, firstAllowed));
+    EXPECT_EQ(DrawBoard(stuck), NormalizePicture(R"(
+        r g r r
+        r r g r)"));
+    EXPECT_EQ(addresses(stuck), stuckCells);
 }
 
 TEST(BoardMovesTest, RescueOfABoardWithoutCubesChangesNothing) {

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "GameLogic/Rules/GravitySystem.h"
 #include "GameLogic/Rules/MatchFinder.h"
 #include "Support/BoardPicture.h"
 
@@ -227,6 +229,125 @@ TEST(MatchFinderTest, MatchesThroughAgreesWithTheFullScanOnEveryCell) {
         }
         ExpectMatchesThroughAgreesWithTheScan(MakeBoard(picture));
     }
+}
+
+void ExpectSameGroups(const std::vector<MatchGroup>& local, const std::vector<MatchGroup>& full,
+                      const Grid::GridModel& model) {
+    ASSERT_EQ(Describe(local), Describe(full)) << Testing::DrawBoard(model);
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        EXPECT_EQ(local[i].Shape, full[i].Shape);
+        EXPECT_EQ(local[i].PowerUpToSpawn, full[i].PowerUpToSpawn);
+    }
+}
+
+// Random 7x6 boards of three colours with stones and gaps, from a fixed stream.
+struct RandomBoards {
+    std::uint32_t state = 987654u;
+    std::uint32_t Next() { return (state = state * 1664525u + 1013904223u) >> 16; }
+    Grid::CellRef Cube() {
+        const auto c = static_cast<std::int32_t>(Next() % 3);
+        return Grid::Cell::Make(static_cast<CellType>(c + 1), c);
+    }
+    Grid::GridModel Board() {
+        const char* const codes[] = {"r", "g", "b", "r", "g", "b", "r", "g", "b", "s", "."};
+        std::string picture;
+        for (int row = 0; row < 6; ++row) {
+            for (int col = 0; col < 7; ++col) picture += std::string(codes[Next() % 11]) + " ";
+            picture += "\n";
+        }
+        return Testing::MakeBoard(picture);
+    }
+};
+
+TEST(MatchFinderTest, CascadeScanThroughFallenAndNewCubesFindsWhatTheFullScanFinds) {
+    // Clear every group of a full scan, let the cubes fall and refill the top, then compare the scan
+    // through the fallen and new cells with the full one: the same groups, cells, order and spawns.
+    RandomBoards random;
+    const MatchFinder local;
+    const MatchFinder full;
+    const GameLogic::GravitySystem gravity;
+    int compared = 0;
+    for (int board = 0; board < 300 && !HasFatalFailure(); ++board) {
+        auto model = random.Board();
+        auto groups = full.FindAllMatches(model);
+        for (int cascade = 0; cascade < 20 && !groups.empty() && !HasFatalFailure(); ++cascade) {
+            for (const auto& group : groups) {
+                for (const CellPos p : group.Cells) model.SetCellSilent(p.y, p.x, Grid::Cell::Empty());
+            }
+            auto falls = gravity.CalculateFalls(model);
+            gravity.ApplyFalls(model, falls);
+            std::vector<CellPos> changed;
+            for (const auto& fall : falls) changed.push_back({fall.Col, fall.ToRow});
+            for (int col = 0; col < model.Columns(); ++col) {
+                for (int row = model.Rows() - 1; row >= 0 && model.GetCell(row, col)->IsEmpty(); --row) {
+                    model.SetCellSilent(row, col, random.Cube());
+                    changed.push_back({col, row});
+                }
+            }
+            groups = full.FindAllMatches(model);
+            ExpectSameGroups(local.FindMatchesThrough(model, changed), groups, model);
+            compared += groups.empty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(compared, 100) << "the cascades hold matches to compare";
+}
+
+TEST(MatchFinderTest, SwapScanThroughTheTwoCellsFindsWhatTheFullScanFinds) {
+    // Every neighbour swap of settled boards (no match before the swap), the swapped cells naming
+    // the spawn cell as after a player's swap.
+    RandomBoards random;
+    const MatchFinder local;
+    const MatchFinder full;
+    int compared = 0;
+    for (int board = 0; board < 200 && !HasFatalFailure(); ++board) {
+        auto model = random.Board();
+        for (int round = 0; round < 50 && !full.FindAllMatches(model).empty(); ++round) {
+            for (const auto& group : full.FindAllMatches(model)) {
+                model.SetCellSilent(group.Cells.front().y, group.Cells.front().x, Grid::Cell::Empty());
+            }
+        }
+        if (!full.FindAllMatches(model).empty()) continue;
+        for (int row = 0; row < model.Rows(); ++row) {
+            for (int col = 0; col < model.Columns(); ++col) {
+                for (const CellPos to : {CellPos{col + 1, row}, CellPos{col, row + 1}}) {
+                    const CellPos from{col, row};
+                    if (!model.IsInBounds(to.y, to.x)) continue;
+                    model.SwapCells(from.y, from.x, to.y, to.x);
+                    const CellPos swapped[] = {to, from};
+                    const auto groups = full.FindAllMatches(model, to, from);
+                    ExpectSameGroups(local.FindMatchesThrough(model, swapped, to, from), groups, model);
+                    compared += groups.empty() ? 0 : 1;
+                    model.SwapCells(from.y, from.x, to.y, to.x);
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 100) << "the swaps make matches to compare";
+}
+
+TEST(MatchFinderTest, ScanThroughCellsLooksOnlyAtLinesAndSquaresThroughThem) {
+    // Two matches; only the one through the named cell is found, cells off the board are skipped, and
+    // a later call on a smaller board starts clean.
+    const auto model = MakeBoard(R"(
+        g g g b
+        r b y y
+        r y b y
+        r b y b)");
+    const MatchFinder finder;
+    const CellPos throughColumn[] = {{0, 1}, {9, 9}, {-1, 0}};
+    const auto groups = finder.FindMatchesThrough(model, throughColumn);
+    ASSERT_EQ(groups.size(), 1u) << Describe(groups);
+    EXPECT_EQ(groups[0].Cells, (std::vector<CellPos>{{0, 0}, {0, 1}, {0, 2}}));
+    const CellPos nowhere[] = {{3, 3}, {1, 1}};
+    EXPECT_TRUE(finder.FindMatchesThrough(model, nowhere).empty());
+    const auto small = MakeBoard(R"(
+        y y
+        y y)");
+    const CellPos corner[] = {{1, 1}};
+    const auto square = finder.FindMatchesThrough(small, corner);
+    ASSERT_EQ(square.size(), 1u);
+    EXPECT_EQ(square[0].Shape, MatchShape::Square4);
+    EXPECT_EQ(square[0].Cells, (std::vector<CellPos>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}));
 }
 
 TEST(MatchFinderTest, FullBoardScanTakesMicroseconds) {
