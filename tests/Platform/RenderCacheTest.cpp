@@ -18,6 +18,12 @@
 #include "Platform/Render/QuadStage.h"
 #include "Platform/Render/Renderer.h"
 #include "Platform/Render/ScaledTextureCache.h"
+#include "Platform/Scene/GameObject.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/RectMask.h"
+#include "Platform/UI/RectTransform.h"
 #include "Support/RenderHarness.h"
 
 namespace Match3::Testing {
@@ -418,6 +424,84 @@ TEST(RenderCache, BlendedCopiesSkipOnlyTheFullyTransparentParts) {
         cached.Render();
         plain.Render();
         EXPECT_TRUE(SamePixels(cached, plain)) << "frame " << frame;
+    }
+}
+
+// An interface over a world sprite, on a scaler-less canvas (one unit a pixel): a translucent flat
+// colour, a stretched picture mirrored, and a masked panel whose children (a picture, a tinted picture
+// button) reach past its edges.
+struct Interface {
+    std::shared_ptr<Platform::Image> shade;
+    std::shared_ptr<Platform::Image> mirrored;
+    std::shared_ptr<Platform::Button> button;
+    std::shared_ptr<Platform::RectTransform> panel;
+
+    static std::shared_ptr<Platform::GameObject> Element(const std::shared_ptr<Platform::GameObject>& parent,
+                                                         Platform::Vec2 anchor, Platform::Vec2 size) {
+        auto node = parent->CreateChild("Element");
+        auto rect = node->AddComponent<Platform::RectTransform>();
+        rect->SetAnchor(anchor);
+        rect->SetSizeDelta(size);
+        return node;
+    }
+    static Platform::SpriteRef Picture(TextureRef texture) {
+        const Platform::PixelRect rect{0.0f, 0.0f, static_cast<float>(texture->Width()),
+                                       static_cast<float>(texture->Height())};
+        return Platform::Sprite::Create(std::move(texture), rect, {0.5f, 0.5f}, 100.0f);
+    }
+
+    explicit Interface(RenderHarness& h) {
+        h.camera->SetClearColor({0.1f, 0.2f, 0.3f, 1.0f});
+        h.AddSprite("Backdrop", Gradient(16, {1.0f, 0.6f, 0.3f, 1.0f}), 0.2f, {0, 0, 5})->SetSortingOrder(-1);
+        auto canvas = h.Scene().CreateObject("Canvas");
+        canvas->AddComponent<Platform::Canvas>();
+        shade = Element(canvas, {0.5f, 0.5f}, {90.3f, 30.6f})->AddComponent<Platform::Image>();
+        shade->SetColor({0.0f, 0.0f, 0.0f, 0.45f});
+        auto flipped = Element(canvas, {0.3f, 0.8f}, {57.4f, 41.2f});
+        flipped->GetTransform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+        mirrored = flipped->AddComponent<Platform::Image>();
+        mirrored->SetSprite(Picture(Gradient(12, {0.9f, 0.9f, 0.2f, 1.0f})));
+        auto masked = Element(canvas, {0.6f, 0.3f}, {50.0f, 30.0f});
+        masked->AddComponent<Platform::RectMask>();
+        panel = masked->GetComponent<Platform::RectTransform>();
+        auto inside = Element(masked, {0.2f, 0.5f}, {40.5f, 44.0f})->AddComponent<Platform::Image>();
+        inside->SetSprite(Picture(SoftDisc(20)));
+        button = Element(masked, {0.9f, 0.4f}, {30.0f, 25.0f})->AddComponent<Platform::Button>();
+        button->SetSprite(Picture(SoftDisc(16)));
+        button->SetColor({1.0f, 0.5f, 0.8f, 0.9f});
+    }
+};
+
+TEST(RenderCache, InterfaceDrawsAreRecordedSoAStillScreenIsNotDrawnAgain) {
+    RenderHarness cached(120, 160);
+    RenderHarness plain(120, 160);
+    plain.engine->GetGraphics().SetCaching(false);
+    Interface ui[2] = {Interface(cached), Interface(plain)};
+    struct Case {
+        std::string name;
+        std::function<void(Interface&)> change;
+        bool skipped;
+    };
+    const auto none = [](Interface&) {};
+    const std::vector<Case> cases = {
+        {"first picture", none, false},
+        {"nothing changes", none, true},
+        {"the flat colour fades", [](Interface& u) { u.shade->SetColor({0.2f, 0.0f, 0.0f, 0.7f}); }, false},
+        {"the mirrored picture is tinted", [](Interface& u) { u.mirrored->SetColor({1.0f, 0.4f, 1.0f, 0.8f}); }, false},
+        {"the mask moves over its children",
+         [](Interface& u) { u.panel->SetAnchoredPosition({-6.3f, 4.1f}); }, false},
+        {"the button is pressed darker", [](Interface& u) { u.button->SetColor({0.6f, 0.3f, 0.5f, 1.0f}); }, false},
+        {"still again", none, true},
+    };
+    const auto& layer = cached.engine->GetGraphics().Layer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Interface& u : ui) c.change(u);
+        const auto skips = layer.Skips();
+        cached.Render();
+        plain.Render();
+        EXPECT_TRUE(SamePixels(cached, plain));
+        EXPECT_EQ(layer.Skips() - skips, c.skipped ? 1 : 0);
     }
 }
 

@@ -6,6 +6,22 @@
 
 namespace Match3::Platform {
 
+namespace {
+
+// Whether the clip leaves a copy to `target` whole. SDL stretches a clipped copy from a source cut to
+// match, which rounds otherwise than the whole stretch cut afterwards.
+bool Unclipped(SDL_Renderer* renderer, const SDL_FRect& target) {
+    if (!SDL_RenderIsClipEnabled(renderer)) return true;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer, &clip);
+    const int x = static_cast<int>(target.x);
+    const int y = static_cast<int>(target.y);
+    return x >= clip.x && y >= clip.y && x + static_cast<int>(target.w) <= clip.x + clip.w &&
+           y + static_cast<int>(target.h) <= clip.y + clip.h;
+}
+
+}  // namespace
+
 void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled) {
     SDL_Texture* texture = copy.texture;
     SDL_Rect source = copy.source;
@@ -14,7 +30,7 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
     const int w = static_cast<int>(copy.target.w);
     const int h = static_cast<int>(copy.target.h);
     const std::vector<SDL_Rect>* visible = nullptr;
-    if (scaled != nullptr && copy.picture != nullptr && (w != source.w || h != source.h)) {
+    if (scaled != nullptr && copy.picture != nullptr && (w != source.w || h != source.h) && Unclipped(renderer, copy.target)) {
         if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h, &visible)) {
             texture = stretched;
             source = SDL_Rect{0, 0, w, h};
@@ -64,6 +80,17 @@ void ExecuteClear(SDL_Renderer* renderer, SDL_Color colour) {
     SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
     SDL_RenderClear(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void ExecuteFill(SDL_Renderer* renderer, const DrawCommand& fill) {
+    SDL_SetRenderDrawBlendMode(renderer, fill.blend);
+    SDL_SetRenderDrawColor(renderer, fill.tint.r, fill.tint.g, fill.tint.b, fill.tint.a);
+    SDL_RenderFillRectF(renderer, &fill.target);
+}
+
+void ExecuteClip(SDL_Renderer* renderer, const DrawCommand& clip) {
+    const bool none = clip.source.w <= 0 || clip.source.h <= 0;
+    SDL_RenderSetClipRect(renderer, none ? nullptr : &clip.source);
 }
 
 namespace {

@@ -96,6 +96,36 @@ void DrawContext::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vert
                      static_cast<int>(indices.size()), ToSdl(blend), _caches.quads);
 }
 
+void DrawContext::FillRect(const SDL_FRect& rect, SDL_Color colour) {
+    SDL_Renderer* renderer = _device ? _device->renderer : nullptr;
+    if (renderer == nullptr) return;
+    if (RecordingLayer()) {
+        _caches.layer->RecordFill(rect, colour, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    DrawCommand fill;
+    fill.kind = DrawCommand::Kind::Fill;
+    fill.target = rect;
+    fill.tint = colour;
+    fill.blend = SDL_BLENDMODE_BLEND;
+    ExecuteFill(renderer, fill);
+}
+
+void DrawContext::SetClip(const SDL_Rect* clip) {
+    SDL_Renderer* renderer = _device ? _device->renderer : nullptr;
+    if (renderer == nullptr) return;
+    // The layer is drawn on its own target, whose clip does not carry over to the screen.
+    EndCachedRun();
+    if (RecordingLayer()) {
+        _caches.layer->RecordClip(clip);
+        return;
+    }
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Clip;
+    if (clip != nullptr) command.source = *clip;
+    ExecuteClip(renderer, command);
+}
+
 SDL_BlendMode ToSdl(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 SDL_Color ToSdlColor(Color color) {

@@ -72,6 +72,23 @@ void FrameLayer::RecordTriangles(SDL_Texture* texture, std::uint64_t content, co
     _current.commands.push_back(command);
 }
 
+void FrameLayer::RecordFill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend) {
+    DrawCommand fill;
+    fill.kind = DrawCommand::Kind::Fill;
+    fill.target = rect;
+    fill.tint = colour;
+    fill.blend = blend;
+    _current.commands.push_back(fill);
+}
+
+void FrameLayer::RecordClip(const SDL_Rect* clip) {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Clip;
+    command.tint = SDL_Color{0, 0, 0, 0};
+    if (clip != nullptr && clip->w > 0 && clip->h > 0) command.source = *clip;
+    _current.commands.push_back(command);
+}
+
 void FrameLayer::EndRun() {
     if (_recording && _current.runEnd == SIZE_MAX) _current.runEnd = _current.commands.size();
 }
@@ -112,6 +129,8 @@ void FrameLayer::Execute(const Draws& draws, std::size_t begin, std::size_t end,
         switch (command.kind) {
             case DrawCommand::Kind::Clear: ExecuteClear(_renderer, command.tint); break;
             case DrawCommand::Kind::Copy: ExecuteCopy(_renderer, command, scaled ? _scaled : nullptr); break;
+            case DrawCommand::Kind::Fill: ExecuteFill(_renderer, command); break;
+            case DrawCommand::Kind::Clip: ExecuteClip(_renderer, command); break;
             case DrawCommand::Kind::Triangles:
                 ExecuteTriangles(_renderer, command.texture, draws.vertices.data() + command.firstVertex,
                                  static_cast<int>(command.vertexCount), draws.indices.data() + command.firstIndex,

@@ -35,6 +35,9 @@ public:
     void RecordCopy(const DrawCommand& copy);
     void RecordTriangles(SDL_Texture* texture, std::uint64_t content, const SDL_Vertex* vertices, int vertexCount,
                          const int* indices, int indexCount, SDL_BlendMode blend);
+    // Keeps a filled rectangle, or a change of the clip rectangle (null: none), in its place in the order.
+    void RecordFill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend);
+    void RecordClip(const SDL_Rect* clip);
     // The cached run ends here; later draws belong to the rest of the frame. Only the first call counts.
     void EndRun();
     // Draws what was recorded so far; the rest of the frame is drawn directly (someone draws with SDL).
