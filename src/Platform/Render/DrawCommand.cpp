@@ -83,9 +83,13 @@ void ExecuteClear(SDL_Renderer* renderer, SDL_Color colour) {
 }
 
 void ExecuteFill(SDL_Renderer* renderer, const DrawCommand& fill) {
-    SDL_SetRenderDrawBlendMode(renderer, fill.blend);
+    // An opaque colour blended by alpha lands exactly as itself, and a plain fill skips SDL's
+    // per-pixel blend.
+    const bool opaque = fill.blend == SDL_BLENDMODE_BLEND && fill.tint.a == 255;
+    SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : fill.blend);
     SDL_SetRenderDrawColor(renderer, fill.tint.r, fill.tint.g, fill.tint.b, fill.tint.a);
     SDL_RenderFillRectF(renderer, &fill.target);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 void ExecuteClip(SDL_Renderer* renderer, const DrawCommand& clip) {

@@ -178,10 +178,7 @@ bool QuadStage::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Ver
         // Fully transparent: the direct draw would leave every pixel as it is.
         if (quad[0].color.a == 0) continue;
         Patch patch{};
-        // Untinted and opaque, the patch would go through SDL's plain alpha blend, which rounds differently.
-        const SDL_Color c = quad[0].color;
-        const bool plain = blend == SDL_BLENDMODE_BLEND && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-        Placement placed = plain ? Placement::Direct : Place(quad, patch);
+        Placement placed = Place(quad, patch);
         if (placed == Placement::Full) {
             FlushStaged(texture, blend);
             placed = Place(quad, patch);

@@ -3,9 +3,11 @@
 // takes a plain texel copy. So each quad is first drawn white and unblended onto its own patch of a
 // scratch texture, moved there by whole pixels (which moves SDL's pixel grid with it), and the patch is
 // then copied one to one onto the screen with the quad's tint and blend. Both steps apply the same
-// per-pixel arithmetic as the direct draw. A quad that could land otherwise is drawn directly, in its
-// place in the order: one over the screen's top or left edge or not movable exactly, and an untinted
-// opaque one blended by alpha (SDL copies that through a blend that rounds differently).
+// per-pixel arithmetic as the direct draw, with one exception: an untinted opaque quad blended by
+// alpha is copied through SDL's plain alpha blend, which rounds its partly transparent edge pixels
+// otherwise (up to 8/255 a channel, on well under 1 % of the screen during a chain reaction; the quads
+// are several times faster this way). A quad that could land elsewhere (over the screen's top or left
+// edge, or not movable exactly) is drawn directly, in its place in the order.
 #pragma once
 
 #include <SDL.h>
