@@ -387,7 +387,7 @@ TEST(RenderCache, SteadySizesAreStretchedOnceAndTheCacheStaysInItsBudget) {
 
 TEST(RenderCache, TheBudgetDropsTheLeastRecentlyUsed) {
     RenderHarness h(64, 64);
-    constexpr std::size_t Budget = 4 * 20 * 20 * 4;  // a 20 x 20 copy is the largest it keeps
+    constexpr std::size_t Budget = 4 * 20 * 20 * 8;  // a 20 x 20 copy, kept twice, is the largest it keeps
     Platform::ScaledTextureCache cache(Budget);
     auto texture = Gradient(8, {1, 1, 1, 1});
     SDL_Renderer* renderer = h.engine->GetGraphics().Renderer();
@@ -476,6 +476,58 @@ TEST(RenderCache, BlendedCopiesSkipOnlyTheFullyTransparentParts) {
         plain.Render();
         EXPECT_TRUE(SamePixels(cached, plain)) << "frame " << frame;
     }
+}
+
+// Copies of one picture as the context takes them: stretched, tinted, blended by alpha or added.
+class Copies : public Platform::Renderer {
+public:
+    struct Copy {
+        SDL_FRect target;
+        SDL_Color tint;
+        Platform::BlendMode blend;
+    };
+    Platform::TextureRef picture;
+    std::vector<Copy> copies;
+
+    void Draw(Platform::DrawContext& context) override {
+        const SDL_Rect source{0, 0, picture->Width(), picture->Height()};
+        for (const Copy& c : copies) {
+            context.Copy(*picture, source, c.target, 0.0, SDL_FPoint{}, SDL_FLIP_NONE, c.tint, c.blend);
+        }
+    }
+};
+
+TEST(RenderCache, StretchedCopiesBlendedOntoTheScreenGiveSdlsBytes) {
+    RenderHarness cached(120, 100);
+    RenderHarness plain(120, 100);
+    plain.engine->GetGraphics().SetCaching(false);
+    std::shared_ptr<Copies> copies[2];
+    for (int i = 0; i < 2; ++i) {
+        RenderHarness& h = i == 0 ? cached : plain;
+        h.AddSprite("Backdrop", Gradient(16, {0.9f, 0.5f, 0.8f, 1.0f}), 0.2f, {0, 0, 5})->SetSortingOrder(-1);
+        copies[i] = h.Scene().CreateObject("Copies")->AddComponent<Copies>();
+        copies[i]->picture = Ring(24);
+    }
+    using Platform::BlendMode;
+    // Overlapping, at fractional places, over every edge of the screen; added and blended, tinted and not.
+    const std::vector<Copies::Copy> list = {
+        {{10.6f, 12.2f, 61.7f, 47.3f}, {255, 255, 255, 255}, BlendMode::Additive},
+        {{30.2f, 20.9f, 61.7f, 47.3f}, {200, 90, 255, 170}, BlendMode::Additive},
+        {{-17.5f, 40.4f, 45.0f, 45.0f}, {120, 255, 60, 255}, BlendMode::Alpha},
+        {{95.3f, -12.8f, 45.0f, 45.0f}, {255, 255, 255, 90}, BlendMode::Alpha},
+        {{50.1f, 70.7f, 61.7f, 47.3f}, {255, 255, 255, 255}, BlendMode::Alpha},
+        {{40.0f, 35.0f, 45.0f, 45.0f}, {255, 255, 255, 0}, BlendMode::Alpha},
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        for (auto& c : copies) {
+            c->copies = list;
+            for (auto& copy : c->copies) copy.tint.a = static_cast<Uint8>(copy.tint.a - (copy.tint.a / 4) * frame);
+        }
+        cached.Render();
+        plain.Render();
+        EXPECT_TRUE(SamePixels(cached, plain)) << "frame " << frame;
+    }
+    EXPECT_EQ(cached.engine->GetGraphics().ScaledTextures().Count(), 3u) << "the backdrop and both sizes of the ring were stretched once";
 }
 
 // An interface over a world sprite, on a scaler-less canvas (one unit a pixel): a translucent and an

@@ -3,6 +3,7 @@
 
 #include "Platform/Render/QuadStage.h"
 #include "Platform/Render/ScaledTextureCache.h"
+#include "Platform/Render/SurfaceBlend.h"
 
 namespace Match3::Platform {
 
@@ -20,9 +21,22 @@ bool Unclipped(SDL_Renderer* renderer, const SDL_FRect& target) {
            y + static_cast<int>(target.h) <= clip.y + clip.h;
 }
 
+// Whether the renderer draws straight onto `screen`, unclipped, one unit a pixel.
+bool DrawsOnScreen(SDL_Renderer* renderer, const SDL_Surface* screen) {
+    if (screen == nullptr || screen->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_GetRenderTarget(renderer) != nullptr || SDL_RenderIsClipEnabled(renderer)) return false;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    return scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0 && viewport.w == screen->w &&
+           viewport.h == screen->h;
+}
+
 }  // namespace
 
-void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled) {
+void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled, SDL_Surface* screen) {
     SDL_Texture* texture = copy.texture;
     SDL_Rect source = copy.source;
     // SDL copies to whole pixels, cutting the fractions off; a copy stretched to exactly that size is
@@ -30,11 +44,24 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
     const int w = static_cast<int>(copy.target.w);
     const int h = static_cast<int>(copy.target.h);
     const std::vector<SDL_Rect>* visible = nullptr;
+    const SDL_Surface* pixels = nullptr;
     if (scaled != nullptr && copy.picture != nullptr && (w != source.w || h != source.h) && Unclipped(renderer, copy.target)) {
-        if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h, &visible)) {
+        if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h, &visible, &pixels)) {
             texture = stretched;
             source = SDL_Rect{0, 0, w, h};
+        } else {
+            pixels = nullptr;
         }
+    }
+    const bool upright = copy.angle == 0.0 && copy.flip == SDL_FLIP_NONE;
+    if (pixels != nullptr && visible != nullptr && upright && BlendsLikeSdl(copy.tint, copy.blend) &&
+        DrawsOnScreen(renderer, screen)) {
+        // Whatever SDL still holds lands first.
+        SDL_RenderFlush(renderer);
+        const int x = static_cast<int>(copy.target.x);
+        const int y = static_cast<int>(copy.target.y);
+        for (const SDL_Rect& part : *visible) BlendCopy(*pixels, part, *screen, x + part.x, y + part.y, copy.tint, copy.blend);
+        return;
     }
     SDL_SetTextureColorMod(texture, copy.tint.r, copy.tint.g, copy.tint.b);
     SDL_SetTextureAlphaMod(texture, copy.tint.a);
@@ -43,7 +70,7 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
     // ring's middle, a glow's corners): only the parts with something in them are copied. SDL places
     // a copy at its target's whole pixels, cut toward zero, and so are the parts.
     const bool blended = copy.blend == SDL_BLENDMODE_BLEND || copy.blend == SDL_BLENDMODE_ADD;
-    if (visible != nullptr && blended && copy.angle == 0.0 && copy.flip == SDL_FLIP_NONE) {
+    if (visible != nullptr && blended && upright) {
         const float x = static_cast<float>(static_cast<int>(copy.target.x));
         const float y = static_cast<float>(static_cast<int>(copy.target.y));
         for (const SDL_Rect& part : *visible) {

@@ -35,8 +35,11 @@ struct DrawCommand {
 };
 
 // Draws a Copy command's texture rectangle; its texture's modulation and blend mode are set here. With
-// `scaled`, a copy drawn at a steady size is drawn one to one from its pre-stretched copy.
-void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled = nullptr);
+// `scaled`, a copy drawn at a steady size is drawn one to one from its pre-stretched copy; with `screen`
+// as well (the surface the software renderer draws on, ARGB8888), such a copy, tinted or added, is
+// blended onto it directly with SDL's own arithmetic.
+void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled = nullptr,
+                 SDL_Surface* screen = nullptr);
 // Draws triangles (pixel coordinates), leaving the texture or renderer blended as before: alpha. With
 // `stage`, textured quads are drawn through it.
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,

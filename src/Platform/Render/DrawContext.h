@@ -26,6 +26,7 @@ struct RenderCaches {
     FrameLayer* layer = nullptr;
     ScaledTextureCache* scaled = nullptr;
     QuadStage* quads = nullptr;
+    SDL_Surface* screen = nullptr;  // what the software renderer draws on, to blend copies onto directly
 };
 
 enum class BlendMode { Alpha, Additive };

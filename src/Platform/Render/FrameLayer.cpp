@@ -26,7 +26,7 @@ void FrameLayer::Release() {
 }
 
 void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color colour, ScaledTextureCache* scaled,
-                       QuadStage* quads) {
+                       QuadStage* quads, SDL_Surface* screen) {
     if (renderer != _renderer) {
         // A texture of another renderer went with it.
         _texture = nullptr;
@@ -39,6 +39,7 @@ void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color 
     }
     _scaled = scaled;
     _quads = quads;
+    _screen = screen;
     _current.Clear();
     DrawCommand clear;
     clear.kind = DrawCommand::Kind::Clear;
@@ -128,7 +129,9 @@ void FrameLayer::Execute(const Draws& draws, std::size_t begin, std::size_t end,
         const DrawCommand& command = draws.commands[i];
         switch (command.kind) {
             case DrawCommand::Kind::Clear: ExecuteClear(_renderer, command.tint); break;
-            case DrawCommand::Kind::Copy: ExecuteCopy(_renderer, command, scaled ? _scaled : nullptr); break;
+            case DrawCommand::Kind::Copy:
+                ExecuteCopy(_renderer, command, scaled ? _scaled : nullptr, scaled ? _screen : nullptr);
+                break;
             case DrawCommand::Kind::Fill: ExecuteFill(_renderer, command); break;
             case DrawCommand::Kind::Clip: ExecuteClip(_renderer, command); break;
             case DrawCommand::Kind::Triangles:

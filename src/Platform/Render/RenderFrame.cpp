@@ -43,7 +43,7 @@ void Graphics::RenderFrame(Engine& engine) {
 
 RenderCaches Graphics::Caches() const {
     if (!_caching) return {};
-    return RenderCaches{_layer.get(), _scaled.get(), _quads.get()};
+    return RenderCaches{_layer.get(), _scaled.get(), _quads.get(), Screen()};
 }
 
 }  // namespace Match3::Platform

@@ -1,0 +1,78 @@
+// Modulated alpha and additive copies between ARGB8888 surfaces.
+#include "Platform/Render/SurfaceBlend.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Match3::Platform {
+namespace {
+
+template <bool Additive>
+void BlendRow(const std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t mr, std::uint32_t mg,
+              std::uint32_t mb, std::uint32_t ma) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t s = from[i];
+        std::uint32_t sa = ((s >> 24) * ma) / 255;
+        if (sa == 0) continue;  // both blends leave the pixel as it is
+        std::uint32_t sr = (((s >> 16) & 0xff) * mr) / 255;
+        std::uint32_t sg = (((s >> 8) & 0xff) * mg) / 255;
+        std::uint32_t sb = ((s & 0xff) * mb) / 255;
+        if (sa < 255) {
+            sr = (sr * sa) / 255;
+            sg = (sg * sa) / 255;
+            sb = (sb * sa) / 255;
+        }
+        const std::uint32_t d = to[i];
+        const std::uint32_t da = d >> 24;
+        const std::uint32_t dr = (d >> 16) & 0xff;
+        const std::uint32_t dg = (d >> 8) & 0xff;
+        const std::uint32_t db = d & 0xff;
+        if constexpr (Additive) {
+            to[i] = (da << 24) | (std::min<std::uint32_t>(sr + dr, 255) << 16) |
+                    (std::min<std::uint32_t>(sg + dg, 255) << 8) | std::min<std::uint32_t>(sb + db, 255);
+        } else {
+            const std::uint32_t keep = 255 - sa;
+            to[i] = ((sa + (keep * da) / 255) << 24) | ((sr + (keep * dr) / 255) << 16) |
+                    ((sg + (keep * dg) / 255) << 8) | (sb + (keep * db) / 255);
+        }
+    }
+}
+
+}  // namespace
+
+bool BlendsLikeSdl(SDL_Color tint, SDL_BlendMode blend) {
+    if (blend == SDL_BLENDMODE_ADD) return true;
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+    return blend == SDL_BLENDMODE_BLEND && tinted;
+}
+
+void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& target, int x, int y, SDL_Color tint,
+               SDL_BlendMode blend) {
+    // The copy cut to the source and to the target's clip, the same cut on both sides.
+    SDL_Rect src = from;
+    const SDL_Rect bounds{0, 0, source.w, source.h};
+    SDL_Rect inside{};
+    if (!SDL_IntersectRect(&src, &bounds, &inside)) return;
+    x += inside.x - src.x;
+    y += inside.y - src.y;
+    src = inside;
+    const SDL_Rect placed{x, y, src.w, src.h};
+    const SDL_Rect screen{0, 0, target.w, target.h};
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&placed, &screen, &shown)) return;
+    src.x += shown.x - x;
+    src.y += shown.y - y;
+    const auto* sourceBytes = static_cast<const std::uint8_t*>(source.pixels);
+    auto* targetBytes = static_cast<std::uint8_t*>(target.pixels);
+    for (int row = 0; row < shown.h; ++row) {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(sourceBytes + static_cast<std::ptrdiff_t>(src.y + row) * source.pitch) + src.x;
+        auto* out = reinterpret_cast<std::uint32_t*>(targetBytes + static_cast<std::ptrdiff_t>(shown.y + row) * target.pitch) + shown.x;
+        if (blend == SDL_BLENDMODE_ADD) {
+            BlendRow<true>(in, out, shown.w, tint.r, tint.g, tint.b, tint.a);
+        } else {
+            BlendRow<false>(in, out, shown.w, tint.r, tint.g, tint.b, tint.a);
+        }
+    }
+}
+
+}  // namespace Match3::Platform
