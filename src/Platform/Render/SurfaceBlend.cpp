@@ -7,22 +7,22 @@
 namespace Match3::Platform {
 namespace {
 
+// x / 255 for x up to 255 * 255, without a division (exact over that range).
+inline std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// Written without branches so the compiler can run it over several pixels at once. A fully transparent
+// source pixel comes out as the target pixel unchanged, as SDL leaves it; the premultiplication SDL
+// skips for opaque pixels changes nothing for them.
 template <bool Additive>
 void BlendRow(const std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t mr, std::uint32_t mg,
               std::uint32_t mb, std::uint32_t ma) {
     for (int i = 0; i < count; ++i) {
         const std::uint32_t s = from[i];
-        std::uint32_t sa = ((s >> 24) * ma) / 255;
-        if (sa == 0) continue;  // both blends leave the pixel as it is
-        std::uint32_t sr = (((s >> 16) & 0xff) * mr) / 255;
-        std::uint32_t sg = (((s >> 8) & 0xff) * mg) / 255;
-        std::uint32_t sb = ((s & 0xff) * mb) / 255;
-        if (sa < 255) {
-            sr = (sr * sa) / 255;
-            sg = (sg * sa) / 255;
-            sb = (sb * sa) / 255;
-        }
         const std::uint32_t d = to[i];
+        const std::uint32_t sa = Div255((s >> 24) * ma);
+        const std::uint32_t sr = Div255(Div255(((s >> 16) & 0xff) * mr) * sa);
+        const std::uint32_t sg = Div255(Div255(((s >> 8) & 0xff) * mg) * sa);
+        const std::uint32_t sb = Div255(Div255((s & 0xff) * mb) * sa);
         const std::uint32_t da = d >> 24;
         const std::uint32_t dr = (d >> 16) & 0xff;
         const std::uint32_t dg = (d >> 8) & 0xff;
@@ -32,8 +32,8 @@ void BlendRow(const std::uint32_t* from, std::uint32_t* to, int count, std::uint
                     (std::min<std::uint32_t>(sg + dg, 255) << 8) | std::min<std::uint32_t>(sb + db, 255);
         } else {
             const std::uint32_t keep = 255 - sa;
-            to[i] = ((sa + (keep * da) / 255) << 24) | ((sr + (keep * dr) / 255) << 16) |
-                    ((sg + (keep * dg) / 255) << 8) | (sb + (keep * db) / 255);
+            to[i] = ((sa + Div255(keep * da)) << 24) | ((sr + Div255(keep * dr)) << 16) |
+                    ((sg + Div255(keep * dg)) << 8) | (sb + Div255(keep * db));
         }
     }
 }
