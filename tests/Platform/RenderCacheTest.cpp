@@ -225,28 +225,6 @@ TEST(RenderCache, PicturesMatchTheUncachedDrawingAndTheLayerIsRedrawnOnlyOnChang
     }
 }
 
-// Equal pixels, except inside `boxes` (x0, y0, x1, y1), where each channel may be off by `tolerance`.
-::testing::AssertionResult NearPixels(const RenderHarness& cached, const RenderHarness& plain, int tolerance,
-                                      const std::vector<SDL_Rect>& boxes) {
-    const auto& x = cached.Pixels();
-    const auto& y = plain.Pixels();
-    if (x.size() != y.size()) return ::testing::AssertionFailure() << "sizes differ";
-    const int width = cached.engine->GetGraphics().Width();
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        if (x[i] == y[i]) continue;
-        const int px = static_cast<int>(i / 4) % width;
-        const int py = static_cast<int>(i / 4) / width;
-        const bool loose = std::any_of(boxes.begin(), boxes.end(), [&](const SDL_Rect& b) {
-            return px >= b.x && py >= b.y && px <= b.w && py <= b.h;
-        });
-        if (!loose || std::abs(static_cast<int>(x[i]) - static_cast<int>(y[i])) > tolerance) {
-            return ::testing::AssertionFailure() << "pixel (" << px << ", " << py << ") byte " << i % 4 << " is "
-                                                 << static_cast<int>(x[i]) << ", not " << static_cast<int>(y[i]);
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST(RenderCache, TexturedQuadsDrawnThroughTheScratchPatchesGiveTheDirectPixels) {
     RenderHarness cached(160, 120);
     RenderHarness plain(160, 120);
@@ -265,9 +243,8 @@ TEST(RenderCache, TexturedQuadsDrawnThroughTheScratchPatchesGiveTheDirectPixels)
             layers[i].push_back(squares);
         }
     }
-    // Turned at odd angles, at fractional positions, overlapping one another, tinted, translucent,
-    // white and opaque (the first: its edges may round otherwise), invisible, and over the screen's
-    // top-left corner (drawn directly).
+    // Turned at odd angles and upright, at fractional positions, overlapping one another, tinted,
+    // translucent, white and opaque, invisible, and over the screen's top-left corner (drawn directly).
     const std::vector<Squares::Square> squares = {
         {40.3f, 30.7f, 9.4f, 0.0f, {255, 255, 255, 255}},  {47.6f, 35.2f, 12.1f, 33.0f, {255, 120, 60, 200}},
         {52.1f, 28.9f, 7.7f, 71.5f, {90, 255, 140, 255}},  {100.5f, 80.25f, 15.3f, 145.0f, {255, 255, 255, 128}},
@@ -288,39 +265,11 @@ TEST(RenderCache, TexturedQuadsDrawnThroughTheScratchPatchesGiveTheDirectPixels)
                 }
             }
         }
-        // Without the white opaque squares every pixel is the direct one; with them, only their own
-        // pixels may differ, by a few steps.
-        std::vector<SDL_Rect> whiteBoxes;
-        for (int i = 0; i < 2; ++i) {
-            for (auto& layer : layers[i]) {
-                const Squares::Square white = layer->squares.front();
-                if (i == 0 && layer->blend == Platform::BlendMode::Alpha) {
-                    const int reach = static_cast<int>(std::ceil(white.half * 1.5f)) + 1;
-                    const int x = static_cast<int>(white.x);
-                    const int y = static_cast<int>(white.y);
-                    whiteBoxes.push_back(SDL_Rect{x - reach, y - reach, x + reach, y + reach});
-                }
-                layer->squares.erase(layer->squares.begin());
-            }
-        }
-        cached.Render();
-        plain.Render();
-        EXPECT_TRUE(SamePixels(cached, plain));
-        for (int i = 0; i < 2; ++i) {
-            for (auto& layer : layers[i]) layer->squares.insert(layer->squares.begin(), squares.front());
-        }
-        for (int i = 0; i < 2; ++i) {
-            for (std::size_t k = 0; k < layers[i].size(); ++k) {
-                auto& q = layers[i][k]->squares.front();
-                q.x += 0.37f * static_cast<float>(frame) + 9.0f * static_cast<float>(k);
-                q.y += 0.61f * static_cast<float>(frame);
-            }
-        }
         const auto staged = stage.Staged();
         const auto direct = stage.Direct();
         cached.Render();
         plain.Render();
-        EXPECT_TRUE(NearPixels(cached, plain, 8, whiteBoxes));
+        EXPECT_TRUE(SamePixels(cached, plain));
         EXPECT_GT(stage.Staged() - staged, 10) << "the tinted and the white opaque squares went through the scratch";
         EXPECT_GE(stage.Direct() - direct, 2) << "the two over the corner went directly";
     }

@@ -21,19 +21,6 @@ bool Unclipped(SDL_Renderer* renderer, const SDL_FRect& target) {
            y + static_cast<int>(target.h) <= clip.y + clip.h;
 }
 
-// Whether the renderer draws straight onto `screen`, unclipped, one unit a pixel.
-bool DrawsOnScreen(SDL_Renderer* renderer, const SDL_Surface* screen) {
-    if (screen == nullptr || screen->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    if (SDL_GetRenderTarget(renderer) != nullptr || SDL_RenderIsClipEnabled(renderer)) return false;
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
-    SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer, &viewport);
-    return scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0 && viewport.w == screen->w &&
-           viewport.h == screen->h;
-}
-
 }  // namespace
 
 void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled, SDL_Surface* screen) {
@@ -55,7 +42,7 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
     }
     const bool upright = copy.angle == 0.0 && copy.flip == SDL_FLIP_NONE;
     if (pixels != nullptr && visible != nullptr && upright && BlendsLikeSdl(copy.tint, copy.blend) &&
-        DrawsOnScreen(renderer, screen)) {
+        DrawsOnto(renderer, screen)) {
         // Whatever SDL still holds lands first.
         SDL_RenderFlush(renderer);
         const int x = static_cast<int>(copy.target.x);

@@ -1,6 +1,8 @@
 // Quads drawn white onto scratch patches, then copied tinted and blended.
 #include "Platform/Render/QuadStage.h"
 
+#include "Platform/Render/SurfaceBlend.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,14 @@ bool Shift(float value, int shift, float& moved) {
            static_cast<double>(moved) + static_cast<double>(shift) == static_cast<double>(value);
 }
 
+// Whether the quad's sides run along the pixel grid.
+bool Upright(const SDL_Vertex* q) {
+    const auto x = [q](int k) { return q[k].position.x; };
+    const auto y = [q](int k) { return q[k].position.y; };
+    return (x(0) == x(3) && x(1) == x(2) && y(0) == y(1) && y(2) == y(3)) ||
+           (x(0) == x(1) && x(2) == x(3) && y(0) == y(3) && y(1) == y(2));
+}
+
 }  // namespace
 
 QuadStage::~QuadStage() { Clear(); }
@@ -35,6 +45,8 @@ QuadStage::~QuadStage() { Clear(); }
 void QuadStage::Clear() {
     if (_scratch != nullptr) SDL_DestroyTexture(_scratch);
     _scratch = nullptr;
+    if (_readback != nullptr) SDL_FreeSurface(_readback);
+    _readback = nullptr;
 }
 
 bool QuadStage::Adopt(SDL_Renderer* renderer) {
@@ -115,6 +127,10 @@ void QuadStage::DrawDirect(SDL_Texture* texture, const SDL_Vertex* quad, SDL_Ble
 void QuadStage::FlushStaged(SDL_Texture* texture, SDL_BlendMode blend) {
     if (_patches.empty()) return;
     SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    if (_readback == nullptr && DrawsOnto(_renderer, _screen)) {
+        _readback = SDL_CreateRGBSurfaceWithFormat(0, ScratchSize, ScratchSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
+    const bool direct = _readback != nullptr && DrawsOnto(_renderer, _screen);
     if (SDL_SetRenderTarget(_renderer, _scratch) != 0) {
         for (const Patch& patch : _patches) DrawDirect(texture, patch.quad, blend);
     } else {
@@ -133,12 +149,33 @@ void QuadStage::FlushStaged(SDL_Texture* texture, SDL_BlendMode blend) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(_renderer, texture, _moved.data(), static_cast<int>(_moved.size()), _movedIndices.data(),
                            static_cast<int>(_movedIndices.size()));
+        // The shelves in use, read back in one go to blend from.
+        const SDL_Rect used{0, 0, ScratchSize, std::min(ScratchSize, _shelfY + _shelfHeight)};
+        const bool read = direct && SDL_RenderReadPixels(_renderer, &used, SDL_PIXELFORMAT_ARGB8888,
+                                                         _readback->pixels, _readback->pitch) == 0;
         SDL_SetRenderTarget(_renderer, target);
-        SDL_SetTextureBlendMode(_scratch, blend);
-        for (const Patch& patch : _patches) {
-            SDL_SetTextureColorMod(_scratch, patch.tint.r, patch.tint.g, patch.tint.b);
-            SDL_SetTextureAlphaMod(_scratch, patch.tint.a);
-            SDL_RenderCopy(_renderer, _scratch, &patch.scratch, &patch.screen);
+        if (read) {
+            SDL_RenderFlush(_renderer);
+            SDL_SetTextureBlendMode(_scratch, blend);
+            SDL_SetTextureColorMod(_scratch, 255, 255, 255);
+            SDL_SetTextureAlphaMod(_scratch, 255);
+            for (const Patch& patch : _patches) {
+                // An upright untinted quad SDL draws as a stretched copy, through its plain alpha blend:
+                // so does the patch. Every other one SDL blends with the arithmetic BlendCopy has.
+                if (blend == SDL_BLENDMODE_BLEND && !BlendsLikeSdl(patch.tint, blend) && Upright(patch.quad)) {
+                    SDL_RenderCopy(_renderer, _scratch, &patch.scratch, &patch.screen);
+                    SDL_RenderFlush(_renderer);
+                } else {
+                    BlendCopy(*_readback, patch.scratch, *_screen, patch.screen.x, patch.screen.y, patch.tint, blend);
+                }
+            }
+        } else {
+            SDL_SetTextureBlendMode(_scratch, blend);
+            for (const Patch& patch : _patches) {
+                SDL_SetTextureColorMod(_scratch, patch.tint.r, patch.tint.g, patch.tint.b);
+                SDL_SetTextureAlphaMod(_scratch, patch.tint.a);
+                SDL_RenderCopy(_renderer, _scratch, &patch.scratch, &patch.screen);
+            }
         }
         _staged += static_cast<std::int64_t>(_patches.size());
     }

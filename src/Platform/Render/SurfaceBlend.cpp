@@ -40,6 +40,18 @@ void BlendRow(const std::uint32_t* from, std::uint32_t* to, int count, std::uint
 
 }  // namespace
 
+bool DrawsOnto(SDL_Renderer* renderer, const SDL_Surface* screen) {
+    if (renderer == nullptr || screen == nullptr || screen->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    if (SDL_GetRenderTarget(renderer) != nullptr || SDL_RenderIsClipEnabled(renderer)) return false;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(renderer, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    return scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0 && viewport.w == screen->w &&
+           viewport.h == screen->h;
+}
+
 bool BlendsLikeSdl(SDL_Color tint, SDL_BlendMode blend) {
     if (blend == SDL_BLENDMODE_ADD) return true;
     const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;

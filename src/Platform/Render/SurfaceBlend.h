@@ -12,6 +12,10 @@ namespace Match3::Platform {
 // additive blending without one.
 bool BlendsLikeSdl(SDL_Color tint, SDL_BlendMode blend);
 
+// Whether `renderer` draws straight onto `screen` (an ARGB8888 surface), unclipped, one unit a pixel,
+// so that pixels blended there land where the renderer's own would.
+bool DrawsOnto(SDL_Renderer* renderer, const SDL_Surface* screen);
+
 // Blends `from` of `source` onto `target` with its top-left corner at (x, y), cut to the target's
 // bounds. Both surfaces must be ARGB8888 and BlendsLikeSdl(tint, blend) must hold.
 void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& target, int x, int y, SDL_Color tint,
