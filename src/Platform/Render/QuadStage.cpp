@@ -134,13 +134,13 @@ void QuadStage::FlushStaged(SDL_Texture* texture, SDL_BlendMode blend) {
     if (SDL_SetRenderTarget(_renderer, _scratch) != 0) {
         for (const Patch& patch : _patches) DrawDirect(texture, patch.quad, blend);
     } else {
-        _clears.clear();
-        for (const Patch& patch : _patches) _clears.push_back(patch.scratch);
+        // The shelves in use: cleared in one go (cheaper than patch by patch), and read back to blend from.
+        const SDL_Rect used{0, 0, _shelfY == 0 ? _shelfX : ScratchSize, std::min(ScratchSize, _shelfY + _shelfHeight)};
         SDL_Color colour{};
         SDL_GetRenderDrawColor(_renderer, &colour.r, &colour.g, &colour.b, &colour.a);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-        SDL_RenderFillRects(_renderer, _clears.data(), static_cast<int>(_clears.size()));
+        SDL_RenderFillRect(_renderer, &used);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
         // White and unblended: SDL copies the sampled texels as they are.
@@ -149,8 +149,6 @@ void QuadStage::FlushStaged(SDL_Texture* texture, SDL_BlendMode blend) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(_renderer, texture, _moved.data(), static_cast<int>(_moved.size()), _movedIndices.data(),
                            static_cast<int>(_movedIndices.size()));
-        // The shelves in use, read back in one go to blend from.
-        const SDL_Rect used{0, 0, ScratchSize, std::min(ScratchSize, _shelfY + _shelfHeight)};
         const bool read = direct && SDL_RenderReadPixels(_renderer, &used, SDL_PIXELFORMAT_ARGB8888,
                                                          _readback->pixels, _readback->pitch) == 0;
         SDL_SetRenderTarget(_renderer, target);

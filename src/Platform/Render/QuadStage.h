@@ -67,7 +67,6 @@ private:
     std::vector<SDL_Vertex> _moved;
     std::vector<int> _movedIndices;
     std::vector<Patch> _patches;
-    std::vector<SDL_Rect> _clears;
     std::int64_t _staged = 0;
     std::int64_t _direct = 0;
 };
