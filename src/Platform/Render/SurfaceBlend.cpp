@@ -4,11 +4,61 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Match3::Platform {
 namespace {
 
 // x / 255 for x up to 255 * 255, without a division (exact over that range).
 inline std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+#if defined(__SSE2__)
+// x / 255 in each 16-bit lane, exact for x up to 255 * 255.
+inline __m128i Div255Lanes(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+// Two pixels in 16-bit lanes (b, g, r, a each), blended as BlendRow does one.
+template <bool Additive>
+inline __m128i BlendLanes(__m128i s, __m128i d, __m128i mod, __m128i colourLanes, __m128i alpha255) {
+    const __m128i sm = Div255Lanes(_mm_mullo_epi16(s, mod));
+    __m128i a = _mm_shufflelo_epi16(sm, _MM_SHUFFLE(3, 3, 3, 3));
+    a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i p = Div255Lanes(_mm_mullo_epi16(sm, _mm_or_si128(_mm_and_si128(a, colourLanes), alpha255)));
+    if constexpr (Additive) {
+        const __m128i sum = _mm_min_epi16(_mm_add_epi16(p, d), _mm_set1_epi16(255));
+        return _mm_or_si128(_mm_and_si128(sum, colourLanes), _mm_andnot_si128(colourLanes, d));
+    } else {
+        const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+        return _mm_add_epi16(p, Div255Lanes(_mm_mullo_epi16(keep, d)));
+    }
+}
+// Blends the leading pixels four at a time; returns how many it did.
+template <bool Additive>
+int BlendFour(const std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t mr, std::uint32_t mg,
+              std::uint32_t mb, std::uint32_t ma) {
+    const __m128i zero = _mm_setzero_si128();
+    const auto b = static_cast<short>(mb);
+    const auto g = static_cast<short>(mg);
+    const auto r = static_cast<short>(mr);
+    const auto a = static_cast<short>(ma);
+    const __m128i mod = _mm_set_epi16(a, r, g, b, a, r, g, b);
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const __m128i lo =
+            BlendLanes<Additive>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, colourLanes, alpha255);
+        const __m128i hi =
+            BlendLanes<Additive>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod, colourLanes, alpha255);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(lo, hi));
+    }
+    return i;
+}
+#endif  // __SSE2__
 
 // Written without branches so the compiler can run it over several pixels at once. A fully transparent
 // source pixel comes out as the target pixel unchanged, as SDL leaves it; the premultiplication SDL
@@ -16,7 +66,11 @@ inline std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 template <bool Additive>
 void BlendRow(const std::uint32_t* from, std::uint32_t* to, int count, std::uint32_t mr, std::uint32_t mg,
               std::uint32_t mb, std::uint32_t ma) {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    i = BlendFour<Additive>(from, to, count, mr, mg, mb, ma);
+#endif
+    for (; i < count; ++i) {
         const std::uint32_t s = from[i];
         const std::uint32_t d = to[i];
         const std::uint32_t sa = Div255((s >> 24) * ma);

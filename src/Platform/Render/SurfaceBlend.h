@@ -1,6 +1,6 @@
 // Tinted, blended one-to-one copies between ARGB8888 surfaces with the arithmetic of SDL's own
-// modulating blitters, in a loop the compiler can vectorise. The software renderer copies through the
-// same arithmetic, so drawing here or through SDL gives the same bytes.
+// modulating blitters, four pixels at a time where SSE2 is there. The software renderer copies through
+// the same arithmetic, so drawing here or through SDL gives the same bytes.
 #pragma once
 
 #include <SDL.h>
