@@ -41,13 +41,15 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
         }
     }
     const bool upright = copy.angle == 0.0 && copy.flip == SDL_FLIP_NONE;
-    if (pixels != nullptr && visible != nullptr && upright && BlendsLikeSdl(copy.tint, copy.blend) &&
-        DrawsOnto(renderer, screen)) {
+    const bool blended = copy.blend == SDL_BLENDMODE_BLEND || copy.blend == SDL_BLENDMODE_ADD;
+    if (pixels != nullptr && visible != nullptr && upright && blended && DrawsOnto(renderer, screen)) {
         // Whatever SDL still holds lands first.
         SDL_RenderFlush(renderer);
         const int x = static_cast<int>(copy.target.x);
         const int y = static_cast<int>(copy.target.y);
-        for (const SDL_Rect& part : *visible) BlendCopy(*pixels, part, *screen, x + part.x, y + part.y, copy.tint, copy.blend);
+        for (const SDL_Rect& part : *visible) {
+            BlendCopy(*pixels, part, *screen, x + part.x, y + part.y, copy.tint, copy.blend, BlendPath::Copy);
+        }
         return;
     }
     SDL_SetTextureColorMod(texture, copy.tint.r, copy.tint.g, copy.tint.b);
@@ -56,7 +58,6 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
     // A blended one-to-one copy leaves the screen as it is where the copy is fully transparent (a
     // ring's middle, a glow's corners): only the parts with something in them are copied. SDL places
     // a copy at its target's whole pixels, cut toward zero, and so are the parts.
-    const bool blended = copy.blend == SDL_BLENDMODE_BLEND || copy.blend == SDL_BLENDMODE_ADD;
     if (visible != nullptr && blended && upright) {
         const float x = static_cast<float>(static_cast<int>(copy.target.x));
         const float y = static_cast<float>(static_cast<int>(copy.target.y));

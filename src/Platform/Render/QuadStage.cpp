@@ -154,18 +154,10 @@ void QuadStage::FlushStaged(SDL_Texture* texture, SDL_BlendMode blend) {
         SDL_SetRenderTarget(_renderer, target);
         if (read) {
             SDL_RenderFlush(_renderer);
-            SDL_SetTextureBlendMode(_scratch, blend);
-            SDL_SetTextureColorMod(_scratch, 255, 255, 255);
-            SDL_SetTextureAlphaMod(_scratch, 255);
             for (const Patch& patch : _patches) {
-                // An upright untinted quad SDL draws as a stretched copy, through its plain alpha blend:
-                // so does the patch. Every other one SDL blends with the arithmetic BlendCopy has.
-                if (blend == SDL_BLENDMODE_BLEND && !BlendsLikeSdl(patch.tint, blend) && Upright(patch.quad)) {
-                    SDL_RenderCopy(_renderer, _scratch, &patch.scratch, &patch.screen);
-                    SDL_RenderFlush(_renderer);
-                } else {
-                    BlendCopy(*_readback, patch.scratch, *_screen, patch.screen.x, patch.screen.y, patch.tint, blend);
-                }
+                // SDL draws an upright quad as a stretched copy, a turned one as triangles.
+                const BlendPath path = Upright(patch.quad) ? BlendPath::Copy : BlendPath::Triangles;
+                BlendCopy(*_readback, patch.scratch, *_screen, patch.screen.x, patch.screen.y, patch.tint, blend, path);
             }
         } else {
             SDL_SetTextureBlendMode(_scratch, blend);

@@ -4,9 +4,8 @@
 // scratch texture, moved there by whole pixels (which moves SDL's pixel grid with it), and the patch is
 // then put on the screen with the quad's tint and blend: blended onto the screen's surface directly
 // with SDL's arithmetic where the surface is known, else copied by SDL. Either applies the per-pixel
-// arithmetic of the direct draw; an upright untinted quad blended by alpha, which SDL draws as a
-// stretched copy through its plain alpha blend, is copied from its patch through that same blend. A
-// quad that could land elsewhere (over the screen's top or left edge, or not movable exactly) is drawn
+// arithmetic of the direct draw (an upright quad SDL draws as a stretched copy, whose untinted alpha
+// blend rounds otherwise than a triangle's). A quad that could land elsewhere (over the screen's top or left edge, or not movable exactly) is drawn
 // directly, in its place in the order.
 #pragma once
 

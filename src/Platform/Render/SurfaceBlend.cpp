@@ -58,6 +58,34 @@ int BlendFour(const std::uint32_t* from, std::uint32_t* to, int count, std::uint
     }
     return i;
 }
+// Untinted alpha blending as PlainRow does it, four pixels at a time; returns how many it did.
+int PlainFour(const std::uint32_t* from, std::uint32_t* to, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i full = _mm_set1_epi16(255);
+    const auto two = [&](__m128i s, __m128i d) {
+        __m128i a = _mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3));
+        a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i weight = _mm_or_si128(_mm_and_si128(a, colourLanes), alpha255);
+        const __m128i mixed = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, weight), 8),
+                                            _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), 8));
+        // Transparent source pixels leave the target as it is, opaque ones replace it.
+        const __m128i none = _mm_cmpeq_epi16(a, zero);
+        const __m128i opaque = _mm_cmpeq_epi16(a, full);
+        const __m128i kept = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, mixed));
+        return _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, kept));
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const __m128i lo = two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(lo, hi));
+    }
+    return i;
+}
 #endif  // __SSE2__
 
 // Written without branches so the compiler can run it over several pixels at once. A fully transparent
@@ -92,6 +120,32 @@ void BlendRow(const std::uint32_t* from, std::uint32_t* to, int count, std::uint
     }
 }
 
+// SDL's copy blitter for untinted alpha blending on this machine: each channel weighted by the source
+// alpha and the target by its complement, both shifted down by 8 (not divided by 255), the alpha
+// channel's source weight 255; transparent source pixels skipped, opaque ones stored as they are.
+void PlainRow(const std::uint32_t* from, std::uint32_t* to, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    i = PlainFour(from, to, count);
+#endif
+    for (; i < count; ++i) {
+        const std::uint32_t s = from[i];
+        const std::uint32_t alpha = s >> 24;
+        if (alpha == 0) continue;
+        if (alpha == 255) {
+            to[i] = s;
+            continue;
+        }
+        const std::uint32_t d = to[i];
+        const std::uint32_t keep = 255 - alpha;
+        const auto mix = [&](int shift, std::uint32_t weight) {
+            const std::uint32_t v = ((((s >> shift) & 0xff) * weight) >> 8) + ((((d >> shift) & 0xff) * keep) >> 8);
+            return std::min<std::uint32_t>(v, 255) << shift;
+        };
+        to[i] = mix(24, 255) | mix(16, alpha) | mix(8, alpha) | mix(0, alpha);
+    }
+}
+
 }  // namespace
 
 bool DrawsOnto(SDL_Renderer* renderer, const SDL_Surface* screen) {
@@ -106,14 +160,8 @@ bool DrawsOnto(SDL_Renderer* renderer, const SDL_Surface* screen) {
            viewport.h == screen->h;
 }
 
-bool BlendsLikeSdl(SDL_Color tint, SDL_BlendMode blend) {
-    if (blend == SDL_BLENDMODE_ADD) return true;
-    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
-    return blend == SDL_BLENDMODE_BLEND && tinted;
-}
-
 void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& target, int x, int y, SDL_Color tint,
-               SDL_BlendMode blend) {
+               SDL_BlendMode blend, BlendPath path) {
     // The copy cut to the source and to the target's clip, the same cut on both sides.
     SDL_Rect src = from;
     const SDL_Rect bounds{0, 0, source.w, source.h};
@@ -128,12 +176,16 @@ void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& tar
     if (!SDL_IntersectRect(&placed, &screen, &shown)) return;
     src.x += shown.x - x;
     src.y += shown.y - y;
+    const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    const bool plain = path == BlendPath::Copy && blend == SDL_BLENDMODE_BLEND && untinted;
     const auto* sourceBytes = static_cast<const std::uint8_t*>(source.pixels);
     auto* targetBytes = static_cast<std::uint8_t*>(target.pixels);
     for (int row = 0; row < shown.h; ++row) {
         const auto* in = reinterpret_cast<const std::uint32_t*>(sourceBytes + static_cast<std::ptrdiff_t>(src.y + row) * source.pitch) + src.x;
         auto* out = reinterpret_cast<std::uint32_t*>(targetBytes + static_cast<std::ptrdiff_t>(shown.y + row) * target.pitch) + shown.x;
-        if (blend == SDL_BLENDMODE_ADD) {
+        if (plain) {
+            PlainRow(in, out, shown.w);
+        } else if (blend == SDL_BLENDMODE_ADD) {
             BlendRow<true>(in, out, shown.w, tint.r, tint.g, tint.b, tint.a);
         } else {
             BlendRow<false>(in, out, shown.w, tint.r, tint.g, tint.b, tint.a);

@@ -7,18 +7,18 @@
 
 namespace Match3::Platform {
 
-// Whether BlendCopy matches SDL's copy for this tint and blend: alpha or additive blending with a tint
-// (SDL copies an untinted alpha-blended picture through another blitter that rounds otherwise), or
-// additive blending without one.
-bool BlendsLikeSdl(SDL_Color tint, SDL_BlendMode blend);
+// Which of SDL's draws a blend reproduces: a texture copy or a triangle fill. They differ only for
+// untinted alpha blending, which SDL copies through a faster blitter that rounds otherwise.
+enum class BlendPath { Copy, Triangles };
 
 // Whether `renderer` draws straight onto `screen` (an ARGB8888 surface), unclipped, one unit a pixel,
 // so that pixels blended there land where the renderer's own would.
 bool DrawsOnto(SDL_Renderer* renderer, const SDL_Surface* screen);
 
 // Blends `from` of `source` onto `target` with its top-left corner at (x, y), cut to the target's
-// bounds. Both surfaces must be ARGB8888 and BlendsLikeSdl(tint, blend) must hold.
+// bounds, tinted by `tint` and blended by `blend` (alpha or additive) as SDL's `path` would. Both
+// surfaces must be ARGB8888.
 void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& target, int x, int y, SDL_Color tint,
-               SDL_BlendMode blend);
+               SDL_BlendMode blend, BlendPath path);
 
 }  // namespace Match3::Platform
