@@ -1,6 +1,8 @@
 // Execution and comparison of kept draw commands.
 #include "Platform/Render/DrawCommand.h"
 
+#include <algorithm>
+
 #include "Platform/Render/QuadStage.h"
 #include "Platform/Render/ScaledTextureCache.h"
 #include "Platform/Render/SurfaceBlend.h"
@@ -97,7 +99,15 @@ void ExecuteClear(SDL_Renderer* renderer, SDL_Color colour) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
-void ExecuteFill(SDL_Renderer* renderer, const DrawCommand& fill) {
+void ExecuteFill(SDL_Renderer* renderer, const DrawCommand& fill, SDL_Surface* screen) {
+    if (fill.blend == SDL_BLENDMODE_BLEND && fill.tint.a < 255 && DrawsOnto(renderer, screen)) {
+        // SDL places a rectangle at its whole pixels, cut toward zero, and never less than one pixel wide.
+        const SDL_Rect rect{static_cast<int>(fill.target.x), static_cast<int>(fill.target.y),
+                            std::max(static_cast<int>(fill.target.w), 1), std::max(static_cast<int>(fill.target.h), 1)};
+        SDL_RenderFlush(renderer);
+        if (fill.tint.a > 0) BlendFill(*screen, rect, fill.tint);
+        return;
+    }
     // An opaque colour blended by alpha lands exactly as itself, and a plain fill skips SDL's
     // per-pixel blend.
     const bool opaque = fill.blend == SDL_BLENDMODE_BLEND && fill.tint.a == 255;

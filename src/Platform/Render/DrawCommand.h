@@ -46,8 +46,9 @@ void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Ve
                       const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage = nullptr);
 // Fills the whole target with an opaque colour.
 void ExecuteClear(SDL_Renderer* renderer, SDL_Color colour);
-// Fills a Fill command's rectangle with its colour, blended as the command says.
-void ExecuteFill(SDL_Renderer* renderer, const DrawCommand& fill);
+// Fills a Fill command's rectangle with its colour, blended as the command says; with `screen` (as for
+// ExecuteCopy), a translucent fill is blended onto it directly.
+void ExecuteFill(SDL_Renderer* renderer, const DrawCommand& fill, SDL_Surface* screen = nullptr);
 // Sets a Clip command's clip rectangle (an empty one: no clip).
 void ExecuteClip(SDL_Renderer* renderer, const DrawCommand& clip);
 

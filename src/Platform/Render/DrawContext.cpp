@@ -108,7 +108,7 @@ void DrawContext::FillRect(const SDL_FRect& rect, SDL_Color colour) {
     fill.target = rect;
     fill.tint = colour;
     fill.blend = SDL_BLENDMODE_BLEND;
-    ExecuteFill(renderer, fill);
+    ExecuteFill(renderer, fill, _caches.screen);
 }
 
 void DrawContext::SetClip(const SDL_Rect* clip) {

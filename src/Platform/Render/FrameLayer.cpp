@@ -132,7 +132,7 @@ void FrameLayer::Execute(const Draws& draws, std::size_t begin, std::size_t end,
             case DrawCommand::Kind::Copy:
                 ExecuteCopy(_renderer, command, scaled ? _scaled : nullptr, scaled ? _screen : nullptr);
                 break;
-            case DrawCommand::Kind::Fill: ExecuteFill(_renderer, command); break;
+            case DrawCommand::Kind::Fill: ExecuteFill(_renderer, command, scaled ? _screen : nullptr); break;
             case DrawCommand::Kind::Clip: ExecuteClip(_renderer, command); break;
             case DrawCommand::Kind::Triangles:
                 ExecuteTriangles(_renderer, command.texture, draws.vertices.data() + command.firstVertex,

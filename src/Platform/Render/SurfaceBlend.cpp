@@ -193,4 +193,25 @@ void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& tar
     }
 }
 
+void BlendFill(SDL_Surface& target, const SDL_Rect& rect, SDL_Color colour) {
+    const SDL_Rect screen{0, 0, target.w, target.h};
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&rect, &screen, &shown)) return;
+    // SDL premultiplies the colour once, then keeps the complement of its alpha of every pixel.
+    const std::uint32_t a = colour.a;
+    const std::uint32_t keep = 255 - a;
+    const std::uint32_t r = (colour.r * a) / 255;
+    const std::uint32_t g = (colour.g * a) / 255;
+    const std::uint32_t b = (colour.b * a) / 255;
+    auto* bytes = static_cast<std::uint8_t*>(target.pixels);
+    for (int row = 0; row < shown.h; ++row) {
+        auto* out = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(shown.y + row) * target.pitch) + shown.x;
+        for (int i = 0; i < shown.w; ++i) {
+            const std::uint32_t d = out[i];
+            out[i] = ((Div255(keep * (d >> 24)) + a) << 24) | ((Div255(keep * ((d >> 16) & 0xff)) + r) << 16) |
+                     ((Div255(keep * ((d >> 8) & 0xff)) + g) << 8) | (Div255(keep * (d & 0xff)) + b);
+        }
+    }
+}
+
 }  // namespace Match3::Platform

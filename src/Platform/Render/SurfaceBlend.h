@@ -21,4 +21,8 @@ bool DrawsOnto(SDL_Renderer* renderer, const SDL_Surface* screen);
 void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& target, int x, int y, SDL_Color tint,
                SDL_BlendMode blend, BlendPath path);
 
+// Fills `rect` of `target` (cut to its bounds) with `colour` blended by its alpha, as SDL's blended
+// rectangle fill does. The target must be ARGB8888.
+void BlendFill(SDL_Surface& target, const SDL_Rect& rect, SDL_Color colour);
+
 }  // namespace Match3::Platform
