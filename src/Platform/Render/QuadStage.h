@@ -5,8 +5,8 @@
 // then put on the screen with the quad's tint and blend: blended onto the screen's surface directly
 // with SDL's arithmetic where the surface is known, else copied by SDL. Either applies the per-pixel
 // arithmetic of the direct draw (an upright quad SDL draws as a stretched copy, whose untinted alpha
-// blend rounds otherwise than a triangle's). A quad that could land elsewhere (over the screen's top or left edge, or not movable exactly) is drawn
-// directly, in its place in the order.
+// blend rounds otherwise than a triangle's). A quad that could land elsewhere (over the screen's top or
+// left edge, or not movable exactly) is drawn directly, in its place in the order.
 #pragma once
 
 #include <SDL.h>

@@ -14,6 +14,12 @@ namespace {
 // x / 255 for x up to 255 * 255, without a division (exact over that range).
 inline std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
+// Row `y` of an ARGB8888 surface, from column `x`.
+inline std::uint32_t* Row(const SDL_Surface& surface, int x, int y) {
+    return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) +
+                                            static_cast<std::ptrdiff_t>(y) * surface.pitch) + x;
+}
+
 #if defined(__SSE2__)
 // x / 255 in each 16-bit lane, exact for x up to 255 * 255.
 inline __m128i Div255Lanes(__m128i x) {
@@ -178,11 +184,9 @@ void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& tar
     src.y += shown.y - y;
     const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     const bool plain = path == BlendPath::Copy && blend == SDL_BLENDMODE_BLEND && untinted;
-    const auto* sourceBytes = static_cast<const std::uint8_t*>(source.pixels);
-    auto* targetBytes = static_cast<std::uint8_t*>(target.pixels);
     for (int row = 0; row < shown.h; ++row) {
-        const auto* in = reinterpret_cast<const std::uint32_t*>(sourceBytes + static_cast<std::ptrdiff_t>(src.y + row) * source.pitch) + src.x;
-        auto* out = reinterpret_cast<std::uint32_t*>(targetBytes + static_cast<std::ptrdiff_t>(shown.y + row) * target.pitch) + shown.x;
+        const std::uint32_t* in = Row(source, src.x, src.y + row);
+        std::uint32_t* out = Row(target, shown.x, shown.y + row);
         if (plain) {
             PlainRow(in, out, shown.w);
         } else if (blend == SDL_BLENDMODE_ADD) {
@@ -203,10 +207,28 @@ void BlendFill(SDL_Surface& target, const SDL_Rect& rect, SDL_Color colour) {
     const std::uint32_t r = (colour.r * a) / 255;
     const std::uint32_t g = (colour.g * a) / 255;
     const std::uint32_t b = (colour.b * a) / 255;
-    auto* bytes = static_cast<std::uint8_t*>(target.pixels);
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i keepLanes = _mm_set1_epi16(static_cast<short>(keep));
+    const auto sb = static_cast<short>(b);
+    const auto sg = static_cast<short>(g);
+    const auto sr = static_cast<short>(r);
+    const auto sa = static_cast<short>(a);
+    const __m128i colourLanes = _mm_set_epi16(sa, sr, sg, sb, sa, sr, sg, sb);
+#endif
     for (int row = 0; row < shown.h; ++row) {
-        auto* out = reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(shown.y + row) * target.pitch) + shown.x;
-        for (int i = 0; i < shown.w; ++i) {
+        std::uint32_t* out = Row(target, shown.x, shown.y + row);
+        int i = 0;
+#if defined(__SSE2__)
+        for (; i + 4 <= shown.w; i += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            const __m128i lo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLanes));
+            const __m128i hi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepLanes));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi16(_mm_add_epi16(lo, colourLanes), _mm_add_epi16(hi, colourLanes)));
+        }
+#endif
+        for (; i < shown.w; ++i) {
             const std::uint32_t d = out[i];
             out[i] = ((Div255(keep * (d >> 24)) + a) << 24) | ((Div255(keep * ((d >> 16) & 0xff)) + r) << 16) |
                      ((Div255(keep * ((d >> 8) & 0xff)) + g) << 8) | (Div255(keep * (d & 0xff)) + b);
