@@ -18,6 +18,12 @@
 #include "Platform/Render/QuadStage.h"
 #include "Platform/Render/Renderer.h"
 #include "Platform/Render/ScaledTextureCache.h"
+#include "Platform/Scene/GameObject.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Canvas.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/RectMask.h"
+#include "Platform/UI/RectTransform.h"
 #include "Support/RenderHarness.h"
 
 namespace Match3::Testing {
@@ -237,8 +243,8 @@ TEST(RenderCache, TexturedQuadsDrawnThroughTheScratchPatchesGiveTheDirectPixels)
             layers[i].push_back(squares);
         }
     }
-    // Turned at odd angles, at fractional positions, overlapping one another, tinted, translucent,
-    // white and opaque (drawn directly), invisible, and over the screen's top-left corner (directly).
+    // Turned at odd angles and upright, at fractional positions, overlapping one another, tinted,
+    // translucent, white and opaque, invisible, and over the screen's top-left corner (drawn directly).
     const std::vector<Squares::Square> squares = {
         {40.3f, 30.7f, 9.4f, 0.0f, {255, 255, 255, 255}},  {47.6f, 35.2f, 12.1f, 33.0f, {255, 120, 60, 200}},
         {52.1f, 28.9f, 7.7f, 71.5f, {90, 255, 140, 255}},  {100.5f, 80.25f, 15.3f, 145.0f, {255, 255, 255, 128}},
@@ -264,8 +270,8 @@ TEST(RenderCache, TexturedQuadsDrawnThroughTheScratchPatchesGiveTheDirectPixels)
         cached.Render();
         plain.Render();
         EXPECT_TRUE(SamePixels(cached, plain));
-        EXPECT_GT(stage.Staged() - staged, 8) << "the tinted squares went through the scratch";
-        EXPECT_GE(stage.Direct() - direct, 3) << "the white opaque blended one and the two over the corner went directly";
+        EXPECT_GT(stage.Staged() - staged, 10) << "the tinted and the white opaque squares went through the scratch";
+        EXPECT_GE(stage.Direct() - direct, 2) << "the two over the corner went directly";
     }
     // The squares were on the picture at all.
     const auto withSquares = cached.Pixels();
@@ -330,7 +336,7 @@ TEST(RenderCache, SteadySizesAreStretchedOnceAndTheCacheStaysInItsBudget) {
 
 TEST(RenderCache, TheBudgetDropsTheLeastRecentlyUsed) {
     RenderHarness h(64, 64);
-    constexpr std::size_t Budget = 4 * 20 * 20 * 4;  // a 20 x 20 copy is the largest it keeps
+    constexpr std::size_t Budget = 4 * 20 * 20 * 8;  // a 20 x 20 copy, kept twice, is the largest it keeps
     Platform::ScaledTextureCache cache(Budget);
     auto texture = Gradient(8, {1, 1, 1, 1});
     SDL_Renderer* renderer = h.engine->GetGraphics().Renderer();
@@ -418,6 +424,138 @@ TEST(RenderCache, BlendedCopiesSkipOnlyTheFullyTransparentParts) {
         cached.Render();
         plain.Render();
         EXPECT_TRUE(SamePixels(cached, plain)) << "frame " << frame;
+    }
+}
+
+// Copies of one picture as the context takes them: stretched, tinted, blended by alpha or added.
+class Copies : public Platform::Renderer {
+public:
+    struct Copy {
+        SDL_FRect target;
+        SDL_Color tint;
+        Platform::BlendMode blend;
+    };
+    Platform::TextureRef picture;
+    std::vector<Copy> copies;
+
+    void Draw(Platform::DrawContext& context) override {
+        const SDL_Rect source{0, 0, picture->Width(), picture->Height()};
+        for (const Copy& c : copies) {
+            context.Copy(*picture, source, c.target, 0.0, SDL_FPoint{}, SDL_FLIP_NONE, c.tint, c.blend);
+        }
+    }
+};
+
+TEST(RenderCache, StretchedCopiesBlendedOntoTheScreenGiveSdlsBytes) {
+    RenderHarness cached(120, 100);
+    RenderHarness plain(120, 100);
+    plain.engine->GetGraphics().SetCaching(false);
+    std::shared_ptr<Copies> copies[2];
+    for (int i = 0; i < 2; ++i) {
+        RenderHarness& h = i == 0 ? cached : plain;
+        h.AddSprite("Backdrop", Gradient(16, {0.9f, 0.5f, 0.8f, 1.0f}), 0.2f, {0, 0, 5})->SetSortingOrder(-1);
+        copies[i] = h.Scene().CreateObject("Copies")->AddComponent<Copies>();
+        copies[i]->picture = Ring(24);
+    }
+    using Platform::BlendMode;
+    // Overlapping, at fractional places, over every edge of the screen; added and blended, tinted and not.
+    const std::vector<Copies::Copy> list = {
+        {{10.6f, 12.2f, 61.7f, 47.3f}, {255, 255, 255, 255}, BlendMode::Additive},
+        {{30.2f, 20.9f, 61.7f, 47.3f}, {200, 90, 255, 170}, BlendMode::Additive},
+        {{-17.5f, 40.4f, 45.0f, 45.0f}, {120, 255, 60, 255}, BlendMode::Alpha},
+        {{95.3f, -12.8f, 45.0f, 45.0f}, {255, 255, 255, 90}, BlendMode::Alpha},
+        {{50.1f, 70.7f, 61.7f, 47.3f}, {255, 255, 255, 255}, BlendMode::Alpha},
+        {{40.0f, 35.0f, 45.0f, 45.0f}, {255, 255, 255, 0}, BlendMode::Alpha},
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        for (auto& c : copies) {
+            c->copies = list;
+            for (auto& copy : c->copies) copy.tint.a = static_cast<Uint8>(copy.tint.a - (copy.tint.a / 4) * frame);
+        }
+        cached.Render();
+        plain.Render();
+        EXPECT_TRUE(SamePixels(cached, plain)) << "frame " << frame;
+    }
+    EXPECT_EQ(cached.engine->GetGraphics().ScaledTextures().Count(), 3u) << "the backdrop and both sizes of the ring were stretched once";
+}
+
+// An interface over a world sprite, on a scaler-less canvas (one unit a pixel): a translucent and an
+// opaque flat colour, a stretched picture mirrored, and a masked panel whose children (a picture, a tinted picture
+// button) reach past its edges.
+struct Interface {
+    std::shared_ptr<Platform::Image> shade;
+    std::shared_ptr<Platform::Image> mirrored;
+    std::shared_ptr<Platform::Button> button;
+    std::shared_ptr<Platform::RectTransform> panel;
+
+    static std::shared_ptr<Platform::GameObject> Element(const std::shared_ptr<Platform::GameObject>& parent,
+                                                         Platform::Vec2 anchor, Platform::Vec2 size) {
+        auto node = parent->CreateChild("Element");
+        auto rect = node->AddComponent<Platform::RectTransform>();
+        rect->SetAnchor(anchor);
+        rect->SetSizeDelta(size);
+        return node;
+    }
+    static Platform::SpriteRef Picture(TextureRef texture) {
+        const Platform::PixelRect rect{0.0f, 0.0f, static_cast<float>(texture->Width()),
+                                       static_cast<float>(texture->Height())};
+        return Platform::Sprite::Create(std::move(texture), rect, {0.5f, 0.5f}, 100.0f);
+    }
+
+    explicit Interface(RenderHarness& h) {
+        h.camera->SetClearColor({0.1f, 0.2f, 0.3f, 1.0f});
+        h.AddSprite("Backdrop", Gradient(16, {1.0f, 0.6f, 0.3f, 1.0f}), 0.2f, {0, 0, 5})->SetSortingOrder(-1);
+        auto canvas = h.Scene().CreateObject("Canvas");
+        canvas->AddComponent<Platform::Canvas>();
+        shade = Element(canvas, {0.5f, 0.5f}, {90.3f, 30.6f})->AddComponent<Platform::Image>();
+        shade->SetColor({0.0f, 0.0f, 0.0f, 0.45f});
+        auto bar = Element(canvas, {0.5f, 0.95f}, {120.0f, 12.7f})->AddComponent<Platform::Image>();
+        bar->SetColor({0.05f, 0.1f, 0.2f, 1.0f});
+        auto flipped = Element(canvas, {0.3f, 0.8f}, {57.4f, 41.2f});
+        flipped->GetTransform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+        mirrored = flipped->AddComponent<Platform::Image>();
+        mirrored->SetSprite(Picture(Gradient(12, {0.9f, 0.9f, 0.2f, 1.0f})));
+        auto masked = Element(canvas, {0.6f, 0.3f}, {50.0f, 30.0f});
+        masked->AddComponent<Platform::RectMask>();
+        panel = masked->GetComponent<Platform::RectTransform>();
+        auto inside = Element(masked, {0.2f, 0.5f}, {40.5f, 44.0f})->AddComponent<Platform::Image>();
+        inside->SetSprite(Picture(SoftDisc(20)));
+        button = Element(masked, {0.9f, 0.4f}, {30.0f, 25.0f})->AddComponent<Platform::Button>();
+        button->SetSprite(Picture(SoftDisc(16)));
+        button->SetColor({1.0f, 0.5f, 0.8f, 0.9f});
+    }
+};
+
+TEST(RenderCache, InterfaceDrawsAreRecordedSoAStillScreenIsNotDrawnAgain) {
+    RenderHarness cached(120, 160);
+    RenderHarness plain(120, 160);
+    plain.engine->GetGraphics().SetCaching(false);
+    Interface ui[2] = {Interface(cached), Interface(plain)};
+    struct Case {
+        std::string name;
+        std::function<void(Interface&)> change;
+        bool skipped;
+    };
+    const auto none = [](Interface&) {};
+    const std::vector<Case> cases = {
+        {"first picture", none, false},
+        {"nothing changes", none, true},
+        {"the flat colour fades", [](Interface& u) { u.shade->SetColor({0.2f, 0.0f, 0.0f, 0.7f}); }, false},
+        {"the mirrored picture is tinted", [](Interface& u) { u.mirrored->SetColor({1.0f, 0.4f, 1.0f, 0.8f}); }, false},
+        {"the mask moves over its children",
+         [](Interface& u) { u.panel->SetAnchoredPosition({-6.3f, 4.1f}); }, false},
+        {"the button is pressed darker", [](Interface& u) { u.button->SetColor({0.6f, 0.3f, 0.5f, 1.0f}); }, false},
+        {"still again", none, true},
+    };
+    const auto& layer = cached.engine->GetGraphics().Layer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Interface& u : ui) c.change(u);
+        const auto skips = layer.Skips();
+        cached.Render();
+        plain.Render();
+        EXPECT_TRUE(SamePixels(cached, plain));
+        EXPECT_EQ(layer.Skips() - skips, c.skipped ? 1 : 0);
     }
 }
 

@@ -1,12 +1,31 @@
 // Execution and comparison of kept draw commands.
 #include "Platform/Render/DrawCommand.h"
 
+#include <algorithm>
+
 #include "Platform/Render/QuadStage.h"
 #include "Platform/Render/ScaledTextureCache.h"
+#include "Platform/Render/SurfaceBlend.h"
 
 namespace Match3::Platform {
 
-void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled) {
+namespace {
+
+// Whether the clip leaves a copy to `target` whole. SDL stretches a clipped copy from a source cut to
+// match, which rounds otherwise than the whole stretch cut afterwards.
+bool Unclipped(SDL_Renderer* renderer, const SDL_FRect& target) {
+    if (!SDL_RenderIsClipEnabled(renderer)) return true;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer, &clip);
+    const int x = static_cast<int>(target.x);
+    const int y = static_cast<int>(target.y);
+    return x >= clip.x && y >= clip.y && x + static_cast<int>(target.w) <= clip.x + clip.w &&
+           y + static_cast<int>(target.h) <= clip.y + clip.h;
+}
+
+}  // namespace
+
+void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled, SDL_Surface* screen) {
     SDL_Texture* texture = copy.texture;
     SDL_Rect source = copy.source;
     // SDL copies to whole pixels, cutting the fractions off; a copy stretched to exactly that size is
@@ -14,11 +33,26 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
     const int w = static_cast<int>(copy.target.w);
     const int h = static_cast<int>(copy.target.h);
     const std::vector<SDL_Rect>* visible = nullptr;
-    if (scaled != nullptr && copy.picture != nullptr && (w != source.w || h != source.h)) {
-        if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h, &visible)) {
+    const SDL_Surface* pixels = nullptr;
+    if (scaled != nullptr && copy.picture != nullptr && (w != source.w || h != source.h) && Unclipped(renderer, copy.target)) {
+        if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h, &visible, &pixels)) {
             texture = stretched;
             source = SDL_Rect{0, 0, w, h};
+        } else {
+            pixels = nullptr;
         }
+    }
+    const bool upright = copy.angle == 0.0 && copy.flip == SDL_FLIP_NONE;
+    const bool blended = copy.blend == SDL_BLENDMODE_BLEND || copy.blend == SDL_BLENDMODE_ADD;
+    if (pixels != nullptr && visible != nullptr && upright && blended && DrawsOnto(renderer, screen)) {
+        // Whatever SDL still holds lands first.
+        SDL_RenderFlush(renderer);
+        const int x = static_cast<int>(copy.target.x);
+        const int y = static_cast<int>(copy.target.y);
+        for (const SDL_Rect& part : *visible) {
+            BlendCopy(*pixels, part, *screen, x + part.x, y + part.y, copy.tint, copy.blend, BlendPath::Copy);
+        }
+        return;
     }
     SDL_SetTextureColorMod(texture, copy.tint.r, copy.tint.g, copy.tint.b);
     SDL_SetTextureAlphaMod(texture, copy.tint.a);
@@ -26,8 +60,7 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
     // A blended one-to-one copy leaves the screen as it is where the copy is fully transparent (a
     // ring's middle, a glow's corners): only the parts with something in them are copied. SDL places
     // a copy at its target's whole pixels, cut toward zero, and so are the parts.
-    const bool blended = copy.blend == SDL_BLENDMODE_BLEND || copy.blend == SDL_BLENDMODE_ADD;
-    if (visible != nullptr && blended && copy.angle == 0.0 && copy.flip == SDL_FLIP_NONE) {
+    if (visible != nullptr && blended && upright) {
         const float x = static_cast<float>(static_cast<int>(copy.target.x));
         const float y = static_cast<float>(static_cast<int>(copy.target.y));
         for (const SDL_Rect& part : *visible) {
@@ -64,6 +97,29 @@ void ExecuteClear(SDL_Renderer* renderer, SDL_Color colour) {
     SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, 255);
     SDL_RenderClear(renderer);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void ExecuteFill(SDL_Renderer* renderer, const DrawCommand& fill, SDL_Surface* screen) {
+    if (fill.blend == SDL_BLENDMODE_BLEND && fill.tint.a < 255 && DrawsOnto(renderer, screen)) {
+        // SDL places a rectangle at its whole pixels, cut toward zero, and never less than one pixel wide.
+        const SDL_Rect rect{static_cast<int>(fill.target.x), static_cast<int>(fill.target.y),
+                            std::max(static_cast<int>(fill.target.w), 1), std::max(static_cast<int>(fill.target.h), 1)};
+        SDL_RenderFlush(renderer);
+        if (fill.tint.a > 0) BlendFill(*screen, rect, fill.tint);
+        return;
+    }
+    // An opaque colour blended by alpha lands exactly as itself, and a plain fill skips SDL's
+    // per-pixel blend.
+    const bool opaque = fill.blend == SDL_BLENDMODE_BLEND && fill.tint.a == 255;
+    SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : fill.blend);
+    SDL_SetRenderDrawColor(renderer, fill.tint.r, fill.tint.g, fill.tint.b, fill.tint.a);
+    SDL_RenderFillRectF(renderer, &fill.target);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void ExecuteClip(SDL_Renderer* renderer, const DrawCommand& clip) {
+    const bool none = clip.source.w <= 0 || clip.source.h <= 0;
+    SDL_RenderSetClipRect(renderer, none ? nullptr : &clip.source);
 }
 
 namespace {

@@ -15,18 +15,18 @@ class ScaledTextureCache;
 class QuadStage;
 
 struct DrawCommand {
-    enum class Kind : std::uint8_t { Clear, Copy, Triangles };
+    enum class Kind : std::uint8_t { Clear, Copy, Triangles, Fill, Clip };
 
     Kind kind = Kind::Copy;
     SDL_Texture* texture = nullptr;  // what SDL draws from (null: untextured triangles)
     const Texture* picture = nullptr;  // Copy: the texture `texture` was bound from, alive while the frame is drawn
     std::uint64_t content = 0;       // the texture's content id; 0 for none or unknown
-    SDL_Rect source{};               // Copy: texture pixels, rows top first
-    SDL_FRect target{};              // Copy: screen pixels; Clear: the screen's size in w and h
+    SDL_Rect source{};               // Copy: texture pixels, rows top first; Clip: the clip (empty: none)
+    SDL_FRect target{};              // Copy, Fill: screen pixels; Clear: the screen's size in w and h
     double angle = 0.0;              // Copy: degrees clockwise about `centre`
     SDL_FPoint centre{};             // Copy: relative to the target's top-left corner
     SDL_RendererFlip flip = SDL_FLIP_NONE;
-    SDL_Color tint{255, 255, 255, 255};  // Copy: colour and alpha modulation; Clear: the colour
+    SDL_Color tint{255, 255, 255, 255};  // Copy: colour and alpha modulation; Clear, Fill: the colour
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     std::uint32_t firstVertex = 0;  // Triangles: ranges in the owner's vertex and index lists
     std::uint32_t vertexCount = 0;
@@ -35,14 +35,22 @@ struct DrawCommand {
 };
 
 // Draws a Copy command's texture rectangle; its texture's modulation and blend mode are set here. With
-// `scaled`, a copy drawn at a steady size is drawn one to one from its pre-stretched copy.
-void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled = nullptr);
+// `scaled`, a copy drawn at a steady size is drawn one to one from its pre-stretched copy; with `screen`
+// as well (the surface the software renderer draws on, ARGB8888), such a copy, tinted or added, is
+// blended onto it directly with SDL's own arithmetic.
+void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled = nullptr,
+                 SDL_Surface* screen = nullptr);
 // Draws triangles (pixel coordinates), leaving the texture or renderer blended as before: alpha. With
 // `stage`, textured quads are drawn through it.
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                       const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage = nullptr);
 // Fills the whole target with an opaque colour.
 void ExecuteClear(SDL_Renderer* renderer, SDL_Color colour);
+// Fills a Fill command's rectangle with its colour, blended as the command says; with `screen` (as for
+// ExecuteCopy), a translucent fill is blended onto it directly.
+void ExecuteFill(SDL_Renderer* renderer, const DrawCommand& fill, SDL_Surface* screen = nullptr);
+// Sets a Clip command's clip rectangle (an empty one: no clip).
+void ExecuteClip(SDL_Renderer* renderer, const DrawCommand& clip);
 
 // The same pixels in the same place: compares everything but the SDL texture handle, which may be a
 // pre-scaled stand-in for the same content.

@@ -53,7 +53,7 @@ void DrawContext::Clear(SDL_Color colour) {
     SDL_Renderer* renderer = _device ? _device->renderer : nullptr;
     if (renderer == nullptr) return;
     if (_caches.layer != nullptr) {
-        _caches.layer->Begin(renderer, _width, _height, colour, _caches.scaled, _caches.quads);
+        _caches.layer->Begin(renderer, _width, _height, colour, _caches.scaled, _caches.quads, _caches.screen);
     } else {
         ExecuteClear(renderer, colour);
     }
@@ -79,7 +79,7 @@ void DrawContext::Copy(Texture& texture, const SDL_Rect& source, const SDL_FRect
     if (RecordingLayer()) {
         _caches.layer->RecordCopy(copy);
     } else {
-        ExecuteCopy(renderer, copy, _caches.scaled);
+        ExecuteCopy(renderer, copy, _caches.scaled, _caches.screen);
     }
 }
 
@@ -94,6 +94,36 @@ void DrawContext::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vert
     }
     ExecuteTriangles(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                      static_cast<int>(indices.size()), ToSdl(blend), _caches.quads);
+}
+
+void DrawContext::FillRect(const SDL_FRect& rect, SDL_Color colour) {
+    SDL_Renderer* renderer = _device ? _device->renderer : nullptr;
+    if (renderer == nullptr) return;
+    if (RecordingLayer()) {
+        _caches.layer->RecordFill(rect, colour, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    DrawCommand fill;
+    fill.kind = DrawCommand::Kind::Fill;
+    fill.target = rect;
+    fill.tint = colour;
+    fill.blend = SDL_BLENDMODE_BLEND;
+    ExecuteFill(renderer, fill, _caches.screen);
+}
+
+void DrawContext::SetClip(const SDL_Rect* clip) {
+    SDL_Renderer* renderer = _device ? _device->renderer : nullptr;
+    if (renderer == nullptr) return;
+    // The layer is drawn on its own target, whose clip does not carry over to the screen.
+    EndCachedRun();
+    if (RecordingLayer()) {
+        _caches.layer->RecordClip(clip);
+        return;
+    }
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Clip;
+    if (clip != nullptr) command.source = *clip;
+    ExecuteClip(renderer, command);
 }
 
 SDL_BlendMode ToSdl(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }

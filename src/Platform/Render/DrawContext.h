@@ -26,6 +26,7 @@ struct RenderCaches {
     FrameLayer* layer = nullptr;
     ScaledTextureCache* scaled = nullptr;
     QuadStage* quads = nullptr;
+    SDL_Surface* screen = nullptr;  // what the software renderer draws on, to blend copies onto directly
 };
 
 enum class BlendMode { Alpha, Additive };
@@ -68,6 +69,12 @@ public:
     // blended as asked.
     void DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
                        BlendMode blend = BlendMode::Alpha);
+
+    // A rectangle (screen pixels) filled with a colour blended by its alpha.
+    void FillRect(const SDL_FRect& rect, SDL_Color colour);
+    // Clips the draws that follow to `clip` (screen pixels; null or empty: no clip). Drawing in the
+    // cached layer ends here.
+    void SetClip(const SDL_Rect* clip);
 
     // The frame's start on the screen: the clear colour (alpha ignored); with a frame layer, the
     // frame's recording starts here and the graphics draw it when the frame ends.

@@ -26,7 +26,7 @@ void FrameLayer::Release() {
 }
 
 void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color colour, ScaledTextureCache* scaled,
-                       QuadStage* quads) {
+                       QuadStage* quads, SDL_Surface* screen) {
     if (renderer != _renderer) {
         // A texture of another renderer went with it.
         _texture = nullptr;
@@ -39,6 +39,7 @@ void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color 
     }
     _scaled = scaled;
     _quads = quads;
+    _screen = screen;
     _current.Clear();
     DrawCommand clear;
     clear.kind = DrawCommand::Kind::Clear;
@@ -69,6 +70,23 @@ void FrameLayer::RecordTriangles(SDL_Texture* texture, std::uint64_t content, co
     command.indexCount = static_cast<std::uint32_t>(indexCount);
     _current.vertices.insert(_current.vertices.end(), vertices, vertices + vertexCount);
     _current.indices.insert(_current.indices.end(), indices, indices + indexCount);
+    _current.commands.push_back(command);
+}
+
+void FrameLayer::RecordFill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend) {
+    DrawCommand fill;
+    fill.kind = DrawCommand::Kind::Fill;
+    fill.target = rect;
+    fill.tint = colour;
+    fill.blend = blend;
+    _current.commands.push_back(fill);
+}
+
+void FrameLayer::RecordClip(const SDL_Rect* clip) {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Clip;
+    command.tint = SDL_Color{0, 0, 0, 0};
+    if (clip != nullptr && clip->w > 0 && clip->h > 0) command.source = *clip;
     _current.commands.push_back(command);
 }
 
@@ -111,7 +129,11 @@ void FrameLayer::Execute(const Draws& draws, std::size_t begin, std::size_t end,
         const DrawCommand& command = draws.commands[i];
         switch (command.kind) {
             case DrawCommand::Kind::Clear: ExecuteClear(_renderer, command.tint); break;
-            case DrawCommand::Kind::Copy: ExecuteCopy(_renderer, command, scaled ? _scaled : nullptr); break;
+            case DrawCommand::Kind::Copy:
+                ExecuteCopy(_renderer, command, scaled ? _scaled : nullptr, scaled ? _screen : nullptr);
+                break;
+            case DrawCommand::Kind::Fill: ExecuteFill(_renderer, command, scaled ? _screen : nullptr); break;
+            case DrawCommand::Kind::Clip: ExecuteClip(_renderer, command); break;
             case DrawCommand::Kind::Triangles:
                 ExecuteTriangles(_renderer, command.texture, draws.vertices.data() + command.firstVertex,
                                  static_cast<int>(command.vertexCount), draws.indices.data() + command.firstIndex,

@@ -27,14 +27,18 @@ public:
     ~FrameLayer();
 
     // Starts recording a frame on `renderer` whose first command is a clear to `colour`; copies are
-    // drawn through `scaled` and textured quads through `quads` (either may be null) when the frame is drawn.
+    // drawn through `scaled` (blended onto `screen` where they can be) and textured quads through
+    // `quads` (any may be null) when the frame is drawn.
     void Begin(SDL_Renderer* renderer, int width, int height, SDL_Color colour, ScaledTextureCache* scaled,
-               QuadStage* quads = nullptr);
+               QuadStage* quads = nullptr, SDL_Surface* screen = nullptr);
     bool Recording() const { return _recording; }
     // Keeps a copy (the texture its `picture` was bound to) or a triangle batch for the end of the frame.
     void RecordCopy(const DrawCommand& copy);
     void RecordTriangles(SDL_Texture* texture, std::uint64_t content, const SDL_Vertex* vertices, int vertexCount,
                          const int* indices, int indexCount, SDL_BlendMode blend);
+    // Keeps a filled rectangle, or a change of the clip rectangle (null: none), in its place in the order.
+    void RecordFill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend);
+    void RecordClip(const SDL_Rect* clip);
     // The cached run ends here; later draws belong to the rest of the frame. Only the first call counts.
     void EndRun();
     // Draws what was recorded so far; the rest of the frame is drawn directly (someone draws with SDL).
@@ -68,6 +72,7 @@ private:
     SDL_Renderer* _renderer = nullptr;
     ScaledTextureCache* _scaled = nullptr;
     QuadStage* _quads = nullptr;
+    SDL_Surface* _screen = nullptr;
     SDL_Texture* _texture = nullptr;
     int _width = 0;
     int _height = 0;

@@ -74,6 +74,16 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
 
 void Graphics::ForgetScreen() { _layer->ForgetScreen(); }
 
+SDL_Surface* Graphics::Screen() const {
+    if (_surface != nullptr) return _surface;
+    SDL_RendererInfo info{};
+    if (_window == nullptr || SDL_GetRendererInfo(_renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        return nullptr;
+    }
+    // A software renderer on a window draws on the window's surface.
+    return SDL_GetWindowSurface(_window);
+}
+
 void Graphics::SetCaching(bool on) {
     _caching = on;
     _layer->ForgetScreen();

@@ -64,6 +64,8 @@ public:
 
 private:
     RenderCaches Caches() const;
+    // The surface a software renderer draws on (null for a GPU renderer).
+    SDL_Surface* Screen() const;
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;

@@ -1,8 +1,10 @@
-// Quads drawn white onto scratch patches, then copied tinted and blended.
+// Quads drawn white onto scratch patches, then blended onto the screen tinted.
 #include "Platform/Render/QuadStage.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "Platform/Render/SurfaceBlend.h"
 
 namespace Match3::Platform {
 namespace {
@@ -28,6 +30,14 @@ bool Shift(float value, int shift, float& moved) {
            static_cast<double>(moved) + static_cast<double>(shift) == static_cast<double>(value);
 }
 
+// Whether the quad's sides run along the pixel grid.
+bool Upright(const SDL_Vertex* q) {
+    const auto x = [q](int k) { return q[k].position.x; };
+    const auto y = [q](int k) { return q[k].position.y; };
+    return (x(0) == x(3) && x(1) == x(2) && y(0) == y(1) && y(2) == y(3)) ||
+           (x(0) == x(1) && x(2) == x(3) && y(0) == y(3) && y(1) == y(2));
+}
+
 }  // namespace
 
 QuadStage::~QuadStage() { Clear(); }
@@ -35,6 +45,8 @@ QuadStage::~QuadStage() { Clear(); }
 void QuadStage::Clear() {
     if (_scratch != nullptr) SDL_DestroyTexture(_scratch);
     _scratch = nullptr;
+    if (_readback != nullptr) SDL_FreeSurface(_readback);
+    _readback = nullptr;
 }
 
 bool QuadStage::Adopt(SDL_Renderer* renderer) {
@@ -115,16 +127,20 @@ void QuadStage::DrawDirect(SDL_Texture* texture, const SDL_Vertex* quad, SDL_Ble
 void QuadStage::FlushStaged(SDL_Texture* texture, SDL_BlendMode blend) {
     if (_patches.empty()) return;
     SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    if (_readback == nullptr && DrawsOnto(_renderer, _screen)) {
+        _readback = SDL_CreateRGBSurfaceWithFormat(0, ScratchSize, ScratchSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    }
+    const bool direct = _readback != nullptr && DrawsOnto(_renderer, _screen);
     if (SDL_SetRenderTarget(_renderer, _scratch) != 0) {
         for (const Patch& patch : _patches) DrawDirect(texture, patch.quad, blend);
     } else {
-        _clears.clear();
-        for (const Patch& patch : _patches) _clears.push_back(patch.scratch);
+        // The shelves in use: cleared in one go (cheaper than patch by patch), and read back to blend from.
+        const SDL_Rect used{0, 0, _shelfY == 0 ? _shelfX : ScratchSize, std::min(ScratchSize, _shelfY + _shelfHeight)};
         SDL_Color colour{};
         SDL_GetRenderDrawColor(_renderer, &colour.r, &colour.g, &colour.b, &colour.a);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-        SDL_RenderFillRects(_renderer, _clears.data(), static_cast<int>(_clears.size()));
+        SDL_RenderFillRect(_renderer, &used);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
         // White and unblended: SDL copies the sampled texels as they are.
@@ -133,12 +149,23 @@ void QuadStage::FlushStaged(SDL_Texture* texture, SDL_BlendMode blend) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(_renderer, texture, _moved.data(), static_cast<int>(_moved.size()), _movedIndices.data(),
                            static_cast<int>(_movedIndices.size()));
+        const bool read = direct && SDL_RenderReadPixels(_renderer, &used, SDL_PIXELFORMAT_ARGB8888,
+                                                         _readback->pixels, _readback->pitch) == 0;
         SDL_SetRenderTarget(_renderer, target);
-        SDL_SetTextureBlendMode(_scratch, blend);
-        for (const Patch& patch : _patches) {
-            SDL_SetTextureColorMod(_scratch, patch.tint.r, patch.tint.g, patch.tint.b);
-            SDL_SetTextureAlphaMod(_scratch, patch.tint.a);
-            SDL_RenderCopy(_renderer, _scratch, &patch.scratch, &patch.screen);
+        if (read) {
+            SDL_RenderFlush(_renderer);
+            for (const Patch& patch : _patches) {
+                // SDL draws an upright quad as a stretched copy, a turned one as triangles.
+                const BlendPath path = Upright(patch.quad) ? BlendPath::Copy : BlendPath::Triangles;
+                BlendCopy(*_readback, patch.scratch, *_screen, patch.screen.x, patch.screen.y, patch.tint, blend, path);
+            }
+        } else {
+            SDL_SetTextureBlendMode(_scratch, blend);
+            for (const Patch& patch : _patches) {
+                SDL_SetTextureColorMod(_scratch, patch.tint.r, patch.tint.g, patch.tint.b);
+                SDL_SetTextureAlphaMod(_scratch, patch.tint.a);
+                SDL_RenderCopy(_renderer, _scratch, &patch.scratch, &patch.screen);
+            }
         }
         _staged += static_cast<std::int64_t>(_patches.size());
     }
@@ -178,10 +205,7 @@ bool QuadStage::Draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Ver
         // Fully transparent: the direct draw would leave every pixel as it is.
         if (quad[0].color.a == 0) continue;
         Patch patch{};
-        // Untinted and opaque, the patch would go through SDL's plain alpha blend, which rounds differently.
-        const SDL_Color c = quad[0].color;
-        const bool plain = blend == SDL_BLENDMODE_BLEND && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
-        Placement placed = plain ? Placement::Direct : Place(quad, patch);
+        Placement placed = Place(quad, patch);
         if (placed == Placement::Full) {
             FlushStaged(texture, blend);
             placed = Place(quad, patch);

@@ -1,11 +1,12 @@
 // Textured quads (particles) on the software renderer, drawn the cheap way with the same pixels. SDL
-// draws a tinted, blended triangle through its slowest per-pixel path; drawn white and unblended it
+// draws a tinted or blended triangle through its slowest per-pixel path; drawn white and unblended it
 // takes a plain texel copy. So each quad is first drawn white and unblended onto its own patch of a
 // scratch texture, moved there by whole pixels (which moves SDL's pixel grid with it), and the patch is
-// then copied one to one onto the screen with the quad's tint and blend. Both steps apply the same
-// per-pixel arithmetic as the direct draw. A quad that could land otherwise is drawn directly, in its
-// place in the order: one over the screen's top or left edge or not movable exactly, and an untinted
-// opaque one blended by alpha (SDL copies that through a blend that rounds differently).
+// then put on the screen with the quad's tint and blend: blended onto the screen's surface directly
+// with SDL's arithmetic where the surface is known, else copied by SDL. Either applies the per-pixel
+// arithmetic of the direct draw (an upright quad SDL draws as a stretched copy, whose untinted alpha
+// blend rounds otherwise than a triangle's). A quad that could land elsewhere (over the screen's top or
+// left edge, or not movable exactly) is drawn directly, in its place in the order.
 #pragma once
 
 #include <SDL.h>
@@ -26,6 +27,10 @@ public:
     // vertices of one colour) on the software renderer; false, drawing nothing, otherwise.
     bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
               const int* indices, int indexCount, SDL_BlendMode blend);
+
+    // The surface the software renderer draws on (null: unknown); patches headed there are blended
+    // onto it directly, from a read-back of the scratch, with SDL's arithmetic.
+    void SetScreen(SDL_Surface* screen) { _screen = screen; }
 
     // Frees the scratch texture (the renderer is going away or lost its textures).
     void Clear();
@@ -52,6 +57,8 @@ private:
     SDL_Renderer* _renderer = nullptr;
     bool _software = false;
     SDL_Texture* _scratch = nullptr;
+    SDL_Surface* _screen = nullptr;
+    SDL_Surface* _readback = nullptr;  // the scratch's pixels, read back to blend from
     // Shelf packing of the patches in the scratch texture.
     int _shelfX = 0;
     int _shelfY = 0;
@@ -59,7 +66,6 @@ private:
     std::vector<SDL_Vertex> _moved;
     std::vector<int> _movedIndices;
     std::vector<Patch> _patches;
-    std::vector<SDL_Rect> _clears;
     std::int64_t _staged = 0;
     std::int64_t _direct = 0;
 };

@@ -8,6 +8,7 @@
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/DrawContext.h"
 #include "Platform/Render/FrameLayer.h"
+#include "Platform/Render/QuadStage.h"
 #include "Platform/Render/ScaledTextureCache.h"
 #include "Platform/Render/Graphics.h"
 #include "Platform/Render/RenderList.h"
@@ -30,6 +31,7 @@ void Graphics::RenderFrame(Engine& engine) {
     const std::size_t screen = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     _scaled->SetBudget(std::max(ScaledTextureCache::DefaultBudget, 16 * screen));
     const RenderCaches caches = Caches();
+    _quads->SetScreen(caches.screen);
     {
         DrawContext world(_device, width, height, view, caches);
         world.Clear(ToSdlColor(clear));
@@ -43,7 +45,7 @@ void Graphics::RenderFrame(Engine& engine) {
 
 RenderCaches Graphics::Caches() const {
     if (!_caching) return {};
-    return RenderCaches{_layer.get(), _scaled.get(), _quads.get()};
+    return RenderCaches{_layer.get(), _scaled.get(), _quads.get(), Screen()};
 }
 
 }  // namespace Match3::Platform

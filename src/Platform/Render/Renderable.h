@@ -16,7 +16,7 @@ public:
     // A hint that what this draws rarely changes (a backdrop, a frame). The leading run of such world
     // renderers is kept as one cached screen layer, drawn again only when one of their draws differs
     // from the frame before; it changes how fast a frame is drawn, never what it shows. Renderers in
-    // the run draw through the context's Copy and DrawTriangles.
+    // the run draw through the context's Copy, DrawTriangles and FillRect.
     virtual bool InCachedLayer() const { return false; }
     virtual void Draw(DrawContext& context) = 0;
 };

@@ -52,9 +52,7 @@ std::size_t ScaledTextureCache::KeyHash::operator()(const Key& k) const {
 ScaledTextureCache::~ScaledTextureCache() { Clear(); }
 
 void ScaledTextureCache::Clear() {
-    for (const Entry& entry : _entries) {
-        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
-    }
+    for (const Entry& entry : _entries) Free(entry);
 
     _entries.clear();
     _seen.clear();
@@ -68,12 +66,17 @@ void ScaledTextureCache::SetBudget(std::size_t bytes) {
     Evict();
 }
 
+void ScaledTextureCache::Free(const Entry& entry) {
+    if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+    if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
+}
+
 void ScaledTextureCache::Touch(Order::iterator it, Order& order) { order.splice(order.begin(), order, it); }
 
 void ScaledTextureCache::Evict() {
     while (_bytes > _budget && !_entries.empty()) {
         const Entry& last = _entries.back();
-        SDL_DestroyTexture(last.texture);
+        Free(last);
         _bytes -= last.bytes;
         _index.erase(last.key);
         _entries.pop_back();
@@ -82,7 +85,10 @@ void ScaledTextureCache::Evict() {
 
 void ScaledTextureCache::Adopt(SDL_Renderer* renderer) {
     if (renderer == _renderer) return;
-    // Textures of another renderer are not ours to free.
+    // Textures of another renderer are not ours to free; the pixels are.
+    for (const Entry& entry : _entries) {
+        if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
+    }
     _entries.clear();
     _seen.clear();
     _index.clear();
@@ -95,21 +101,23 @@ void ScaledTextureCache::Adopt(SDL_Renderer* renderer) {
 }
 
 SDL_Texture* ScaledTextureCache::Find(SDL_Renderer* renderer, const Texture& texture, const SDL_Rect& source,
-                                      int width, int height, const std::vector<SDL_Rect>** visible) {
+                                      int width, int height, const std::vector<SDL_Rect>** visible,
+                                      const SDL_Surface** pixels) {
     if (renderer == nullptr || width <= 0 || height <= 0 || texture.Filter() != FilterMode::Bilinear) return nullptr;
     Adopt(renderer);
     if (!_software) return nullptr;
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 8;
     if (bytes > _budget / 4) return nullptr;
     const Key key{texture.ContentId(), source.x, source.y, source.w, source.h, width, height};
     if (const auto found = _index.find(key); found != _index.end()) {
         Touch(found->second, _entries);
         if (visible != nullptr) *visible = &found->second->visible;
+        if (pixels != nullptr) *pixels = found->second->pixels;
         return found->second->texture;
     }
     const auto seen = _seenIndex.find(key);
     if (seen == _seenIndex.end()) {
-        _seen.push_front(Entry{key, nullptr, 0, {}});
+        _seen.push_front(Entry{key, nullptr, nullptr, 0, {}});
         _seenIndex.emplace(key, _seen.begin());
         if (_seen.size() > SeenLimit) {
             _seenIndex.erase(_seen.back().key);
@@ -129,9 +137,9 @@ SDL_Texture* ScaledTextureCache::Find(SDL_Renderer* renderer, const Texture& tex
     }
     SDL_UpdateTexture(copy, nullptr, stretched->pixels, stretched->pitch);
     std::vector<SDL_Rect> runs = VisibleRuns(*stretched, VisibleTile);
-    SDL_FreeSurface(stretched);
-    _entries.push_front(Entry{key, copy, bytes, std::move(runs)});
+    _entries.push_front(Entry{key, copy, stretched, bytes, std::move(runs)});
     if (visible != nullptr) *visible = &_entries.front().visible;
+    if (pixels != nullptr) *pixels = stretched;
     _index.emplace(key, _entries.begin());
     _bytes += bytes;
     Evict();

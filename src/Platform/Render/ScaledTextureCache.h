@@ -2,7 +2,8 @@
 // is a plain copy instead of a stretch through a temporary surface every frame. The stretch is SDL's
 // own bilinear one, done once, so the pixels are those SDL's scaled copy would produce. A size is kept
 // from its second use on (sizes that change every frame, as in a scale animation, never displace the
-// steady ones), and the cache holds at most a byte budget, dropping the least recently used first.
+// steady ones), and the cache holds at most a byte budget, dropping the least recently used first. Each
+// copy is kept twice, as a texture and as pixels in memory, and counts twice against the budget.
 #pragma once
 
 #include <SDL.h>
@@ -30,9 +31,10 @@ public:
     // the plain scaled copy should be used: not the software renderer, a first use of that size, a
     // point-filtered texture, a size the budget cannot hold, or a failure.
     // With `visible`, it also gets the rectangles of the copy that hold any pixel that is not fully
-    // transparent (a blended copy of the rest would change nothing); they stay valid until the next Find.
+    // transparent (a blended copy of the rest would change nothing), and with `pixels` the copy's own
+    // pixels (ARGB8888, to blend from directly); both stay valid until the next Find.
     SDL_Texture* Find(SDL_Renderer* renderer, const Texture& texture, const SDL_Rect& source, int width, int height,
-                      const std::vector<SDL_Rect>** visible = nullptr);
+                      const std::vector<SDL_Rect>** visible = nullptr, const SDL_Surface** pixels = nullptr);
 
     // The side of the squares the visible rectangles are made of.
     static constexpr int VisibleTile = 32;
@@ -59,12 +61,14 @@ private:
     struct Entry {
         Key key;
         SDL_Texture* texture = nullptr;  // null: seen once, not made yet
+        SDL_Surface* pixels = nullptr;   // the same pixels in memory
         std::size_t bytes = 0;
         std::vector<SDL_Rect> visible;  // runs of tiles along each row of tiles
     };
     using Order = std::list<Entry>;  // most recently used first
 
     void Touch(Order::iterator it, Order& order);
+    static void Free(const Entry& entry);
     void Evict();
     void Adopt(SDL_Renderer* renderer);
 

@@ -58,7 +58,7 @@ std::optional<LayoutRect> ClipBelow(const GameObject& child, const LayoutRect& r
 
 void ApplyClip(DrawContext& context, const std::optional<LayoutRect>& clip) {
     if (!clip) {
-        SDL_RenderSetClipRect(context.Renderer(), nullptr);
+        context.SetClip(nullptr);
         return;
     }
     const auto screenHeight = static_cast<float>(context.Height());
@@ -70,9 +70,9 @@ void ApplyClip(DrawContext& context, const std::optional<LayoutRect>& clip) {
     const SDL_Rect pixels{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
     if (pixels.w == 0 || pixels.h == 0) {
         const SDL_Rect nothing{-2, -2, 1, 1};
-        SDL_RenderSetClipRect(context.Renderer(), &nothing);
+        context.SetClip(&nothing);
     } else {
-        SDL_RenderSetClipRect(context.Renderer(), &pixels);
+        context.SetClip(&pixels);
     }
 }
 
@@ -108,7 +108,7 @@ void Canvas::Draw(DrawContext& context) {
     const float scale = ScaleFactor({width, height});
     const LayoutRect screen{0.0f, 0.0f, width, height};
     DrawChildren(context, Object(), screen, scale, false, std::nullopt);
-    SDL_RenderSetClipRect(context.Renderer(), nullptr);
+    context.SetClip(nullptr);
 }
 
 void Canvas::DrawChildren(DrawContext& context, GameObject& node, const LayoutRect& rect, float scale, bool mirrored,

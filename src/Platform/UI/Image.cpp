@@ -52,18 +52,10 @@ void Image::Draw(DrawContext& context, const SDL_FRect& rect, float pixelScale, 
     if (!IsActiveAndEnabled() || _color.a <= 0.0f || rect.w <= 0.0f || rect.h <= 0.0f) return;
     const SDL_Color tint = ToSdlColor(_color);
     if (!_sprite) {
-        SDL_Renderer* renderer = context.Renderer();
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, tint.r, tint.g, tint.b, tint.a);
-        SDL_RenderFillRectF(renderer, &rect);
+        context.FillRect(rect, tint);
         return;
     }
     Texture& texture = *_sprite->GetTexture();
-    SDL_Texture* gpu = context.Bind(texture);
-    if (gpu == nullptr) return;
-    SDL_SetTextureColorMod(gpu, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(gpu, tint.a);
-    SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
 
     const PixelRect source = _sprite->Rect();
     const float textureHeight = static_cast<float>(texture.Height());
@@ -111,7 +103,7 @@ void Image::Draw(DrawContext& context, const SDL_FRect& rect, float pixelScale, 
                                 static_cast<int>(y1 - y0)};
             if (from.w <= 0 || from.h <= 0) continue;
             const SDL_FRect to{screenLeft, screenTop, screenRight - screenLeft, screenBottom - screenTop};
-            SDL_RenderCopyExF(context.Renderer(), gpu, &from, &to, 0.0, nullptr, flip);
+            context.Copy(texture, from, to, 0.0, SDL_FPoint{}, flip, tint);
         }
     }
 }
