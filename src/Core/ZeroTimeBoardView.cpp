@@ -21,41 +21,33 @@ ViewTween ZeroTimeBoardView::Batch() {
     return _batch;
 }
 
-std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::NewTile(Grid::CellType shown,
-                                                                   std::optional<Platform::Vec3> spawnedFrom) {
-    std::shared_ptr<Tile> tile;
+ZeroTimeBoardView::Tile* ZeroTimeBoardView::NewTile(Grid::CellType shown, std::optional<Platform::Vec3> spawnedFrom) {
     if (_spare.empty()) {
-        tile = std::make_shared<Tile>(shown);
-    } else {
-        tile = std::move(_spare.back());
-        _spare.pop_back();
+        _owned.push_back(std::make_shared<Tile>(shown));
+        _owned.back()->_slot = _owned.size() - 1;
+        _owned.back()->Reset(shown, spawnedFrom);
+        return _owned.back().get();
     }
-    tile->Reset(shown, spawnedFrom);
-    return tile;
-}
-
-void ZeroTimeBoardView::Keep(std::shared_ptr<Tile>&& tile) {
-    // A tile someone still holds (a test, a hint) keeps its identity; only unshared ones are reused.
-    if (tile.use_count() == 1) {
-        _spare.push_back(std::move(tile));
-    } else {
-        tile.reset();
+    const std::size_t slot = _spare.back()->_slot;
+    _spare.pop_back();
+    auto& owned = _owned[slot];
+    // A held tile keeps its identity (and what it showed): the slot gets a new one.
+    if (owned.use_count() > 1) {
+        owned = std::make_shared<Tile>(shown);
+        owned->_slot = slot;
     }
-}
-
-std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::Take(int row, int col) {
-    if (!InBounds(row, col)) return nullptr;
-    return std::exchange(_tiles[Index(row, col)], nullptr);
+    owned->Reset(shown, spawnedFrom);
+    return owned.get();
 }
 
 void ZeroTimeBoardView::BuildView(const Grid::GridModel& model) {
-    for (auto& tile : _tiles) Recycle(std::move(tile));
+    for (Tile* tile : _tiles) Recycle(tile);
     _rows = model.Rows();
     _columns = model.Columns();
     _tiles.assign(static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_columns), nullptr);
     for (int row = 0; row < _rows; ++row) {
         for (int col = 0; col < _columns; ++col) {
-            const auto& cell = *model.GetCell(row, col);
+            const Grid::Cell& cell = *model.GetCell(row, col);
             if (!cell.IsEmpty()) _tiles[Index(row, col)] = NewTile(cell.Type);
         }
     }
@@ -68,11 +60,11 @@ Platform::Vec3 ZeroTimeBoardView::GridToWorld(int row, int col) const {
 std::shared_ptr<ITileView> ZeroTimeBoardView::GetTileView(int row, int col) const { return TileAt(row, col); }
 
 std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::TileAt(int row, int col) const {
-    return InBounds(row, col) ? _tiles[Index(row, col)] : nullptr;
+    return InBounds(row, col) ? Shared(_tiles[Index(row, col)]) : nullptr;
 }
 
 std::optional<Grid::CellType> ZeroTimeBoardView::ShownAt(int row, int col) const {
-    if (auto tile = TileAt(row, col)) return tile->Shown();
+    if (const Tile* tile = InBounds(row, col) ? _tiles[Index(row, col)] : nullptr) return tile->Shown();
     return std::nullopt;
 }
 
@@ -92,11 +84,11 @@ void ZeroTimeBoardView::AnimateInvalidSwap(Grid::CellPos from, Grid::CellPos to,
 }
 
 void ZeroTimeBoardView::Move(const TileMove& move) {
-    auto tile = Take(move.fromRow, move.fromCol);
+    Tile* tile = Take(move.fromRow, move.fromCol);
     if (tile && InBounds(move.toRow, move.toCol)) {
-        Recycle(std::exchange(_tiles[Index(move.toRow, move.toCol)], std::move(tile)));
+        Recycle(std::exchange(_tiles[Index(move.toRow, move.toCol)], tile));
     } else {
-        Recycle(std::move(tile));
+        Recycle(tile);
     }
 }
 
@@ -137,7 +129,7 @@ void ZeroTimeBoardView::SpawnTiles(const Grid::GridModel& model, std::span<const
 void ZeroTimeBoardView::LandTiles(std::span<const TileMove> moves) {
     for (const TileMove& move : moves) {
         if (InBounds(move.toRow, move.toCol)) {
-            if (Tile* tile = _tiles[Index(move.toRow, move.toCol)].get()) tile->AnimateLand();
+            if (Tile* tile = _tiles[Index(move.toRow, move.toCol)]) tile->AnimateLand();
         }
     }
 }
