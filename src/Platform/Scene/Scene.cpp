@@ -45,7 +45,7 @@ void Scene::RunStartAndUpdate() {
         if (!component->_started && component->IsActiveAndEnabled()) component->RunStart();
     }
     for (const auto& component : snapshot) {
-        if (component->_started && component->IsActiveAndEnabled()) component->RunUpdate();
+        if (component->_updates && component->_started && component->IsActiveAndEnabled()) component->RunUpdate();
     }
     --_walkDepth;
     _snapshotMemory = std::move(snapshot);
