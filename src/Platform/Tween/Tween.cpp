@@ -26,7 +26,7 @@ float CheckedSeconds(float seconds, const char* what) {
 
 Tween::Tween(TweenKey, float duration, Ease ease) : _duration(CheckedSeconds(duration, "Duration")), _ease(ease) {}
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(Callback callback) {
     _onComplete = std::move(callback);
     return *this;
 }

@@ -95,7 +95,7 @@ std::shared_ptr<Sequence> TweenManager::Empty(float duration) {
     return sequence;
 }
 
-TweenPtr TweenManager::DelayedCall(float realSeconds, std::function<void()> call) {
+TweenPtr TweenManager::DelayedCall(float realSeconds, Callback call) {
     auto tween = std::make_shared<CallTween>(TweenKey{}, realSeconds, std::move(call));
     tween->SetUnscaled(true);
     return Adopt(tween, nullptr);
@@ -176,7 +176,7 @@ std::size_t TweenManager::ActiveCount() const {
     return count;
 }
 
-CallTween::CallTween(TweenKey key, float duration, std::function<void()> call)
+CallTween::CallTween(TweenKey key, float duration, Callback call)
     : Tween(key, duration, Ease::Linear), _call(std::move(call)) {}
 
 void CallTween::OnReachedEnd() {

@@ -111,7 +111,7 @@ public:
     // A sequence holding only an interval: completes after `duration` (on the next tick for 0).
     std::shared_ptr<Sequence> Empty(float duration = 0.0f);
     // Runs `call` after `realSeconds` of real time (unaffected by the time scale).
-    TweenPtr DelayedCall(float realSeconds, std::function<void()> call);
+    TweenPtr DelayedCall(float realSeconds, Callback call);
 
     // --- Killing ---
     // Kills every tween (and sequence member) whose target is `target`; returns how many.
