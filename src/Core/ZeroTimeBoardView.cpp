@@ -1,4 +1,4 @@
-// The zero-time board view: tile bookkeeping only, every tween an empty sequence (one per frame for moves and drops).
+// The zero-time board view: tile bookkeeping only, every tween one that completes on the next tick (one per frame for moves and drops).
 #include "Core/ZeroTimeBoardView.h"
 
 #include <utility>
@@ -8,11 +8,11 @@
 
 namespace Match3::Core {
 
-ViewTween ZeroTimeBoardView::Done() { return GetEngine().Tweens().Empty(); }
+ViewTween ZeroTimeBoardView::Done() { return GetEngine().Tweens().NextTick(); }
 
 ViewTween ZeroTimeBoardView::Batch() {
-    // Every move and drop of a frame would complete on the same tick anyway; one sequence for all of
-    // them spares a cascade a tween per tile. A new frame, or a sequence that has played, starts anew.
+    // Every move and drop of a frame would complete on the same tick anyway; one tween for all of
+    // them spares a cascade a tween per tile. A new frame, or a tween that has played, starts anew.
     const std::int64_t frame = GetEngine().GetTime().FrameCount();
     if (!_batch || !_batch->IsActive() || _batchFrame != frame) {
         _batch = Done();

@@ -62,7 +62,7 @@ public:
     ViewTween SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) override;
     void MergeCell(int row, int col, Platform::Vec3 destination) override;
     void ClearCell(int row, int col) override;
-    // A whole step at once: the tiles as one by one, and the frame's one shared sequence handed on once.
+    // A whole step at once: the tiles as one by one, and the frame's one shared tween handed on once.
     void MoveTiles(std::span<const TileMove> moves, const ViewTweenSink& each) override;
     void SpawnTiles(const Grid::GridModel& model, std::span<const Grid::CellPos> cells, const ViewTweenSink& each) override;
     void LandTiles(std::span<const TileMove> moves) override;
@@ -91,7 +91,7 @@ private:
     void Move(const TileMove& move);
     void Spawn(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos);
     ViewTween Done();
-    // The frame's shared empty sequence for moves and drops (see IGridView::MoveTileView).
+    // The frame's shared tween for moves and drops (see IGridView::MoveTileView).
     ViewTween Batch();
 
     int _rows = 0;

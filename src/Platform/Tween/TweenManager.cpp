@@ -95,6 +95,8 @@ std::shared_ptr<Sequence> TweenManager::Empty(float duration) {
     return sequence;
 }
 
+TweenPtr TweenManager::NextTick() { return Adopt(std::make_shared<CallTween>(TweenKey{}, 0.0f, nullptr), nullptr); }
+
 TweenPtr TweenManager::DelayedCall(float realSeconds, Callback call) {
     auto tween = std::make_shared<CallTween>(TweenKey{}, realSeconds, std::move(call));
     tween->SetUnscaled(true);

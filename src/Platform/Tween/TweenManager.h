@@ -110,6 +110,9 @@ public:
     std::shared_ptr<Sequence> CreateSequence();
     // A sequence holding only an interval: completes after `duration` (on the next tick for 0).
     std::shared_ptr<Sequence> Empty(float duration = 0.0f);
+    // A tween with nothing to play that completes on the next tick, for an animation that is not shown.
+    // Lighter than Empty(): nothing can be added to it.
+    TweenPtr NextTick();
     // Runs `call` after `realSeconds` of real time (unaffected by the time scale).
     TweenPtr DelayedCall(float realSeconds, Callback call);
 
