@@ -15,6 +15,7 @@ ViewTween ZeroTimeBoardView::Batch() {
     // them spares a cascade a tween per tile. A new frame, or a tween that has played, starts anew.
     const std::int64_t frame = GetEngine().GetTime().FrameCount();
     if (!_batch || !_batch->IsActive() || _batchFrame != frame) {
+        _batch = nullptr;  // let the played one go first: the clock reuses finished ones nobody holds
         _batch = Done();
         _batchFrame = frame;
     }

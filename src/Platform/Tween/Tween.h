@@ -93,6 +93,8 @@ private:
     void CompleteNow();
     void FireCompletion();
     void MarkKilled();
+    // Back to the state of a fresh zero-length tween, for the manager to hand out again.
+    void Rewind();
 
     float _duration;
     Ease _ease;
@@ -114,6 +116,7 @@ private:
     bool _ticked = false;   // the manager has advanced it at least once
     bool _evaluating = false;
     bool _completeRequested = false;  // Kill(true) arrived while the tween was being evaluated
+    bool _reusable = false;  // a next-tick tween: the manager may hand it out again once nobody holds it
 };
 
 using TweenPtr = std::shared_ptr<Tween>;
