@@ -23,14 +23,14 @@ ViewTween ZeroTimeBoardView::Batch() {
 }
 
 ZeroTimeBoardView::Tile* ZeroTimeBoardView::NewTile(Grid::CellType shown, std::optional<Platform::Vec3> spawnedFrom) {
-    if (_spare.empty()) {
+    if (_spareCount == 0) {
         _owned.push_back(std::make_shared<Tile>(shown));
+        _spare.resize(_owned.size());
         _owned.back()->_slot = _owned.size() - 1;
         _owned.back()->Reset(shown, spawnedFrom);
         return _owned.back().get();
     }
-    const std::size_t slot = _spare.back()->_slot;
-    _spare.pop_back();
+    const std::size_t slot = _spare[--_spareCount]->_slot;
     auto& owned = _owned[slot];
     // A held tile keeps its identity (and what it showed): the slot gets a new one.
     if (owned.use_count() > 1) {

@@ -85,7 +85,7 @@ private:
     Tile* NewTile(Grid::CellType shown, std::optional<Platform::Vec3> spawnedFrom = std::nullopt);
     // A tile off the board waits for the next spawn; most moves and drops land on an empty cell.
     void Recycle(Tile* tile) {
-        if (tile) _spare.push_back(tile);
+        if (tile) _spare[_spareCount++] = tile;
     }
     std::shared_ptr<Tile> Shared(const Tile* tile) const { return tile ? _owned[tile->_slot] : nullptr; }
     void Move(const TileMove& move);
@@ -101,7 +101,10 @@ private:
     std::vector<std::shared_ptr<Tile>> _owned;
     std::vector<Tile*> _tiles;
     // Tiles off the board, reused by the next spawn unless someone else (a test, a hint) holds one.
+    // The first _spareCount entries count; it is as long as _owned, which bounds them, so putting a
+    // tile aside never grows it.
     std::vector<Tile*> _spare;
+    std::size_t _spareCount = 0;
     ViewTween _batch;
     std::int64_t _batchFrame = -1;
 };
