@@ -62,6 +62,13 @@ public:
         std::erase_if(Observers(), [id](const auto& entry) { return entry.first == id; });
     }
 
+    // True when a publish of T would reach anyone (a handler or a publish observer): a record that is
+    // costly to build need not be built otherwise.
+    template <class T>
+    static bool Wanted() {
+        return !Observers().empty() || HandlerCount<T>() > 0;
+    }
+
     // Number of handlers currently subscribed for T (diagnostics and tests).
     template <class T>
     static std::size_t HandlerCount() {

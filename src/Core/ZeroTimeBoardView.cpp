@@ -1,4 +1,4 @@
-// The zero-time board view: tile bookkeeping only, every tween an empty sequence (one per frame for moves and drops).
+// The zero-time board view: tile bookkeeping only, every tween one that completes on the next tick (one per frame for moves and drops).
 #include "Core/ZeroTimeBoardView.h"
 
 #include <utility>
@@ -8,54 +8,47 @@
 
 namespace Match3::Core {
 
-ViewTween ZeroTimeBoardView::Done() { return GetEngine().Tweens().Empty(); }
+ViewTween ZeroTimeBoardView::Done() { return GetEngine().Tweens().NextTick(); }
 
 ViewTween ZeroTimeBoardView::Batch() {
-    // Every move and drop of a frame would complete on the same tick anyway; one sequence for all of
-    // them spares a cascade a tween per tile. A new frame, or a sequence that has played, starts anew.
+    // Every move and drop of a frame would complete on the same tick anyway; one tween for all of
+    // them spares a cascade a tween per tile. A new frame, or a tween that has played, starts anew.
     const std::int64_t frame = GetEngine().GetTime().FrameCount();
     if (!_batch || !_batch->IsActive() || _batchFrame != frame) {
+        _batch = nullptr;  // let the played one go first: the clock reuses finished ones nobody holds
         _batch = Done();
         _batchFrame = frame;
     }
     return _batch;
 }
 
-std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::NewTile(Grid::CellType shown,
-                                                                   std::optional<Platform::Vec3> spawnedFrom) {
-    std::shared_ptr<Tile> tile;
-    if (_spare.empty()) {
-        tile = std::make_shared<Tile>(shown);
-    } else {
-        tile = std::move(_spare.back());
-        _spare.pop_back();
+ZeroTimeBoardView::Tile* ZeroTimeBoardView::NewTile(Grid::CellType shown, std::optional<Platform::Vec3> spawnedFrom) {
+    if (_spareCount == 0) {
+        _owned.push_back(std::make_shared<Tile>(shown));
+        _spare.resize(_owned.size());
+        _owned.back()->_slot = _owned.size() - 1;
+        _owned.back()->Reset(shown, spawnedFrom);
+        return _owned.back().get();
     }
-    tile->Reset(shown, spawnedFrom);
-    return tile;
-}
-
-void ZeroTimeBoardView::Keep(std::shared_ptr<Tile>&& tile) {
-    // A tile someone still holds (a test, a hint) keeps its identity; only unshared ones are reused.
-    if (tile.use_count() == 1) {
-        _spare.push_back(std::move(tile));
-    } else {
-        tile.reset();
+    const std::size_t slot = _spare[--_spareCount]->_slot;
+    auto& owned = _owned[slot];
+    // A held tile keeps its identity (and what it showed): the slot gets a new one.
+    if (owned.use_count() > 1) {
+        owned = std::make_shared<Tile>(shown);
+        owned->_slot = slot;
     }
-}
-
-std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::Take(int row, int col) {
-    if (!InBounds(row, col)) return nullptr;
-    return std::exchange(_tiles[Index(row, col)], nullptr);
+    owned->Reset(shown, spawnedFrom);
+    return owned.get();
 }
 
 void ZeroTimeBoardView::BuildView(const Grid::GridModel& model) {
-    for (auto& tile : _tiles) Recycle(std::move(tile));
+    for (Tile* tile : _tiles) Recycle(tile);
     _rows = model.Rows();
     _columns = model.Columns();
     _tiles.assign(static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_columns), nullptr);
     for (int row = 0; row < _rows; ++row) {
         for (int col = 0; col < _columns; ++col) {
-            const auto& cell = *model.GetCell(row, col);
+            const Grid::Cell& cell = *model.GetCell(row, col);
             if (!cell.IsEmpty()) _tiles[Index(row, col)] = NewTile(cell.Type);
         }
     }
@@ -68,11 +61,11 @@ Platform::Vec3 ZeroTimeBoardView::GridToWorld(int row, int col) const {
 std::shared_ptr<ITileView> ZeroTimeBoardView::GetTileView(int row, int col) const { return TileAt(row, col); }
 
 std::shared_ptr<ZeroTimeBoardView::Tile> ZeroTimeBoardView::TileAt(int row, int col) const {
-    return InBounds(row, col) ? _tiles[Index(row, col)] : nullptr;
+    return InBounds(row, col) ? Shared(_tiles[Index(row, col)]) : nullptr;
 }
 
 std::optional<Grid::CellType> ZeroTimeBoardView::ShownAt(int row, int col) const {
-    if (auto tile = TileAt(row, col)) return tile->Shown();
+    if (const Tile* tile = InBounds(row, col) ? _tiles[Index(row, col)] : nullptr) return tile->Shown();
     return std::nullopt;
 }
 
@@ -92,11 +85,11 @@ void ZeroTimeBoardView::AnimateInvalidSwap(Grid::CellPos from, Grid::CellPos to,
 }
 
 void ZeroTimeBoardView::Move(const TileMove& move) {
-    auto tile = Take(move.fromRow, move.fromCol);
+    Tile* tile = Take(move.fromRow, move.fromCol);
     if (tile && InBounds(move.toRow, move.toCol)) {
-        Recycle(std::exchange(_tiles[Index(move.toRow, move.toCol)], std::move(tile)));
+        Recycle(std::exchange(_tiles[Index(move.toRow, move.toCol)], tile));
     } else {
-        Recycle(std::move(tile));
+        Recycle(tile);
     }
 }
 
@@ -137,7 +130,7 @@ void ZeroTimeBoardView::SpawnTiles(const Grid::GridModel& model, std::span<const
 void ZeroTimeBoardView::LandTiles(std::span<const TileMove> moves) {
     for (const TileMove& move : moves) {
         if (InBounds(move.toRow, move.toCol)) {
-            if (Tile* tile = _tiles[Index(move.toRow, move.toCol)].get()) tile->AnimateLand();
+            if (Tile* tile = _tiles[Index(move.toRow, move.toCol)]) tile->AnimateLand();
         }
     }
 }

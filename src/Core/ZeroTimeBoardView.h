@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Core/BoardView.h"
@@ -14,7 +15,7 @@
 
 namespace Match3::Core {
 
-class ZeroTimeBoardView : public Platform::Component, public IGridView {
+class ZeroTimeBoardView final : public Platform::Component, public IGridView {
 public:
     // A tile that only remembers what it shows.
     class Tile : public ITileView {
@@ -40,6 +41,7 @@ public:
         }
 
         Grid::CellType _shown;
+        std::size_t _slot = 0;  // its place in the view's _owned
         int _creations = 0;
         int _landings = 0;
         std::optional<Platform::Vec3> _spawnedFrom;
@@ -60,7 +62,7 @@ public:
     ViewTween SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) override;
     void MergeCell(int row, int col, Platform::Vec3 destination) override;
     void ClearCell(int row, int col) override;
-    // A whole step at once: the tiles as one by one, and the frame's one shared sequence handed on once.
+    // A whole step at once: the tiles as one by one, and the frame's one shared tween handed on once.
     void MoveTiles(std::span<const TileMove> moves, const ViewTweenSink& each) override;
     void SpawnTiles(const Grid::GridModel& model, std::span<const Grid::CellPos> cells, const ViewTweenSink& each) override;
     void LandTiles(std::span<const TileMove> moves) override;
@@ -77,24 +79,32 @@ private:
     std::size_t Index(int row, int col) const {
         return static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) + static_cast<std::size_t>(col);
     }
-    std::shared_ptr<Tile> Take(int row, int col);
-    std::shared_ptr<Tile> NewTile(Grid::CellType shown, std::optional<Platform::Vec3> spawnedFrom = std::nullopt);
-    // Most moves and drops land on an empty cell: nothing to recycle.
-    void Recycle(std::shared_ptr<Tile>&& tile) {
-        if (tile) Keep(std::move(tile));
+    Tile* Take(int row, int col) {
+        return InBounds(row, col) ? std::exchange(_tiles[Index(row, col)], nullptr) : nullptr;
     }
-    void Keep(std::shared_ptr<Tile>&& tile);
+    Tile* NewTile(Grid::CellType shown, std::optional<Platform::Vec3> spawnedFrom = std::nullopt);
+    // A tile off the board waits for the next spawn; most moves and drops land on an empty cell.
+    void Recycle(Tile* tile) {
+        if (tile) _spare[_spareCount++] = tile;
+    }
+    std::shared_ptr<Tile> Shared(const Tile* tile) const { return tile ? _owned[tile->_slot] : nullptr; }
     void Move(const TileMove& move);
     void Spawn(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos);
     ViewTween Done();
-    // The frame's shared empty sequence for moves and drops (see IGridView::MoveTileView).
+    // The frame's shared tween for moves and drops (see IGridView::MoveTileView).
     ViewTween Batch();
 
     int _rows = 0;
     int _columns = 0;
-    std::vector<std::shared_ptr<Tile>> _tiles;
-    // Removed tiles nobody else holds, reused by the next spawn.
-    std::vector<std::shared_ptr<Tile>> _spare;
+    // Every tile the view has made and still keeps; the board and the spares point into it, so a
+    // move, a drop or a clear only moves pointers.
+    std::vector<std::shared_ptr<Tile>> _owned;
+    std::vector<Tile*> _tiles;
+    // Tiles off the board, reused by the next spawn unless someone else (a test, a hint) holds one.
+    // The first _spareCount entries count; it is as long as _owned, which bounds them, so putting a
+    // tile aside never grows it.
+    std::vector<Tile*> _spare;
+    std::size_t _spareCount = 0;
     ViewTween _batch;
     std::int64_t _batchFrame = -1;
 };

@@ -29,7 +29,8 @@ void GoalTally::OnTileCleared(const Core::TileClearedEvent& evt) {
     if (remaining == nullptr) return;
     *remaining = std::max(*remaining - 1, 0);
     const auto left = *remaining;  // read before publishing: the map is only ever changed here
-    Core::EventBus::Publish(Core::GoalUpdatedEvent{_remaining});
+    // The event carries a copy of the whole map: built only when someone takes it.
+    if (Core::EventBus::Wanted<Core::GoalUpdatedEvent>()) Core::EventBus::Publish(Core::GoalUpdatedEvent{_remaining});
     if (Platform::Log::Wants(Platform::LogLevel::Info)) {
         Platform::Log::Info("[GoalTracker] " + std::string(Grid::ToString(evt.ObstacleType)) +
                             " cleared. Remaining: " + std::to_string(left));

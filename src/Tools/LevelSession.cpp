@@ -74,6 +74,7 @@ void LevelSession::Begin(const LevelSource& level, std::uint64_t seed, int strea
     _lost = false;
     _model.reset();
     _controller.reset();
+    _idleSource = nullptr;
     _pendingNumber = level.SceneNumber();
     _recorder = recorder;
     // Boot switches at once (start-up hooks only run the first time).
@@ -83,7 +84,9 @@ void LevelSession::Begin(const LevelSource& level, std::uint64_t seed, int strea
     _engine->Step(FixedStep);
     ++_frames;
     auto coordinator = _engine->FindFirst<Core::LevelSceneCoordinator>();
-    _controller = _engine->FindFirst<GameLogic::BoardController>();
+    const auto controller = _engine->FindFirst<GameLogic::BoardController>();
+    _controller = controller;
+    _idleSource = controller.get();
     if (!coordinator || !coordinator->Model() || _controller.expired()) {
         throw std::runtime_error("the level scene did not bring the level up (see the log above)");
     }
@@ -107,8 +110,8 @@ void LevelSession::OnSceneLoaded() {
 }
 
 bool LevelSession::Idle() const {
-    const auto controller = _controller.lock();
-    return controller && controller->IsIdle();
+    // Asked every frame: the handle's expiry is cheaper to check than locking it.
+    return !_controller.expired() && _idleSource->IsIdle();
 }
 
 void LevelSession::StepUntilSettled(const std::string& what) {

@@ -88,6 +88,8 @@ private:
     int _pendingNumber = 0;
     EventRecorder* _recorder = nullptr;
     std::weak_ptr<GameLogic::BoardController> _controller;
+    // The same controller, read only while the handle above has not expired.
+    const GameLogic::BoardController* _idleSource = nullptr;
     std::shared_ptr<Grid::GridModel> _model;
     bool _won = false;
     bool _lost = false;

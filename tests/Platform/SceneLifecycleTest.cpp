@@ -112,6 +112,31 @@ TEST_F(SceneLifecycleTest, AComponentAddedAfterQuietFramesStartsOnTheNextFrame) 
                                                "A.OnDisable", "B.Update"}));
 }
 
+// Only starts: it has no Update of its own.
+class Quiet : public Component {
+protected:
+    void Start() override { g_log.push_back("Quiet.Start"); }
+};
+
+TEST_F(SceneLifecycleTest, ComponentsWithoutAnUpdateLeaveTheWalkWithoutDisturbingTheOthers) {
+    auto& scene = engine.ActiveScene();
+    scene.CreateObject("quiet")->AddComponent<Quiet>();
+    auto before = scene.CreateObject("before")->AddComponent<Probe>("A");
+    auto sleeper = scene.CreateObject("sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Quiet>();
+    auto after = scene.CreateObject("after")->AddComponent<Probe>("B");
+    for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
+    EXPECT_EQ(before->updates, 3);
+    EXPECT_EQ(after->updates, 3);
+
+    g_log.clear();
+    sleeper->SetActive(true);  // no component came or went: the walk must still start it
+    engine.Step(1.0f / 60);
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Quiet.Start", "A.Update", "B.Update", "A.Update", "B.Update"}));
+}
+
 TEST_F(SceneLifecycleTest, ErrorInACallbackIsLoggedAndTheFrameGoesOn) {
     auto object = engine.ActiveScene().CreateObject("faulty");
     auto bad = object->AddComponent<Probe>("Bad", true);

@@ -1,6 +1,8 @@
 // The tween contract on a standalone clock: completion timing, sequences, loops, killing, clocks, errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -81,6 +83,40 @@ TEST_F(TweenTest, AZeroTimeChainAdvancesOneStepPerTick) {
         Tick(0.016f);
         EXPECT_EQ(events, afterTick[tick]) << "after tick " << tick + 1;
     }
+}
+
+TEST_F(TweenTest, NextTickTweensCompleteOnTheNextTickAndAreReusedOnlyWhenNobodyHoldsThem) {
+    // Chained from their own completions, as the turn engine waits on a view that shows nothing.
+    std::function<void(int)> step = [&](int n) {
+        events.push_back("step " + std::to_string(n));
+        if (n < 3) tweens.NextTick()->OnComplete([&, n] { step(n + 1); });
+    };
+    tweens.NextTick()->OnComplete([&] { step(1); });
+    auto held = tweens.NextTick();
+    held->SetDelay(5.0f).SetUnscaled().OnComplete([&] { events.push_back("held"); });
+    held->Kill(false);
+    tweens.NextTick()->SetDelay(5.0f).SetUnscaled().OnComplete([&] { events.push_back("dropped"); }).Kill(false);
+    Tick(0.016f);
+    EXPECT_EQ(events, (std::vector<std::string>{"step 1"}));
+    Tick(0.016f, 3);
+    EXPECT_EQ(events, (std::vector<std::string>{"step 1", "step 2", "step 3"}));
+
+    // Both killed ones are finished; the held one is never handed out again while it is held, the
+    // dropped one comes back as new.
+    std::vector<TweenPtr> fresh;
+    for (int i = 0; i < 4; ++i) fresh.push_back(tweens.NextTick());
+    for (const auto& tick : fresh) {
+        EXPECT_NE(tick, held);
+        EXPECT_TRUE(tick->IsActive());
+        EXPECT_EQ(tick->Delay(), 0.0f) << "a reused tween starts as a new one";
+        EXPECT_FALSE(tick->IsUnscaled());
+        tick->OnComplete([&] { events.push_back("fresh"); });
+    }
+    EXPECT_FALSE(held->IsActive());
+    Tick(0.016f);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "fresh"), 4);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "held") + std::count(events.begin(), events.end(), "dropped"), 0)
+        << "a killed tween's callback never runs";
 }
 
 TEST_F(TweenTest, EmptySequenceCompletesOnTheNextTickAndEmptyWithADurationWaits) {

@@ -36,7 +36,7 @@ public:
     // like an empty animation.
     template <class Step>
     void Await(Core::ViewTween tween, Step step) const {
-        if (!tween) tween = Tweens().Empty();
+        if (!tween) tween = Tweens().NextTick();
         tween->OnComplete(WhileAlive(std::move(step)));
     }
     template <class Step>

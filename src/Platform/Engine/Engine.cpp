@@ -92,6 +92,7 @@ void Engine::StartRoutine(std::weak_ptr<void> owner, Routine routine) {
 }
 
 void Engine::RunRoutines() {
+    if (_routines.empty()) return;
     // By index: a routine may start further routines, which run from the next frame on.
     const std::size_t count = _routines.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -53,7 +53,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Does nothing; having run once, it takes the component out of the frame walk's updates.
+    virtual void Update() { _updates = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -73,6 +74,7 @@ private:
     bool _awoken = false;
     bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _started = false;
+    bool _updates = true;  // cleared by the base Update: nothing to call each frame
     bool _destroyRequested = false;
     bool _destroyed = false;
 };

@@ -37,19 +37,26 @@ void Scene::RunStartAndUpdate() {
         snapshot.clear();
         snapshot.reserve(_components.size());
         for (const auto& weak : _components) {
-            if (auto component = weak.lock()) snapshot.push_back(std::move(component));
+            auto component = weak.lock();
+            // A started component with nothing to update has no more use for the walk.
+            if (component && (!component->_started || component->_updates)) snapshot.push_back(std::move(component));
         }
     }
     ++_walkDepth;
     for (const auto& component : snapshot) {
         if (!component->_started && component->IsActiveAndEnabled()) component->RunStart();
     }
+    bool quieted = false;
     for (const auto& component : snapshot) {
-        if (component->_started && component->IsActiveAndEnabled()) component->RunUpdate();
+        if (component->_updates && component->_started && component->IsActiveAndEnabled()) {
+            component->RunUpdate();
+            quieted = quieted || !component->_updates;
+        }
     }
     --_walkDepth;
     _snapshotMemory = std::move(snapshot);
-    _snapshotVersion = version;
+    // One that has just turned out to have nothing to update leaves the next snapshot.
+    _snapshotVersion = quieted ? ~std::uint64_t{0} : version;
 }
 
 bool Scene::FlushDestroyed() {

@@ -147,7 +147,7 @@ private:
 // Waits out its duration and then runs a call (a delayed call).
 class CallTween : public Tween {
 public:
-    CallTween(TweenKey key, float duration, std::function<void()> call);
+    CallTween(TweenKey key, float duration, Callback call);
 
 protected:
     void Evaluate(float /*position*/, int /*cycle*/) override {}
@@ -155,7 +155,7 @@ protected:
     void Release() override;
 
 private:
-    std::function<void()> _call;
+    Callback _call;
 };
 
 }  // namespace Match3::Platform

@@ -26,7 +26,7 @@ float CheckedSeconds(float seconds, const char* what) {
 
 Tween::Tween(TweenKey, float duration, Ease ease) : _duration(CheckedSeconds(duration, "Duration")), _ease(ease) {}
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(Callback callback) {
     _onComplete = std::move(callback);
     return *this;
 }
@@ -170,6 +170,28 @@ void Tween::MarkKilled() {
 }
 
 void Tween::Release() { _onComplete = nullptr; }
+
+void Tween::Rewind() {
+    _duration = 0.0f;
+    _ease = Ease::Linear;
+    _delay = 0.0f;
+    _loops = 1;
+    _loopType = LoopType::Restart;
+    _unscaled = false;
+    _target = nullptr;
+    _onComplete = nullptr;
+    _time = 0.0f;
+    _started = false;
+    _completed = false;
+    _killed = false;
+    _faulted = false;
+    _targetLost = false;
+    _safeMode = true;
+    _nested = false;
+    _ticked = false;
+    _evaluating = false;
+    _completeRequested = false;
+}
 
 int Tween::KillByTarget(const void* target, bool complete) {
     if (_target != target || !IsActive()) return 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "Platform/Tween/Callback.h"
 #include "Platform/Tween/Ease.h"
 
 namespace Match3::Platform {
@@ -31,7 +32,7 @@ public:
 
     // Runs once, in a later TweenManager::Update (never inside the call that created the tween).
     // Replaces an earlier callback. A killed tween never runs it unless killed with complete = true.
-    Tween& OnComplete(std::function<void()> callback);
+    Tween& OnComplete(Callback callback);
     Tween& SetEase(Ease ease);
     // count = -1 loops forever (inside a sequence such a tween plays once); 0 is treated as 1.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
@@ -92,6 +93,8 @@ private:
     void CompleteNow();
     void FireCompletion();
     void MarkKilled();
+    // Back to the state of a fresh zero-length tween, for the manager to hand out again.
+    void Rewind();
 
     float _duration;
     Ease _ease;
@@ -100,7 +103,7 @@ private:
     LoopType _loopType = LoopType::Restart;
     bool _unscaled = false;
     const void* _target = nullptr;
-    std::function<void()> _onComplete;
+    Callback _onComplete;
 
     float _time = 0.0f;
     bool _started = false;
@@ -113,6 +116,7 @@ private:
     bool _ticked = false;   // the manager has advanced it at least once
     bool _evaluating = false;
     bool _completeRequested = false;  // Kill(true) arrived while the tween was being evaluated
+    bool _reusable = false;  // a next-tick tween: the manager may hand it out again once nobody holds it
 };
 
 using TweenPtr = std::shared_ptr<Tween>;

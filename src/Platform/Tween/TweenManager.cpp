@@ -36,6 +36,9 @@ Accessor<float> LocalRotation(const ObjectHandle& object) {
 
 }  // namespace
 
+// Enough for every wait of a busy frame; more than that are simply freed.
+constexpr std::size_t MaxSpareTicks = 64;
+
 TweenManager::~TweenManager() { KillAll(false); }
 
 TweenPtr TweenManager::Adopt(const TweenPtr& tween, const void* target) {
@@ -95,7 +98,21 @@ std::shared_ptr<Sequence> TweenManager::Empty(float duration) {
     return sequence;
 }
 
-TweenPtr TweenManager::DelayedCall(float realSeconds, std::function<void()> call) {
+TweenPtr TweenManager::NextTick() {
+    while (!_spareTicks.empty()) {
+        TweenPtr tick = std::move(_spareTicks.back());
+        _spareTicks.pop_back();
+        if (tick.use_count() == 1) {
+            tick->Rewind();
+            return Adopt(tick, nullptr);
+        }
+    }
+    TweenPtr tick = std::make_shared<CallTween>(TweenKey{}, 0.0f, nullptr);
+    tick->_reusable = true;
+    return Adopt(tick, nullptr);
+}
+
+TweenPtr TweenManager::DelayedCall(float realSeconds, Callback call) {
     auto tween = std::make_shared<CallTween>(TweenKey{}, realSeconds, std::move(call));
     tween->SetUnscaled(true);
     return Adopt(tween, nullptr);
@@ -118,11 +135,18 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
         // Completion and sequence callbacks have their own boundary; this one catches a throwing accessor.
         if (!Guarded("Tween", [&] { tween.GoTo(time); })) tween.MarkKilled();
     }
-    std::erase_if(_running, [](const TweenPtr& tween) {
-        if (tween->IsActive() && !tween->_nested) return false;
-        if (!tween->_nested) tween->Release();
-        return true;
-    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _running.size(); ++i) {
+        TweenPtr& tween = _running[i];
+        if (tween->IsActive() && !tween->_nested) {
+            if (kept != i) _running[kept] = std::move(tween);
+            ++kept;
+        } else if (!tween->_nested) {
+            tween->Release();
+            if (tween->_reusable && _spareTicks.size() < MaxSpareTicks) _spareTicks.push_back(std::move(tween));
+        }
+    }
+    _running.erase(_running.begin() + static_cast<std::ptrdiff_t>(kept), _running.end());
     _updating = false;
 }
 
@@ -176,7 +200,7 @@ std::size_t TweenManager::ActiveCount() const {
     return count;
 }
 
-CallTween::CallTween(TweenKey key, float duration, std::function<void()> call)
+CallTween::CallTween(TweenKey key, float duration, Callback call)
     : Tween(key, duration, Ease::Linear), _call(std::move(call)) {}
 
 void CallTween::OnReachedEnd() {

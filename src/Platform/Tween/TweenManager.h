@@ -110,8 +110,12 @@ public:
     std::shared_ptr<Sequence> CreateSequence();
     // A sequence holding only an interval: completes after `duration` (on the next tick for 0).
     std::shared_ptr<Sequence> Empty(float duration = 0.0f);
+    // A tween with nothing to play that completes on the next tick, for an animation that is not shown.
+    // Lighter than Empty(): nothing can be added to it, and once finished and held by nobody it is
+    // handed out again, so keep it by shared pointer, never by weak handle.
+    TweenPtr NextTick();
     // Runs `call` after `realSeconds` of real time (unaffected by the time scale).
-    TweenPtr DelayedCall(float realSeconds, std::function<void()> call);
+    TweenPtr DelayedCall(float realSeconds, Callback call);
 
     // --- Killing ---
     // Kills every tween (and sequence member) whose target is `target`; returns how many.
@@ -136,6 +140,7 @@ private:
     TweenSettings _settings;
     std::vector<TweenPtr> _running;
     std::vector<TweenPtr> _created;  // since the last Update began; they join the next one
+    std::vector<TweenPtr> _spareTicks;  // finished next-tick tweens, reused once nobody else holds them
     bool _updating = false;
 };
 
