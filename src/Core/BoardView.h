@@ -71,12 +71,9 @@ public:
     // A whole refill: the cells column by column, each column's from the bottom up, as SpawnTileAt with
     // the model's cell; the i-th new tile of a column enters from the i-th row above the board.
     virtual void SpawnTiles(const Grid::GridModel& model, std::span<const Grid::CellPos> cells, const ViewTweenSink& each) {
-        int index = 0;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const Grid::CellPos p = cells[i];
-            index = i > 0 && cells[i - 1].x == p.x ? index + 1 : 0;
-            each(SpawnTileAt(p.y, p.x, model.GetCell(p.y, p.x), GridToWorld(model.Rows() + index, p.x)));
-        }
+        ForEachEntry(model, cells, [&](Grid::CellPos p, Platform::Vec3 entry) {
+            each(SpawnTileAt(p.y, p.x, model.GetCell(p.y, p.x), entry));
+        });
     }
     // The landing of the tiles the moves brought down.
     virtual void LandTiles(std::span<const TileMove> moves) {
@@ -86,6 +83,19 @@ public:
     }
     // Removes the tile reference during the call; its disappearance is not awaited.
     virtual void ClearCell(int row, int col) = 0;
+
+protected:
+    // Calls spawn(cell, entry) for each cell of a refill (column by column, each from the bottom up)
+    // with the point above the board its tile enters from.
+    template <typename Spawn>
+    void ForEachEntry(const Grid::GridModel& model, std::span<const Grid::CellPos> cells, Spawn&& spawn) const {
+        int index = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const Grid::CellPos p = cells[i];
+            index = i > 0 && cells[i - 1].x == p.x ? index + 1 : 0;
+            spawn(p, GridToWorld(model.Rows() + index, p.x));
+        }
+    }
 };
 
 }  // namespace Match3::Core

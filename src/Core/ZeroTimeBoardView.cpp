@@ -118,12 +118,8 @@ void ZeroTimeBoardView::MoveTiles(std::span<const TileMove> moves, const ViewTwe
 void ZeroTimeBoardView::SpawnTiles(const Grid::GridModel& model, std::span<const Grid::CellPos> cells,
                                    const ViewTweenSink& each) {
     if (cells.empty()) return;
-    int index = 0;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const Grid::CellPos p = cells[i];
-        index = i > 0 && cells[i - 1].x == p.x ? index + 1 : 0;
-        Spawn(p.y, p.x, model.GetCell(p.y, p.x), GridToWorld(model.Rows() + index, p.x));
-    }
+    ForEachEntry(model, cells,
+                 [&](Grid::CellPos p, Platform::Vec3 entry) { Spawn(p.y, p.x, model.GetCell(p.y, p.x), entry); });
     each(Batch());
 }
 
