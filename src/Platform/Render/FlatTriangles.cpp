@@ -88,11 +88,28 @@ void FillTriangle(SDL_Surface& screen, const SDL_Vertex& v0, const SDL_Vertex& v
     const SDL_Color c2 = v2.color;
     const bool uniform = SameColour(c0, c1) && SameColour(c1, c2);
     const std::uint32_t flat = Pixel(c0.r, c0.g, c0.b, c0.a);
-    const auto mix = [area](int w0, int w1, int w2, Uint8 a, Uint8 b, Uint8 c) {
-        return static_cast<int>((static_cast<std::int64_t>(w0) * a + static_cast<std::int64_t>(w1) * b +
-                                 static_cast<std::int64_t>(w2) * c) /
-                                area);
+    // A colour channel interpolated along a row: the edge sums weigh the corners' values, divided by
+    // the area and cut down; the quotient is carried from pixel to pixel with its remainder.
+    struct Channel {
+        std::int64_t step = 0;  // change of the weighed sum a pixel right
+        std::int64_t stepQuotient = 0;
+        std::int64_t stepRemainder = 0;  // 0 .. area - 1
+        std::int64_t quotient = 0;
+        std::int64_t remainder = 0;
     };
+    const auto value = [](SDL_Color c, int k) { return k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : c.a; };
+    Channel channels[4];
+    for (int k = 0; k < 4; ++k) {
+        Channel& ch = channels[k];
+        ch.step = static_cast<std::int64_t>(step0) * value(c0, k) + static_cast<std::int64_t>(step1) * value(c1, k) +
+                  static_cast<std::int64_t>(step2) * value(c2, k);
+        ch.stepQuotient = ch.step / area;
+        ch.stepRemainder = ch.step % area;
+        if (ch.stepRemainder < 0) {
+            ch.stepRemainder += area;
+            --ch.stepQuotient;
+        }
+    }
     row.resize(static_cast<std::size_t>(rect.w));
     for (int y = 0; y < rect.h; ++y) {
         int w0 = row0;
@@ -102,11 +119,34 @@ void FillTriangle(SDL_Surface& screen, const SDL_Vertex& v0, const SDL_Vertex& v
         int count = 0;
         for (int x = 0; x < rect.w; ++x) {
             if (w0 + bias0 >= 0 && w1 + bias1 >= 0 && w2 + bias2 >= 0) {
+                if (uniform) {
+                    row[static_cast<std::size_t>(count++)] = flat;
+                } else {
+                    if (first < 0) {
+                        // Inside, every edge sum is at least zero, so the sums are too and cutting down
+                        // is the floor the carried quotient keeps.
+                        for (int k = 0; k < 4; ++k) {
+                            const std::int64_t sum = static_cast<std::int64_t>(w0) * value(c0, k) +
+                                                     static_cast<std::int64_t>(w1) * value(c1, k) +
+                                                     static_cast<std::int64_t>(w2) * value(c2, k);
+                            channels[k].quotient = sum / area;
+                            channels[k].remainder = sum % area;
+                        }
+                    } else {
+                        for (Channel& ch : channels) {
+                            ch.quotient += ch.stepQuotient;
+                            ch.remainder += ch.stepRemainder;
+                            if (ch.remainder >= area) {
+                                ch.remainder -= area;
+                                ++ch.quotient;
+                            }
+                        }
+                    }
+                    row[static_cast<std::size_t>(count++)] =
+                        Pixel(static_cast<int>(channels[0].quotient), static_cast<int>(channels[1].quotient),
+                              static_cast<int>(channels[2].quotient), static_cast<int>(channels[3].quotient));
+                }
                 if (first < 0) first = x;
-                row[static_cast<std::size_t>(count++)] =
-                    uniform ? flat
-                            : Pixel(mix(w0, w1, w2, c0.r, c1.r, c2.r), mix(w0, w1, w2, c0.g, c1.g, c2.g),
-                                    mix(w0, w1, w2, c0.b, c1.b, c2.b), mix(w0, w1, w2, c0.a, c1.a, c2.a));
             } else if (first >= 0) {
                 break;  // the row's pixels inside a triangle are one run
             }
