@@ -36,17 +36,20 @@ std::uint32_t Pixel(int r, int g, int b, int a) {
            (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
 }
 
-// Whether SDL surely draws triangle `t` as a triangle: half of an upright rectangle needs two corners
-// on one column or one row.
+// Whether SDL surely draws triangle `t` as a triangle: half of an upright rectangle has a corner on
+// one other corner's column and the third one's row.
 bool Slanted(const SDL_Vertex* vertices, const int* t) {
+    SDL_FPoint p[3];
     for (int k = 0; k < 3; ++k) {
-        const SDL_FPoint p = vertices[t[k]].position;
-        if (!(p.x > -Reach && p.x < Reach && p.y > -Reach && p.y < Reach)) return false;
+        p[k] = vertices[t[k]].position;
+        if (!(p[k].x > -Reach && p[k].x < Reach && p[k].y > -Reach && p[k].y < Reach)) return false;
     }
-    const SDL_FPoint a = vertices[t[0]].position;
-    const SDL_FPoint b = vertices[t[1]].position;
-    const SDL_FPoint c = vertices[t[2]].position;
-    return a.x != b.x && b.x != c.x && a.x != c.x && a.y != b.y && b.y != c.y && a.y != c.y;
+    for (int c = 0; c < 3; ++c) {
+        const SDL_FPoint& a = p[(c + 1) % 3];
+        const SDL_FPoint& b = p[(c + 2) % 3];
+        if ((p[c].x == a.x && p[c].y == b.y) || (p[c].x == b.x && p[c].y == a.y)) return false;
+    }
+    return true;
 }
 
 void FillTriangle(SDL_Surface& screen, const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2,
