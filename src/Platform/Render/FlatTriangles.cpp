@@ -29,6 +29,10 @@ bool TopLeft(Corner a, Corner b, bool clockwise) {
     return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
+// Quotients rounded down and up, for a positive divisor.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
 bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
 std::uint32_t Pixel(int r, int g, int b, int a) {
@@ -115,47 +119,53 @@ void FillTriangle(SDL_Surface& screen, const SDL_Vertex& v0, const SDL_Vertex& v
     }
     row.resize(static_cast<std::size_t>(rect.w));
     for (int y = 0; y < rect.h; ++y) {
-        int w0 = row0;
-        int w1 = row1;
-        int w2 = row2;
-        int first = -1;
-        int count = 0;
-        for (int x = 0; x < rect.w; ++x) {
-            if (w0 + bias0 >= 0 && w1 + bias1 >= 0 && w2 + bias2 >= 0) {
-                if (uniform) {
-                    row[static_cast<std::size_t>(count++)] = flat;
-                } else {
-                    if (first < 0) {
-                        // Inside, every edge sum is at least zero, so the sums are too and cutting down
-                        // is the floor the carried quotient keeps.
-                        for (int k = 0; k < 4; ++k) {
-                            const std::int64_t sum = static_cast<std::int64_t>(w0) * value(c0, k) +
-                                                     static_cast<std::int64_t>(w1) * value(c1, k) +
-                                                     static_cast<std::int64_t>(w2) * value(c2, k);
-                            channels[k].quotient = sum / area;
-                            channels[k].remainder = sum % area;
-                        }
-                    } else {
-                        for (Channel& ch : channels) {
-                            ch.quotient += ch.stepQuotient;
-                            ch.remainder += ch.stepRemainder;
-                            if (ch.remainder >= area) {
-                                ch.remainder -= area;
-                                ++ch.quotient;
-                            }
+        // The row's pixels inside: where all three edge sums, biased, are at least zero.
+        std::int64_t from = 0;
+        std::int64_t to = rect.w - 1;
+        const auto keep = [&from, &to](int sum, int step) {
+            if (step > 0) {
+                from = std::max(from, CeilDiv(-static_cast<std::int64_t>(sum), step));
+            } else if (step < 0) {
+                to = std::min(to, FloorDiv(sum, -static_cast<std::int64_t>(step)));
+            } else if (sum < 0) {
+                to = -1;
+            }
+        };
+        keep(row0 + bias0, step0);
+        keep(row1 + bias1, step1);
+        keep(row2 + bias2, step2);
+        const int count = static_cast<int>(std::max<std::int64_t>(to - from + 1, 0));
+        const int first = count > 0 ? static_cast<int>(from) : 0;
+        if (count > 0 && uniform) {
+            std::fill(row.begin(), row.begin() + count, flat);
+        } else if (count > 0) {
+            const int w0 = row0 + first * step0;
+            const int w1 = row1 + first * step1;
+            const int w2 = row2 + first * step2;
+            // Inside, every edge sum is at least zero, so the weighed sums are too and cutting down is
+            // the floor the carried quotient keeps.
+            for (int k = 0; k < 4; ++k) {
+                const std::int64_t sum = static_cast<std::int64_t>(w0) * value(c0, k) +
+                                         static_cast<std::int64_t>(w1) * value(c1, k) +
+                                         static_cast<std::int64_t>(w2) * value(c2, k);
+                channels[k].quotient = sum / area;
+                channels[k].remainder = sum % area;
+            }
+            for (int i = 0; i < count; ++i) {
+                if (i > 0) {
+                    for (Channel& ch : channels) {
+                        ch.quotient += ch.stepQuotient;
+                        ch.remainder += ch.stepRemainder;
+                        if (ch.remainder >= area) {
+                            ch.remainder -= area;
+                            ++ch.quotient;
                         }
                     }
-                    row[static_cast<std::size_t>(count++)] =
-                        Pixel(static_cast<int>(channels[0].quotient), static_cast<int>(channels[1].quotient),
-                              static_cast<int>(channels[2].quotient), static_cast<int>(channels[3].quotient));
                 }
-                if (first < 0) first = x;
-            } else if (first >= 0) {
-                break;  // the row's pixels inside a triangle are one run
+                row[static_cast<std::size_t>(i)] =
+                    Pixel(static_cast<int>(channels[0].quotient), static_cast<int>(channels[1].quotient),
+                          static_cast<int>(channels[2].quotient), static_cast<int>(channels[3].quotient));
             }
-            w0 += step0;
-            w1 += step1;
-            w2 += step2;
         }
         if (count > 0) {
             auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(screen.pixels) +
