@@ -479,6 +479,111 @@ TEST(RenderCache, StretchedCopiesBlendedOntoTheScreenGiveSdlsBytes) {
     EXPECT_EQ(cached.engine->GetGraphics().ScaledTextures().Count(), 3u) << "the backdrop and both sizes of the ring were stretched once";
 }
 
+// Untextured triangles as rings and arcs draw them: one list, each triangle's corners given as they are.
+class Flat : public Platform::Renderer {
+public:
+    std::vector<SDL_Vertex> corners;  // three per triangle
+    std::vector<int> shared;          // then triangles over corners of their own: indices after the last corner
+    std::vector<SDL_Vertex> quad;
+    Platform::BlendMode blend = Platform::BlendMode::Alpha;
+
+    void Draw(Platform::DrawContext& context) override {
+        auto& vertices = context.Vertices();
+        auto& indices = context.Indices();
+        vertices = corners;
+        vertices.insert(vertices.end(), quad.begin(), quad.end());
+        indices.clear();
+        for (int i = 0; i < static_cast<int>(corners.size()); ++i) indices.push_back(i);
+        for (int i : shared) indices.push_back(static_cast<int>(corners.size()) + i);
+        if (indices.empty()) return;
+        context.DrawTriangles(nullptr, vertices, indices, blend);
+    }
+};
+
+// A ring strip of `segments` quads around (x, y), each quad's colour from `colour(k)`; segments along
+// the axes make upright rectangles of two triangles.
+std::vector<SDL_Vertex> RingStrip(float x, float y, float inner, float outer, int segments,
+                                  const std::function<SDL_Color(int)>& colour) {
+    std::vector<SDL_Vertex> corners;
+    const auto at = [&](int k, float r, SDL_Color c) {
+        const float turn = 6.2831853f * static_cast<float>(k) / static_cast<float>(segments);
+        return SDL_Vertex{{x + r * std::cos(turn), y + r * std::sin(turn)}, c, {0, 0}};
+    };
+    for (int k = 0; k < segments; ++k) {
+        const SDL_Color c = colour(k);
+        const SDL_Vertex a = at(k, outer, c), b = at(k, inner, c), d = at(k + 1, outer, c), e = at(k + 1, inner, c);
+        corners.insert(corners.end(), {a, b, d, b, e, d});
+    }
+    return corners;
+}
+
+TEST(RenderCache, UntexturedTrianglesDrawnOntoTheScreenGiveSdlsBytes) {
+    RenderHarness cached(120, 100);
+    RenderHarness plain(120, 100);
+    plain.engine->GetGraphics().SetCaching(false);
+    std::shared_ptr<Flat> layers[2][2];
+    for (int i = 0; i < 2; ++i) {
+        RenderHarness& h = i == 0 ? cached : plain;
+        h.AddSprite("Backdrop", Gradient(16, {0.9f, 0.5f, 0.8f, 1.0f}), 0.2f, {0, 0, 5})->SetSortingOrder(-1);
+        for (int k = 0; k < 2; ++k) {
+            layers[i][k] = h.Scene().CreateObject("Flat")->AddComponent<Flat>();
+            layers[i][k]->blend = k == 0 ? Platform::BlendMode::Alpha : Platform::BlendMode::Additive;
+        }
+    }
+    const auto shaded = [](SDL_Color c) {
+        return [c](int k) { return SDL_Color{c.r, c.g, static_cast<Uint8>(c.b - 9 * k), static_cast<Uint8>(c.a - 7 * k)}; };
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const float grow = 6.5f * static_cast<float>(frame);
+        // Rings with upright quads (at the axes) and slanted ones, one over the screen's left edge; a
+        // triangle fan of interpolated colours; thin slivers, a flat one, and corners off every side.
+        std::vector<SDL_Vertex> alpha = RingStrip(50.3f, 45.6f, 10.0f + grow, 16.4f + grow, 12, shaded({250, 90, 40, 220}));
+        const auto edge = RingStrip(4.7f, 70.2f, 8.0f, 13.5f + grow, 8, shaded({40, 200, 255, 160}));
+        alpha.insert(alpha.end(), edge.begin(), edge.end());
+        alpha.insert(alpha.end(), {
+            SDL_Vertex{{80.2f, 10.9f}, {255, 0, 0, 255}, {0, 0}}, SDL_Vertex{{110.7f, 30.1f}, {0, 255, 0, 128}, {0, 0}},
+            SDL_Vertex{{86.4f, 52.3f + grow}, {0, 0, 255, 30}, {0, 0}},
+            SDL_Vertex{{60.5f, -20.3f}, {255, 255, 255, 255}, {0, 0}}, SDL_Vertex{{140.2f, 5.5f}, {10, 20, 30, 200}, {0, 0}},
+            SDL_Vertex{{100.9f, 120.4f}, {10, 20, 30, 200}, {0, 0}},
+            SDL_Vertex{{20.1f, 20.2f}, {90, 90, 0, 250}, {0, 0}}, SDL_Vertex{{90.8f, 24.6f}, {90, 90, 0, 250}, {0, 0}},
+            SDL_Vertex{{21.3f, 21.9f}, {90, 90, 0, 250}, {0, 0}},
+            SDL_Vertex{{30.0f, 80.0f}, {90, 90, 0, 250}, {0, 0}}, SDL_Vertex{{60.0f, 80.0f}, {90, 90, 0, 250}, {0, 0}},
+            SDL_Vertex{{90.0f, 80.0f}, {90, 90, 0, 250}, {0, 0}},
+        });
+        const auto added = RingStrip(70.1f + grow, 60.8f, 5.0f, 21.0f, 16, shaded({120, 255, 90, 255}));
+        // Upright rectangles of two triangles over four corners, which SDL fills as rectangles, between
+        // slanted triangles of the same list.
+        const std::vector<SDL_Vertex> quad = {
+            SDL_Vertex{{10.4f, 85.2f}, {200, 40, 90, 140}, {0, 0}}, SDL_Vertex{{47.9f, 85.2f}, {200, 40, 90, 140}, {0, 0}},
+            SDL_Vertex{{47.9f, 96.6f}, {200, 40, 90, 140}, {0, 0}}, SDL_Vertex{{10.4f, 96.6f}, {200, 40, 90, 140}, {0, 0}},
+            SDL_Vertex{{52.5f, 84.1f + grow}, {255, 255, 0, 255}, {0, 0}},
+            SDL_Vertex{{70.5f, 84.1f + grow}, {255, 255, 0, 255}, {0, 0}},
+            SDL_Vertex{{70.5f, 99.3f}, {255, 255, 0, 255}, {0, 0}}, SDL_Vertex{{52.5f, 99.3f}, {255, 255, 0, 255}, {0, 0}},
+        };
+        const std::vector<int> shared = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+        for (int i = 0; i < 2; ++i) {
+            layers[i][0]->corners = alpha;
+            layers[i][0]->quad = quad;
+            layers[i][0]->shared = shared;
+            layers[i][1]->corners = added;
+            layers[i][1]->quad = quad;
+            layers[i][1]->shared = {4, 5, 6, 4, 6, 7};
+        }
+        cached.Render();
+        plain.Render();
+        EXPECT_TRUE(SamePixels(cached, plain));
+    }
+    // The triangles were on the picture at all.
+    const auto withTriangles = cached.Pixels();
+    for (auto& layer : layers[0]) {
+        layer->corners.clear();
+        layer->shared.clear();
+    }
+    cached.Render();
+    EXPECT_NE(cached.Pixels(), withTriangles);
+}
+
 // An interface over a world sprite, on a scaler-less canvas (one unit a pixel): a translucent and an
 // opaque flat colour, a stretched picture mirrored, and a masked panel whose children (a picture, a tinted picture
 // button) reach past its edges.

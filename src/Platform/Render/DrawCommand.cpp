@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "Platform/Render/FlatTriangles.h"
 #include "Platform/Render/QuadStage.h"
 #include "Platform/Render/ScaledTextureCache.h"
 #include "Platform/Render/SurfaceBlend.h"
@@ -74,8 +75,12 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
 }
 
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-                      const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage) {
+                      const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage, SDL_Surface* screen) {
     if (stage != nullptr && stage->Draw(renderer, texture, vertices, vertexCount, indices, indexCount, blend)) return;
+    if (texture == nullptr && screen != nullptr &&
+        DrawFlatTriangles(renderer, screen, vertices, vertexCount, indices, indexCount, blend)) {
+        return;
+    }
     if (texture != nullptr) {
         // Vertex colours carry the tint; a sprite's colour modulation left on a shared texture must not.
         SDL_SetTextureColorMod(texture, 255, 255, 255);

@@ -41,9 +41,11 @@ struct DrawCommand {
 void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled = nullptr,
                  SDL_Surface* screen = nullptr);
 // Draws triangles (pixel coordinates), leaving the texture or renderer blended as before: alpha. With
-// `stage`, textured quads are drawn through it.
+// `stage`, textured quads are drawn through it; with `screen` (as for ExecuteCopy), untextured blended
+// triangles are drawn onto it directly.
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-                      const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage = nullptr);
+                      const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage = nullptr,
+                      SDL_Surface* screen = nullptr);
 // Fills the whole target with an opaque colour.
 void ExecuteClear(SDL_Renderer* renderer, SDL_Color colour);
 // Fills a Fill command's rectangle with its colour, blended as the command says; with `screen` (as for

@@ -93,7 +93,7 @@ void DrawContext::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vert
         return;
     }
     ExecuteTriangles(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()), ToSdl(blend), _caches.quads);
+                     static_cast<int>(indices.size()), ToSdl(blend), _caches.quads, _caches.screen);
 }
 
 void DrawContext::FillRect(const SDL_FRect& rect, SDL_Color colour) {

@@ -137,7 +137,8 @@ void FrameLayer::Execute(const Draws& draws, std::size_t begin, std::size_t end,
             case DrawCommand::Kind::Triangles:
                 ExecuteTriangles(_renderer, command.texture, draws.vertices.data() + command.firstVertex,
                                  static_cast<int>(command.vertexCount), draws.indices.data() + command.firstIndex,
-                                 static_cast<int>(command.indexCount), command.blend, scaled ? _quads : nullptr);
+                                 static_cast<int>(command.indexCount), command.blend, scaled ? _quads : nullptr,
+                                 scaled ? _screen : nullptr);
                 break;
         }
     }

@@ -197,6 +197,14 @@ void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& tar
     }
 }
 
+void BlendPixels(const std::uint32_t* from, std::uint32_t* to, int count, SDL_BlendMode blend) {
+    if (blend == SDL_BLENDMODE_ADD) {
+        BlendRow<true>(from, to, count, 255, 255, 255, 255);
+    } else {
+        PlainRow(from, to, count);
+    }
+}
+
 void BlendFill(SDL_Surface& target, const SDL_Rect& rect, SDL_Color colour) {
     const SDL_Rect screen{0, 0, target.w, target.h};
     SDL_Rect shown{};

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace Match3::Platform {
 
 // Which of SDL's draws a blend reproduces: a texture copy or a triangle fill. They differ only for
@@ -20,6 +22,10 @@ bool DrawsOnto(SDL_Renderer* renderer, const SDL_Surface* screen);
 // surfaces must be ARGB8888.
 void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& target, int x, int y, SDL_Color tint,
                SDL_BlendMode blend, BlendPath path);
+
+// Blends `count` unmodulated pixels onto a row of an ARGB8888 target by `blend` (alpha or additive) as
+// SDL's surface copy blitter does.
+void BlendPixels(const std::uint32_t* from, std::uint32_t* to, int count, SDL_BlendMode blend);
 
 // Fills `rect` of `target` (cut to its bounds) with `colour` blended by its alpha, as SDL's blended
 // rectangle fill does. The target must be ARGB8888.
