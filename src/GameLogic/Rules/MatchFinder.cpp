@@ -339,37 +339,6 @@ void Finish(std::vector<MatchGroup>& groups, const Grid::GridModel& model, Match
 
 }  // namespace
 
-bool MatchFinder::MatchesThrough(const Grid::GridModel& model, CellPos pos) {
-    if (!model.IsInBounds(pos.y, pos.x)) return false;
-    const int rows = model.Rows();
-    const int cols = model.Columns();
-    const Grid::CellRef* cells = model.Cells().data();
-    // On the board only: every look below is guarded by its bounds.
-    const auto colourAt = [&](int row, int col) {
-        const Grid::Cell& cell = *cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols) +
-                                        static_cast<std::size_t>(col)];
-        return cell.IsCube() ? cell.ColorIndex : NotCube;
-    };
-    const int x = pos.x;
-    const int y = pos.y;
-    const std::int32_t colour = colourAt(y, x);
-    if (colour == NotCube) return false;
-    // Lines: two on one side, or one on each side.
-    const bool left = x > 0 && colourAt(y, x - 1) == colour;
-    const bool right = x + 1 < cols && colourAt(y, x + 1) == colour;
-    if (left && (right || (x > 1 && colourAt(y, x - 2) == colour))) return true;
-    if (right && x + 2 < cols && colourAt(y, x + 2) == colour) return true;
-    const bool below = y > 0 && colourAt(y - 1, x) == colour;
-    const bool above = y + 1 < rows && colourAt(y + 1, x) == colour;
-    if (below && (above || (y > 1 && colourAt(y - 2, x) == colour))) return true;
-    if (above && y + 2 < rows && colourAt(y + 2, x) == colour) return true;
-    // Squares: the two side neighbours and the corner between them.
-    if (left && below && colourAt(y - 1, x - 1) == colour) return true;
-    if (left && above && colourAt(y + 1, x - 1) == colour) return true;
-    if (right && below && colourAt(y - 1, x + 1) == colour) return true;
-    return right && above && colourAt(y + 1, x + 1) == colour;
-}
-
 std::vector<MatchGroup> MatchFinder::FindAllMatches(const Grid::GridModel& model, std::optional<CellPos> swapTo,
                                                     std::optional<CellPos> swapFrom) const {
     if (model.Rows() <= 0 || model.Columns() <= 0) return {};

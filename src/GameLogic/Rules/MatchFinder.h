@@ -30,11 +30,6 @@ public:
                                                std::optional<Grid::CellPos> swapTo = std::nullopt,
                                                std::optional<Grid::CellPos> swapFrom = std::nullopt) const;
 
-    // Whether the cell is a cube in a line of three or a 2x2 square of its colour. Once every group of
-    // a scan has been cleared, a cube that did not move since cannot start a new match without one
-    // that did, so testing the moved and new cubes tells whether a full scan would find anything.
-    static bool MatchesThrough(const Grid::GridModel& model, Grid::CellPos pos);
-
     // Per-scan working memory, kept between calls only so a cascade does not allocate it again; every
     // call starts from a clean slate, so the finder behaves as if it had no state.
     struct Scratch {

@@ -132,28 +132,15 @@ void TurnMachine::RefuseSwap(CellPos from, CellPos to) {
     _context.view->AnimateInvalidSwap(from, to, _context.WhileAlive([this] { EndProcessing(); }));
 }
 
-bool TurnMachine::FallenOrNewCubeMatches() const {
-    const Grid::GridModel& model = *_context.model;
-    for (const FallMove& fall : _falls) {
-        if (MatchFinder::MatchesThrough(model, {fall.Col, fall.ToRow})) return true;
-    }
-    for (const CellPos p : _spawned) {
-        if (MatchFinder::MatchesThrough(model, p)) return true;
-    }
-    return false;
-}
-
 void TurnMachine::RunMatchCycle(CellPos swapFrom, CellPos swapTo, bool isFirstSwap) {
     Grid::GridModel& model = *_context.model;
-    // After a cleared scan only the falls and the refill changed the board: unless one of those cubes
-    // completes a line or a square, the full scan would find nothing.
+    // After a cleared scan only the falls and the refill changed the board, so only lines and squares
+    // through those cubes can be new.
     const bool cleared = !isFirstSwap && _scanCleared;
-    const bool unchanged = cleared && !FallenOrNewCubeMatches();
     _scanCleared = false;
-    const std::vector<MatchGroup> groups = unchanged      ? std::vector<MatchGroup>{}
-                                           : isFirstSwap ? _rules.MatchesAfterSwap(model, swapFrom, swapTo)
-                                           : cleared     ? _rules.MatchesAfterFalls(model, _falls, _spawned)
-                                                         : _rules.Matches(model);
+    const std::vector<MatchGroup> groups = isFirstSwap ? _rules.MatchesAfterSwap(model, swapFrom, swapTo)
+                                           : cleared   ? _rules.MatchesAfterFalls(model, _falls, _spawned)
+                                                       : _rules.Matches(model);
     if (!groups.empty()) {
         if (isFirstSwap) {
             if (auto counter = LiveService<MoveCounter>()) counter->ConsumeMove();

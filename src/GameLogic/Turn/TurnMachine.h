@@ -58,7 +58,6 @@ private:
     void RunMatchCycle(Grid::CellPos swapFrom, Grid::CellPos swapTo, bool isFirstSwap);
     // Gravity after the match cycle's own clear (RunGravity without forgetting the scan).
     void Fall(Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
-    bool FallenOrNewCubeMatches() const;
     void LandFallenTiles();
     void SpawnAndContinue(Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
     void CheckGoal();

@@ -177,60 +177,6 @@ TEST(MatchFinderTest, LeavesTheModelUnchanged) {
     EXPECT_EQ(model.GetCell(0, 0), before);
 }
 
-// The cells a full scan puts in some group are exactly the cells a line or a square runs through.
-void ExpectMatchesThroughAgreesWithTheScan(const Grid::GridModel& model) {
-    const auto groups = MatchFinder().FindAllMatches(model);
-    for (int row = 0; row < model.Rows(); ++row) {
-        for (int col = 0; col < model.Columns(); ++col) {
-            const CellPos p{col, row};
-            const bool inGroup = std::any_of(groups.begin(), groups.end(), [&](const MatchGroup& group) {
-                return std::find(group.Cells.begin(), group.Cells.end(), p) != group.Cells.end();
-            });
-            ASSERT_EQ(MatchFinder::MatchesThrough(model, p), inGroup)
-                << "cell " << p.ToString() << " of\n" << Testing::DrawBoard(model);
-        }
-    }
-}
-
-TEST(MatchFinderTest, MatchesThroughAgreesWithTheFullScanOnEveryCell) {
-    const char* const pictures[] = {
-        R"(
-        r r . r r
-        g b r g b
-        r r g r r)",
-        R"(
-        y y b
-        y y b
-        g b y)",
-        R"(
-        b y y
-        g y y
-        r g b)",
-        R"(
-        r
-        r
-        g
-        r)",
-        R"(
-        g s g
-        g v g
-        lb g bo)",
-    };
-    for (const char* picture : pictures) ExpectMatchesThroughAgreesWithTheScan(MakeBoard(picture));
-    // Dense random boards of three colours with a few obstacles: every shape at every edge.
-    std::uint32_t state = 12345u;
-    const auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 16; };
-    const char* const codes[] = {"r", "g", "b", "r", "g", "b", "s", "."};
-    for (int board = 0; board < 300 && !HasFatalFailure(); ++board) {
-        std::string picture;
-        for (int row = 0; row < 6; ++row) {
-            for (int col = 0; col < 7; ++col) picture += std::string(codes[next() % 8]) + " ";
-            picture += "\n";
-        }
-        ExpectMatchesThroughAgreesWithTheScan(MakeBoard(picture));
-    }
-}
-
 void ExpectSameGroups(const std::vector<MatchGroup>& local, const std::vector<MatchGroup>& full,
                       const Grid::GridModel& model) {
     ASSERT_EQ(Describe(local), Describe(full)) << Testing::DrawBoard(model);
