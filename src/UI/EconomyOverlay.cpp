@@ -122,14 +122,9 @@ std::shared_ptr<GameObject> EconomyOverlay::Rect(const std::string& name, const 
 
 std::shared_ptr<Platform::TextLabel> EconomyOverlay::Label(const std::shared_ptr<GameObject>& parent,
                                                            const std::string& value, Vec2 anchor, Vec2 size, float font,
-                                                           Color colour) {
+                                                           Color colour, bool bold) {
     auto label = Rect("Text", parent, anchor, size)->AddComponent<Platform::TextLabel>();
-    Platform::TextStyle style;
-    style.fontSize = font;
-    style.color = colour;
-    style.align = Platform::TextAlign::Center;
-    style.verticalAlign = Platform::TextVerticalAlign::Middle;
-    label->SetStyle(style);
+    label->SetStyle({.fontSize = font, .bold = bold, .color = colour});
     label->SetText(value);
     return label;
 }

@@ -74,10 +74,11 @@ public:
     static std::shared_ptr<Platform::GameObject> Rect(const std::string& name,
                                                       const std::shared_ptr<Platform::GameObject>& parent,
                                                       Platform::Vec2 anchor, Platform::Vec2 size);
-    // A centred, regular, non-target text label "Text" on a new Rect.
+    // A centred, non-target text label "Text" on a new Rect, regular unless `bold`.
     static std::shared_ptr<Platform::TextLabel> Label(const std::shared_ptr<Platform::GameObject>& parent,
                                                       const std::string& value, Platform::Vec2 anchor,
-                                                      Platform::Vec2 size, float font, Platform::Color colour);
+                                                      Platform::Vec2 size, float font, Platform::Color colour,
+                                                      bool bold = false);
     // The standard button: the packaged button picture (or a flat green), the press feel, and a label.
     // A click runs `action` only while no account request is in flight.
     static std::shared_ptr<Platform::Button> Button(const std::shared_ptr<Platform::GameObject>& parent,

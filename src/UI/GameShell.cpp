@@ -80,26 +80,14 @@ std::shared_ptr<GameObject> GameShell::Full(const std::string& name, const std::
 }
 
 std::shared_ptr<GameObject> GameShell::Rect(const std::shared_ptr<GameObject>& parent, float y, float w, float h) {
-    auto node = parent->CreateChild("UI");
-    auto rect = node->AddComponent<Platform::RectTransform>();
-    rect->SetAnchor({0.5f, y});
-    rect->SetSizeDelta({w, h});
-    return node;
+    return EconomyOverlay::Rect("UI", parent, {0.5f, y}, {w, h});
 }
 
 std::shared_ptr<Platform::TextLabel> GameShell::Text(const std::shared_ptr<GameObject>& parent,
                                                      const std::string& text, float y, float font, Color colour,
                                                      float h) {
-    auto label = Rect(parent, y, 1000.0f, h)->AddComponent<Platform::TextLabel>();
-    Platform::TextStyle style;
-    style.fontSize = font;
-    style.bold = true;
-    style.color = colour;
-    style.align = Platform::TextAlign::Center;
-    style.verticalAlign = Platform::TextVerticalAlign::Middle;
-    label->SetStyle(style);
+    auto label = EconomyOverlay::Label(parent, text, {0.5f, y}, {1000.0f, h}, font, colour, true);
     label->SetOutline(OutlineColour, OutlineWidth);
-    label->SetText(text);
     return label;
 }
 

@@ -90,13 +90,7 @@ std::shared_ptr<Platform::TextLabel> MendrelPresentation::Label(const std::share
     rect->SetAnchoredPosition({});
 
     auto label = node->AddComponent<Platform::TextLabel>();
-    Platform::TextStyle style;
-    style.fontSize = size;
-    style.bold = true;
-    style.color = colour;
-    style.align = Platform::TextAlign::Center;
-    style.verticalAlign = Platform::TextVerticalAlign::Middle;
-    label->SetStyle(style);
+    label->SetStyle({.fontSize = size, .bold = true, .color = colour});
     label->SetText(value);
     label->SetOutline({0.22f, 0.1f, 0.36f, 1.0f}, 0.17f);
     return label;

@@ -42,13 +42,7 @@ std::shared_ptr<Platform::Image> Bar(const std::shared_ptr<GameObject>& parent, 
 std::shared_ptr<Platform::TextLabel> Text(const std::shared_ptr<GameObject>& parent, Vec2 anchor, Vec2 size, float font,
                                           Color colour) {
     auto label = Element(parent, anchor, size)->AddComponent<Platform::TextLabel>();
-    Platform::TextStyle style;
-    style.fontSize = font;
-    style.bold = true;
-    style.color = colour;
-    style.align = Platform::TextAlign::Center;
-    style.verticalAlign = Platform::TextVerticalAlign::Middle;
-    label->SetStyle(style);
+    label->SetStyle({.fontSize = font, .bold = true, .color = colour});
     return label;
 }
 
