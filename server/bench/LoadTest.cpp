@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Accounts/Tokens.h"
+#include "Cli/Options.h"
 #include "Http/HttpServer.h"
 
 namespace {
@@ -43,19 +44,6 @@ std::string Usage() {
            "Each concurrency level runs for --seconds or until --max-requests actions, whichever ends first.\n";
 }
 
-int Bounded(const std::string& option, const std::string& text, int low, int high) {
-    std::size_t used = 0;
-    int value = 0;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || value < low || value > high)
-        throw std::invalid_argument(option + " needs a number from " + std::to_string(low) + " to " + std::to_string(high));
-    return value;
-}
-
 Settings Parse(int argc, char** argv) {
     Settings s;
     for (int i = 1; i < argc; ++i) {
@@ -64,14 +52,14 @@ Settings Parse(int argc, char** argv) {
         if (i + 1 >= argc) throw std::invalid_argument(option + " needs a value");
         const std::string value = argv[++i];
         if (option == "--db") s.database = value;
-        else if (option == "--seconds") s.seconds = Bounded(option, value, 1, 60);
-        else if (option == "--max-requests") s.maxRequests = Bounded(option, value, 1, 2000000);
-        else if (option == "--sign-ins") s.signIns = Bounded(option, value, 0, 2000);
-        else if (option == "--sign-in-clients") s.signInClients = Bounded(option, value, 1, 64);
+        else if (option == "--seconds") s.seconds = Options::Number(option, value, 1, 60);
+        else if (option == "--max-requests") s.maxRequests = Options::Number(option, value, 1, 2000000);
+        else if (option == "--sign-ins") s.signIns = Options::Number(option, value, 0, 2000);
+        else if (option == "--sign-in-clients") s.signInClients = Options::Number(option, value, 1, 64);
         else if (option == "--clients") {
             s.clients.clear();
             std::stringstream list(value);
-            for (std::string item; std::getline(list, item, ',');) s.clients.push_back(Bounded(option, item, 1, 256));
+            for (std::string item; std::getline(list, item, ',');) s.clients.push_back(Options::Number(option, item, 1, 256));
             if (s.clients.empty()) throw std::invalid_argument("--clients needs at least one number");
         } else {
             throw std::invalid_argument("unknown option: " + option);

@@ -24,20 +24,11 @@
 #include "Platform/Storage/CredentialStore.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/System/UtcClock.h"
+#include "Support/RecordingDialog.h"
 #include "Support/TestSupport.h"
 #include "Tools/LocalServer.h"
 
 namespace Match3::Testing {
-
-class RecordingDialog : public Data::INetworkFailureHandler {
-public:
-    void NetworkFailure(const std::string& status, std::function<void()> retry) override {
-        shown.push_back(status);
-        lastRetry = std::move(retry);
-    }
-    std::vector<std::string> shown;
-    std::function<void()> lastRetry;
-};
 
 class Device {
 public:

@@ -20,6 +20,7 @@
 #include "Support/LedgerFixture.h"
 #include "Support/FakeAccountServer.h"
 #include "Support/LoopbackHttps.h"
+#include "Support/RecordingDialog.h"
 
 namespace Match3::Testing {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Data/NetworkFailure.h"
 #include "Support/LoopbackHttps.h"
 
 namespace Match3::Testing {
@@ -95,17 +94,6 @@ private:
     std::mutex mutex;
     std::map<std::string, Handler> handlers;
     std::vector<SeenRequest> requests;
-};
-
-// Stands in for the shell's connection dialog: remembers the last failure and its retry.
-class RecordingDialog : public Data::INetworkFailureHandler {
-public:
-    void NetworkFailure(const std::string& status, std::function<void()> retry) override {
-        shown.push_back(status);
-        lastRetry = std::move(retry);
-    }
-    std::vector<std::string> shown;
-    std::function<void()> lastRetry;
 };
 
 // A complete profile as the server sends it.

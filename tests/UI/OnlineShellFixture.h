@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "Data/AccountClient.h"
+#include "Data/NetworkFailure.h"
 #include "Data/ReleaseClient.h"
 #include "Data/ServerSettings.h"
 #include "Platform/Storage/CredentialStore.h"

@@ -6,9 +6,7 @@
 
 namespace Match3::Server {
 
-namespace {
-
-int ToInt(const std::string& option, const std::string& text, int low, int high) {
+int Options::Number(const std::string& option, const std::string& text, int low, int high) {
     std::size_t used = 0;
     int value = 0;
     try {
@@ -20,8 +18,6 @@ int ToInt(const std::string& option, const std::string& text, int low, int high)
         throw std::invalid_argument(option + " needs a number from " + std::to_string(low) + " to " + std::to_string(high));
     return value;
 }
-
-}  // namespace
 
 std::filesystem::path Options::DefaultDataDir() {
     if (const char* dir = std::getenv("MENDREL_DATA_DIR"); dir && *dir) return std::filesystem::path(dir) / "server";
@@ -81,19 +77,19 @@ Options Options::Parse(const std::vector<std::string>& args) {
         if (i + 1 >= args.size()) throw std::invalid_argument(option + " needs a value");
         const std::string& value = args[++i];
         if (option == "--data-dir") options.server.dataDir = value;
-        else if (option == "--port") options.server.port = ToInt(option, value, 0, 65535);
+        else if (option == "--port") options.server.port = Number(option, value, 0, 65535);
         else if (option == "--listen") options.server.listen = value;
         else if (option == "--cert") options.server.certFile = value;
         else if (option == "--key") options.server.keyFile = value;
         else if (option == "--db") options.server.database = value;
         else if (option == "--public-host") options.server.publicHost = value;
-        else if (option == "--threads") options.server.threads = ToInt(option, value, 1, 1024);
-        else if (option == "--db-connections") options.server.connections = ToInt(option, value, 1, 1024);
-        else if (option == "--rate-limit") options.server.limits.requestsPerSecond = ToInt(option, value, 0, 1000000);
+        else if (option == "--threads") options.server.threads = Number(option, value, 1, 1024);
+        else if (option == "--db-connections") options.server.connections = Number(option, value, 1, 1024);
+        else if (option == "--rate-limit") options.server.limits.requestsPerSecond = Number(option, value, 0, 1000000);
         else if (option == "--version") { options.release.version = value; versionGiven = true; }
         else if (option == "--apk-url") { options.release.apkUrl = value; urlGiven = true; }
         else if (option == "--notes") options.release.notes = value;
-        else if (option == "--version-code") options.release.versionCode = ToInt(option, value, 0, 2100000000);
+        else if (option == "--version-code") options.release.versionCode = Number(option, value, 0, 2100000000);
         else throw std::invalid_argument("unknown option: " + option);
     }
     if (options.verb == Verb::PublishRelease && (!versionGiven || !urlGiven))
