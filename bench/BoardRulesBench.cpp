@@ -11,7 +11,6 @@
 #include "GameLogic/Rules/MatchFinder.h"
 #include "GameLogic/Rules/ObstacleSystem.h"
 #include "GameLogic/Turn/BoardPresenter.h"
-#include "GameLogic/PlatformRandomSource.h"
 #include "Grid/CellTypeParser.h"
 #include "Grid/GridModel.h"
 #include "Platform/Diagnostics/Log.h"
@@ -45,15 +44,15 @@ public:
 
 // Random cubes from a fixed seed with a few boxes and vases: several groups of every size.
 Grid::GridModel RandomBoard() {
-    Grid::CellTypeParser::Seed(12345);
+    Grid::LevelStream cubes(12345);
     Grid::GridModel model;
     model.Resize(Rows, Columns);
     for (int row = 0; row < Rows; ++row) {
-        for (int col = 0; col < Columns; ++col) model.SetCellSilent(row, col, Grid::CellTypeParser::RandomCube());
+        for (int col = 0; col < Columns; ++col) model.SetCellSilent(row, col, cubes.RandomCube());
     }
     for (const auto& [row, col, code] : std::vector<std::tuple<int, int, std::string>>{
              {1, 1, "bo"}, {1, 7, "bo"}, {4, 4, "v"}, {6, 2, "ice"}, {6, 6, "ice"}, {9, 4, "bo"}}) {
-        model.SetCellSilent(row, col, Grid::CellTypeParser::Parse(code));
+        model.SetCellSilent(row, col, Grid::CellTypeParser::ParseFixed(code));
     }
     return model;
 }
@@ -115,13 +114,11 @@ void BM_CascadeStep(benchmark::State& state) {
     const GameLogic::ObstacleSystem obstacles;
     const GameLogic::GravitySystem gravity;
     NullBoardView view;
-    Platform::Random stream(7);
-    GameLogic::PlatformRandomSource random(stream);
     std::size_t cleared = 0;
     std::size_t refilled = 0;
     for (auto _ : state) {
         auto model = DeepCopy(start);
-        Grid::CellTypeParser::Seed(99);
+        Grid::LevelStream stream(99);
         const auto begin = std::chrono::steady_clock::now();
 
         cleared = 0;
@@ -135,7 +132,7 @@ void BM_CascadeStep(benchmark::State& state) {
         GameLogic::BoardPresenter::Show(board.Changes(), view);
         auto falls = gravity.CalculateFalls(model);
         gravity.ApplyFalls(model, falls);
-        refilled = gravity.FillFromTop(model, random).size();
+        refilled = gravity.FillFromTop(model, stream).size();
 
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());

@@ -119,7 +119,6 @@ public:
         Platform::Log::SetEchoToStderr(false);  // the rules' log lines would swamp the figures
         Platform::PreferenceStore::SetCurrent(std::make_shared<Platform::PreferenceStore>(""));
         Platform::ResourceStore::SetCurrent(std::make_shared<Platform::ResourceStore>(MENDREL_BUILD_RESOURCES));
-        Grid::CellTypeParser::Seed(7);
         Platform::Random::SetProcessSeed(7);
         Platform::EngineOptions options;
         options.headless = true;

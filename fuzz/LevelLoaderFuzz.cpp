@@ -20,19 +20,14 @@ namespace {
 
 using namespace Match3;
 
-class FixedRandom final : public GameLogic::IRandomSource {
-public:
-    int Next(int) override { return 0; }
-};
-
 void Exercise(Grid::GridModel& model) {
     (void)Grid::LevelBuilder::InferGoals(model);
     (void)GameLogic::MatchFinder().FindAllMatches(model);
     const GameLogic::GravitySystem gravity;
     auto falls = gravity.CalculateFalls(model);
     gravity.ApplyFalls(model, falls);
-    FixedRandom random;
-    (void)gravity.FillFromTop(model, random);
+    Grid::LevelStream stream(1);
+    (void)gravity.FillFromTop(model, stream);
 }
 
 // The whole input as a level file.
@@ -45,7 +40,8 @@ void LevelText(std::string_view text) {
     }
     Grid::GridModel model;
     try {
-        model.Initialize(data);
+        Grid::LevelStream stream(1);
+        model.Initialize(data, stream);
     } catch (const std::invalid_argument&) {
         return;
     }
@@ -55,7 +51,8 @@ void LevelText(std::string_view text) {
 // The input as one cell code.
 void CellCode(std::string_view text) {
     try {
-        (void)Grid::CellTypeParser::Parse(std::string(text));
+        Grid::LevelStream stream(1);
+        (void)Grid::CellTypeParser::Parse(std::string(text), stream);
     } catch (const std::invalid_argument&) {
     }
 }
@@ -82,7 +79,8 @@ void RawLevel(const std::uint8_t* bytes, std::size_t size) {
     }
     Grid::GridModel model;
     try {
-        model.Initialize(data);
+        Grid::LevelStream stream(1);
+        model.Initialize(data, stream);
     } catch (const std::invalid_argument&) {
         return;
     }
@@ -94,7 +92,6 @@ void RawLevel(const std::uint8_t* bytes, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     static const bool quiet = [] {
         Platform::Log::SetEchoToStderr(false);
-        Grid::CellTypeParser::Seed(1);
         return true;
     }();
     (void)quiet;

@@ -38,7 +38,6 @@ void InitialiseProcess(const CommandLine& options) {
     Platform::ResourceStore::SetCurrent(
         std::make_shared<Platform::ResourceStore>(Platform::ResourceStore::DefaultRoot()));
     if (options.seed) {
-        Grid::CellTypeParser::Seed(*options.seed);
         Platform::Random::SetProcessSeed(*options.seed);
     }
 }

@@ -22,6 +22,9 @@ struct LevelReadyEvent {
     std::shared_ptr<Grid::GridModel> Model;
     std::shared_ptr<IGridView> View;
     Grid::LevelData Data;
+    // The attempt's stream the board was drawn from; the turn engine's refills and rule draws go on
+    // from it. Null: the turn engine starts a stream of its own.
+    std::shared_ptr<Grid::LevelStream> Stream = nullptr;
 };
 
 struct GoalCountsEvent {

@@ -7,6 +7,7 @@
 #include "Data/LevelLoader.h"
 #include "Data/SaveSystem.h"
 #include "Grid/View/LevelBuilder.h"
+#include "Platform/System/Random.h"
 
 namespace Match3::Core {
 
@@ -14,13 +15,19 @@ void LevelSceneCoordinator::Start() {
     const int number = _debugLevelOverride > 0 ? _debugLevelOverride : Data::SaveSystem::GetCurrentLevel();
     Grid::LevelData data = Data::LevelLoader::Load(number);
     auto model = std::make_shared<Grid::GridModel>();
-    Grid::LevelBuilder().WithLevelData(data).WithGridModel(model).WithGridView(_gridView).Build();
+    auto stream = std::make_shared<Grid::LevelStream>(_attemptSeed.value_or(DefaultAttemptSeed()));
+    Grid::LevelBuilder().WithLevelData(data).WithGridModel(model).WithGridView(_gridView).WithStream(stream).Build();
 
     const std::shared_ptr<IGridView> view = _gridView.lock();
     _model = model;
     ServiceLocator::Register<Grid::GridModel>(model);
     ServiceLocator::Register<IGridView>(view);
-    EventBus::Publish(LevelReadyEvent{model, view, std::move(data)});
+    EventBus::Publish(LevelReadyEvent{model, view, std::move(data), std::move(stream)});
+}
+
+std::uint64_t LevelSceneCoordinator::DefaultAttemptSeed() {
+    if (const auto seed = Platform::Random::ProcessSeed()) return *seed;
+    return Platform::Random().Next();
 }
 
 }  // namespace Match3::Core

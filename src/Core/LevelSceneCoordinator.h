@@ -2,7 +2,9 @@
 // registers both as services and announces the level with LevelReadyEvent.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "Core/BoardView.h"
 #include "Grid/GridModel.h"
@@ -16,6 +18,10 @@ public:
     void SetGridView(std::weak_ptr<IGridView> view) { _gridView = std::move(view); }
     void SetDebugLevelOverride(int level) { _debugLevelOverride = level; }
     int DebugLevelOverride() const { return _debugLevelOverride; }
+    // The seed of the attempt this scene plays (the server's, for an account); without one the
+    // process seed (--seed) when set, else 64 bits from the operating system.
+    void SetAttemptSeed(std::uint64_t seed) { _attemptSeed = seed; }
+    static std::uint64_t DefaultAttemptSeed();
 
     // The board of the running level; null until it is built.
     const std::shared_ptr<Grid::GridModel>& Model() const { return _model; }
@@ -28,6 +34,7 @@ protected:
 private:
     std::weak_ptr<IGridView> _gridView;
     int _debugLevelOverride = 0;
+    std::optional<std::uint64_t> _attemptSeed;
     // The scene owns its board through this component; the registry only refers to it.
     std::shared_ptr<Grid::GridModel> _model;
 };

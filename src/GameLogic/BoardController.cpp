@@ -31,6 +31,7 @@ void BoardController::OnDisable() {
 void BoardController::OnLevelReady(const Core::LevelReadyEvent& evt) {
     _context.model = evt.Model;
     _context.view = evt.View;
+    _context.stream = evt.Stream;
     Platform::Log::Info("[BoardController] Ready.");
     _turn.Begin();
 }

@@ -21,7 +21,6 @@ namespace Match3::GameLogic {
 
 class BoardController : public Platform::Component {
 public:
-    static constexpr std::uint64_t RescueStreamSalt = TurnMachine::RescueStreamSalt;
     static constexpr float InitialSettleDelay = TurnMachine::InitialSettleDelay;
 
     BoardController();

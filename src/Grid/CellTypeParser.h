@@ -1,25 +1,20 @@
-// Level cell codes to cells, and the one cube generator shared by level building and refills.
+// Level cell codes to cells; the random cube of "rand" comes from the attempt's stream.
 #pragma once
 
-#include <cstdint>
-#include <random>
 #include <string>
 
 #include "Grid/Cell.h"
+#include "Grid/LevelStream.h"
 
 namespace Match3::Grid {
 
 class CellTypeParser {
 public:
-    // A new cell for the code; throws std::invalid_argument "Unknown cell code: '<code>'".
-    static CellRef Parse(const std::string& code);
-    // A new random cube (uniform over the four colours) from the shared stream.
-    static CellRef RandomCube();
-    // The same draw as a value, for a cell rewritten in place.
-    static Cell DrawCube();
-    // Reseeds the shared stream (replays, tests); until then it is seeded from the clock.
-    static void Seed(std::uint64_t seed);
-    static std::mt19937& Generator();
+    // A new cell for the code, "rand" drawn from `stream`; throws std::invalid_argument
+    // "Unknown cell code: '<code>'".
+    static CellRef Parse(const std::string& code, LevelStream& stream);
+    // A code that draws nothing; "rand" is refused like an unknown code.
+    static CellRef ParseFixed(const std::string& code);
 };
 
 }  // namespace Match3::Grid

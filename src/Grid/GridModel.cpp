@@ -17,7 +17,7 @@ void GridModel::CheckSize(std::int32_t rows, std::int32_t columns) {
     }
 }
 
-void GridModel::Initialize(const LevelData& data) {
+void GridModel::Initialize(const LevelData& data, LevelStream& stream) {
     CheckSize(data.grid_height, data.grid_width);
     _rows = data.grid_height;
     _columns = data.grid_width;
@@ -28,7 +28,7 @@ void GridModel::Initialize(const LevelData& data) {
                                static_cast<std::size_t>(col);
             static const std::string missing;
             const std::string& code = data.grid && index < data.grid->size() ? (*data.grid)[index] : missing;
-            _cells[index] = CellTypeParser::Parse(code);
+            _cells[index] = CellTypeParser::Parse(code, stream);
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "Grid/Cell.h"
 #include "Grid/LevelData.h"
+#include "Grid/LevelStream.h"
 
 namespace Match3::Grid {
 
@@ -20,10 +21,11 @@ public:
     std::int32_t Rows() const { return _rows; }
     std::int32_t Columns() const { return _columns; }
 
-    // Sizes the board from the level and parses every code, bottom row first; a parse error propagates
-    // and leaves the model half filled. A size outside 0..MaxSide per side or above MaxCells cells throws
-    // std::invalid_argument before anything is allocated.
-    void Initialize(const LevelData& data);
+    // Sizes the board from the level and parses every code, bottom row first, the random cells drawn
+    // from `stream`; a parse error propagates and leaves the model half filled. A size outside
+    // 0..MaxSide per side or above MaxCells cells throws std::invalid_argument before anything is
+    // allocated.
+    void Initialize(const LevelData& data, LevelStream& stream);
     // Sizes the board and fills it with empty cells (tests, tools); same size limits as Initialize.
     void Resize(std::int32_t rows, std::int32_t columns);
 

@@ -67,7 +67,6 @@ void LevelSession::Begin(const LevelSource& level, std::uint64_t seed, int strea
     prefs->SetInt(Data::MendrelEconomy::GemsKey, Diamonds);
     Platform::PreferenceStore::SetCurrent(prefs);
     Data::MendrelEconomy::Reload();
-    Grid::CellTypeParser::Seed(seed);
     Platform::Random::SetProcessSeed(seed);
 
     _won = false;

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // the check draws nothing from the cube stream that the seeded run is about to use.
 void CheckCodes(const Grid::LevelData& data) {
     for (const auto& code : *data.grid) {
-        if (code != "rand") Grid::CellTypeParser::Parse(code);
+        if (code != "rand") Grid::CellTypeParser::ParseFixed(code);
     }
 }
 

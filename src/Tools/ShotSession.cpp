@@ -32,7 +32,6 @@ ShotSession::ShotSession(const Setup& setup) : _seed(setup.seed) {
     _prefs->SetInt(Data::MendrelEconomy::LivesKey, setup.lives);
     Platform::PreferenceStore::SetCurrent(_prefs);
     Data::MendrelEconomy::Reload();
-    Grid::CellTypeParser::Seed(setup.seed);
     Platform::Random::SetProcessSeed(setup.seed);
 
     _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{

@@ -38,7 +38,8 @@ protected:
             std::make_shared<Platform::ResourceStore>(std::filesystem::path(MENDREL_SOURCE_DIR) / "Resources"));
         for (int n = 1; n <= LevelCount; ++n) {
             Shipped level{Data::LevelLoader::Load(n), {}};
-            level.model.Initialize(level.data);
+            Grid::LevelStream stream(static_cast<std::uint64_t>(n));
+            level.model.Initialize(level.data, stream);
             shipped.push_back(std::move(level));
         }
         levels = &shipped;
@@ -147,7 +148,8 @@ TEST_F(LevelFilesTest, FixedColoursStartWithoutAMatchAndWithAMove) {
         std::vector<std::string>& cells = *known.grid;
         std::replace(cells.begin(), cells.end(), std::string("rand"), std::string("s"));
         GridModel model;
-        model.Initialize(known);
+        LevelStream stream(1);
+        model.Initialize(known, stream);
         std::string where;
         for (const auto& group : finder.FindAllMatches(model)) where += " " + group.Cells.front().ToString();
         EXPECT_TRUE(where.empty()) << "ready-made matches at" << where;

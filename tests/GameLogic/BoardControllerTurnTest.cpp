@@ -10,7 +10,7 @@
 #include "Core/EventBus.h"
 #include "Data/AccountState.h"
 #include "GameLogic/Rules/BoardMoves.h"
-#include "GameLogic/PlatformRandomSource.h"
+#include "GameLogic/Rules/LevelRandomSource.h"
 #include "Platform/System/Random.h"
 #include "Platform/Tween/TweenManager.h"
 #include "Support/BoardPicture.h"
@@ -337,10 +337,10 @@ TEST_F(BoardControllerTurnTest, BoardWithoutMovesIsRecolouredBeforeTheQueuedSwip
     WriteLevel(1, DeadEndBoard, 20);
     StartLevel(1);
 
-    // The rescue stream is seeded from the process seed, so its recolouring can be worked out here.
+    // The attempt's seed is the process seed, so the rescue's recolouring can be worked out here.
     Grid::GridModel predicted = Testing::MakeBoard(DeadEndAfterSwap);
-    Platform::Random stream(Platform::Random::SeedFor(BoardController::RescueStreamSalt));
-    PlatformRandomSource random(stream);
+    Grid::LevelStream stream(*Platform::Random::ProcessSeed());
+    LevelRandomSource random(stream);
     ASSERT_TRUE(BoardMoves::Rescue(predicted, random));
     CellPos queuedFrom;
     CellPos queuedTo;

@@ -27,11 +27,11 @@ TEST(CellTypeParserTest, EveryCodeMakesItsCell) {
     };
     for (const auto& entry : table) {
         SCOPED_TRACE(entry.code);
-        const CellRef cell = CellTypeParser::Parse(entry.code);
+        const CellRef cell = CellTypeParser::ParseFixed(entry.code);
         EXPECT_EQ(cell->Type, entry.type);
         EXPECT_EQ(cell->ColorIndex, entry.colorIndex);
     }
-    EXPECT_NE(CellTypeParser::Parse("r"), CellTypeParser::Parse("r")) << "a new cell per call";
+    EXPECT_NE(CellTypeParser::ParseFixed("r"), CellTypeParser::ParseFixed("r")) << "a new cell per call";
 }
 
 TEST(CellTypeParserTest, CodesAreExact) {
@@ -39,7 +39,7 @@ TEST(CellTypeParserTest, CodesAreExact) {
                                             std::string("r\0", 2)};
     for (const std::string& code : codes) {
         try {
-            CellTypeParser::Parse(code);
+            CellTypeParser::ParseFixed(code);
             ADD_FAILURE() << "'" << code << "' was accepted";
         } catch (const std::invalid_argument& e) {
             // c_str comparison: what() ends at the embedded NUL of the last code.
@@ -48,13 +48,13 @@ TEST(CellTypeParserTest, CodesAreExact) {
     }
 }
 
-TEST(CellTypeParserTest, RandIsAUniformCubeFromOneSeedableStream) {
-    CellTypeParser::Seed(99);
+TEST(CellTypeParserTest, RandIsAUniformCubeFromTheAttemptsStream) {
+    LevelStream stream(99);
     std::vector<CellType> first;
     int counts[4] = {0, 0, 0, 0};
     constexpr int draws = 4000;
     for (int i = 0; i < draws; ++i) {
-        const CellRef cell = CellTypeParser::Parse("rand");
+        const CellRef cell = CellTypeParser::Parse("rand", stream);
         ASSERT_TRUE(cell->IsCube());
         ASSERT_EQ(cell->ColorIndex, static_cast<int>(cell->Type) - 1);
         ++counts[cell->ColorIndex];
@@ -64,12 +64,14 @@ TEST(CellTypeParserTest, RandIsAUniformCubeFromOneSeedableStream) {
         EXPECT_GT(count, draws / 4 - 200);
         EXPECT_LT(count, draws / 4 + 200);
     }
-    // Parse("rand") and RandomCube draw from the same stream.
-    CellTypeParser::Seed(99);
+    // Parse("rand") and the refill's cubes draw from the same lane of the same seed.
+    LevelStream again(99);
     for (std::size_t i = 0; i < first.size(); ++i) {
-        const CellRef cell = i % 2 == 0 ? CellTypeParser::Parse("rand") : CellTypeParser::RandomCube();
+        const CellRef cell = i % 2 == 0 ? CellTypeParser::Parse("rand", again) : again.RandomCube();
         EXPECT_EQ(cell->Type, first[i]) << i;
     }
+    // A code that may draw nothing refuses "rand".
+    EXPECT_THROW(CellTypeParser::ParseFixed("rand"), std::invalid_argument);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 namespace Match3::Grid {
 namespace {
 
+// The stream the boards' random cells would draw from (these boards have none).
+LevelStream stream(1);
+
 LevelData Level(int width, int height, std::vector<std::string> codes) {
     LevelData data;
     data.grid_width = width;
@@ -21,7 +24,7 @@ LevelData Level(int width, int height, std::vector<std::string> codes) {
 
 TEST(GridModelTest, FirstCodesAreTheBottomRow) {
     GridModel model;
-    model.Initialize(Level(3, 2, {"r", "g", "b", "y", "bo", "s"}));
+    model.Initialize(Level(3, 2, {"r", "g", "b", "y", "bo", "s"}), stream);
     EXPECT_EQ(model.Rows(), 2);
     EXPECT_EQ(model.Columns(), 3);
     EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture(R"(
@@ -34,8 +37,8 @@ TEST(GridModelTest, FirstCodesAreTheBottomRow) {
 
 TEST(GridModelTest, InitializeDropsPreviousContent) {
     GridModel model;
-    model.Initialize(Level(3, 2, {"r", "g", "b", "y", "bo", "s"}));
-    model.Initialize(Level(1, 1, {"v"}));
+    model.Initialize(Level(3, 2, {"r", "g", "b", "y", "bo", "s"}), stream);
+    model.Initialize(Level(1, 1, {"v"}), stream);
     EXPECT_EQ(model.Rows(), 1);
     EXPECT_EQ(model.Columns(), 1);
     EXPECT_EQ(model.GetCell(0, 0)->Type, CellType::Vase1);
@@ -71,7 +74,7 @@ TEST(GridModelTest, SetCellSilentStoresTheReference) {
 TEST(GridModelTest, ParseFailurePropagatesAndLeavesTheModelHalfFilled) {
     GridModel model;
     try {
-        model.Initialize(Level(2, 2, {"r", "g", "X", "b"}));
+        model.Initialize(Level(2, 2, {"r", "g", "X", "b"}), stream);
         FAIL() << "expected an unknown code";
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Unknown cell code: 'X'");
@@ -82,12 +85,12 @@ TEST(GridModelTest, ParseFailurePropagatesAndLeavesTheModelHalfFilled) {
 
 TEST(GridModelTest, MissingCodesAreUnknownCodes) {
     GridModel model;
-    EXPECT_THROW(model.Initialize(Level(2, 2, {"r", "g", "b"})), std::invalid_argument);
+    EXPECT_THROW(model.Initialize(Level(2, 2, {"r", "g", "b"}), stream), std::invalid_argument);
     LevelData noGrid;
     noGrid.grid_width = 1;
     noGrid.grid_height = 1;
     try {
-        model.Initialize(noGrid);
+        model.Initialize(noGrid, stream);
         FAIL() << "expected a missing code";
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "Unknown cell code: ''");
@@ -102,7 +105,7 @@ TEST(GridModelTest, SizesOutsideTheLimitsAreRefusedBeforeAllocating) {
                             Size{2147483647, 2147483647}, Size{-2147483647 - 1, 1}}) {
         GridModel model;
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-        EXPECT_THROW(model.Initialize(Level(size.width, size.height, {})), std::invalid_argument);
+        EXPECT_THROW(model.Initialize(Level(size.width, size.height, {}), stream), std::invalid_argument);
         EXPECT_THROW(model.Resize(size.height, size.width), std::invalid_argument);
         EXPECT_EQ(model.Rows(), 0);
     }
@@ -110,7 +113,7 @@ TEST(GridModelTest, SizesOutsideTheLimitsAreRefusedBeforeAllocating) {
     largest.Resize(GridModel::MaxSide, GridModel::MaxSide);
     EXPECT_TRUE(largest.GetCell(63, 63)->IsEmpty());
     GridModel none;
-    none.Initialize(Level(0, 0, {}));
+    none.Initialize(Level(0, 0, {}), stream);
     EXPECT_FALSE(none.IsInBounds(0, 0));
 }
 

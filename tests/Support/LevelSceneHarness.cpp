@@ -167,10 +167,10 @@ std::string LevelJson(int number, std::string_view picture, int moves) {
 }
 
 std::vector<CellType> PreviewCubes(std::uint64_t seed, int count) {
-    Grid::CellTypeParser::Seed(seed);
+    // The attempt's stream is seeded with the process seed the fixture sets.
+    Grid::LevelStream stream(seed);
     std::vector<CellType> cubes;
-    for (int i = 0; i < count; ++i) cubes.push_back(Grid::CellTypeParser::RandomCube()->Type);
-    Grid::CellTypeParser::Seed(seed);
+    for (int i = 0; i < count; ++i) cubes.push_back(stream.DrawCube().Type);
     return cubes;
 }
 
@@ -208,7 +208,6 @@ void LevelSceneFixture::WriteLevelText(int number, const std::string& text) {
 }
 
 void LevelSceneFixture::Seed(std::uint64_t seed) {
-    Grid::CellTypeParser::Seed(seed);
     Platform::Random::SetProcessSeed(seed);
 }
 

@@ -72,8 +72,8 @@ std::string LevelCodeOf(Grid::CellType type);
 // A level file's JSON text for a board picture (top row first).
 std::string LevelJson(int number, std::string_view picture, int moves);
 
-// The next `count` cubes the shared cube stream would give after seeding it with `seed`; the stream is
-// left seeded with `seed` again, so they are exactly what the game draws next.
+// The first `count` cubes of an attempt seeded with `seed`: what a level started under that process
+// seed draws for its random cells and refills.
 std::vector<Grid::CellType> PreviewCubes(std::uint64_t seed, int count);
 
 class LevelSceneFixture : public ::testing::Test {

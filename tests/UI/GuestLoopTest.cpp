@@ -54,7 +54,6 @@ protected:
         std::ofstream(resources / "Levels" / "level_01.json") << WinByTap;
         std::ofstream(resources / "Levels" / "level_02.json") << LoseInOneMove;
         Platform::ResourceStore::SetCurrent(std::make_shared<Platform::ResourceStore>(resources.Path()));
-        Grid::CellTypeParser::Seed(7);
         Platform::Random::SetProcessSeed(7);
         ShellFixture::SetUp();
     }

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 
-#include "Grid/CellTypeParser.h"
 
 namespace Match3::GameLogic {
 namespace {
@@ -91,13 +90,13 @@ void GravitySystem::ApplyFalls(Grid::GridModel& model, std::vector<FallMove>& fa
     }
 }
 
-std::vector<Grid::CellPos> GravitySystem::FillFromTop(Grid::GridModel& model, IRandomSource& rng) const {
+std::vector<Grid::CellPos> GravitySystem::FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream) const {
     std::vector<Grid::CellPos> filled;
-    FillFromTop(model, rng, filled);
+    FillFromTop(model, stream, filled);
     return filled;
 }
 
-void GravitySystem::FillFromTop(Grid::GridModel& model, IRandomSource& /*rng*/,
+void GravitySystem::FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream,
                                 std::vector<Grid::CellPos>& filled) const {
     filled.clear();
     const auto cells = model.Cells();
@@ -110,9 +109,9 @@ void GravitySystem::FillFromTop(Grid::GridModel& model, IRandomSource& /*rng*/,
             if (!cell->IsEmpty()) break;
             // An empty cell only the board holds becomes the cube; a shared one is replaced.
             if (cell.use_count() == 1) {
-                *cell = Grid::CellTypeParser::DrawCube();
+                *cell = stream.DrawCube();
             } else {
-                model.SetCellSilent(row, col, Grid::CellTypeParser::RandomCube());
+                model.SetCellSilent(row, col, stream.RandomCube());
             }
             filled.push_back(Grid::CellPos{col, row});
         }

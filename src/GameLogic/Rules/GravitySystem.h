@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "GameLogic/Rules/FallMove.h"
-#include "GameLogic/Rules/IRandomSource.h"
 #include "Grid/CellPos.h"
 #include "Grid/GridModel.h"
+#include "Grid/LevelStream.h"
 
 namespace Match3::GameLogic {
 
@@ -20,11 +20,11 @@ public:
     // Carries the moves out; sorts them by FromRow first so every target is empty when written.
     void ApplyFalls(Grid::GridModel& model, std::vector<FallMove>& falls) const;
     // Fills each column's empty cells from the top down to the first occupied cell, column 0 first,
-    // and returns their positions. The cubes come from the shared cube stream of the level cell codes,
-    // so level building and refills draw from one sequence; rng is not used.
-    std::vector<Grid::CellPos> FillFromTop(Grid::GridModel& model, IRandomSource& rng) const;
+    // and returns their positions. The cubes come from the attempt's cube lane, the one the level's
+    // random cells were drawn from.
+    std::vector<Grid::CellPos> FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream) const;
     // The same into `filled` (replacing what it held).
-    void FillFromTop(Grid::GridModel& model, IRandomSource& rng, std::vector<Grid::CellPos>& filled) const;
+    void FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream, std::vector<Grid::CellPos>& filled) const;
 
 private:
     // Sorting room for ApplyFalls, kept between calls; holds nothing that matters afterwards.

@@ -8,7 +8,6 @@
 #include "GameLogic/Turn/LiveService.h"
 #include "GameLogic/Turn/PowerUpRun.h"
 #include "GameLogic/Turn/TurnMachine.h"
-#include "Platform/System/Random.h"
 
 namespace Match3::GameLogic {
 
@@ -77,8 +76,8 @@ void LightBallRun::TransformTarget(CellPos p, bool rocket) {
     if (!_context.model || !_context.model->IsInBounds(p.y, p.x)) return;
     CellType type = CellType::TNT;
     if (rocket) {
-        // The platform's general stream, not the rescue stream, drawn as each target lights up.
-        type = Platform::Random::General().Value() > 0.5f ? CellType::HorizontalRocket : CellType::VerticalRocket;
+        // The attempt's rule lane, drawn as each target lights up.
+        type = _context.Stream().Flip() ? CellType::HorizontalRocket : CellType::VerticalRocket;
     }
     BoardEdit board(*_context.model);
     board.Restyle(p, type);

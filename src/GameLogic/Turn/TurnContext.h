@@ -7,8 +7,10 @@
 
 #include "Core/BoardView.h"
 #include "Grid/GridModel.h"
+#include "Grid/LevelStream.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/Component.h"
+#include "Platform/System/Random.h"
 #include "Platform/Tween/Tween.h"
 #include "Platform/Tween/TweenManager.h"
 
@@ -21,6 +23,17 @@ public:
 
     std::shared_ptr<Grid::GridModel> model;
     std::shared_ptr<Core::IGridView> view;
+    // The attempt's stream: refills, the rescue shuffle and a light ball's rockets draw from it.
+    std::shared_ptr<Grid::LevelStream> stream;
+
+    // The stream, begun from the process seed (or the operating system) for a board that came without one.
+    Grid::LevelStream& Stream() {
+        if (!stream) {
+            const auto seed = Platform::Random::ProcessSeed();
+            stream = std::make_shared<Grid::LevelStream>(seed ? *seed : Platform::Random().Next());
+        }
+        return *stream;
+    }
 
     Platform::TweenManager& Tweens() const { return _owner.GetEngine().Tweens(); }
 

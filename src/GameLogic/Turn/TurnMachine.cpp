@@ -8,8 +8,8 @@
 #include "Data/AccountState.h"
 #include "GameLogic/GoalTracker.h"
 #include "GameLogic/MoveCounter.h"
-#include "GameLogic/PlatformRandomSource.h"
 #include "GameLogic/Rules/BoardMoves.h"
+#include "GameLogic/Rules/LevelRandomSource.h"
 #include "GameLogic/Rules/MatchFinder.h"
 #include "GameLogic/Turn/BoardGifts.h"
 #include "GameLogic/Turn/BoardPresenter.h"
@@ -64,7 +64,6 @@ private:
 }  // namespace
 
 void TurnMachine::Begin() {
-    _rng.emplace(Platform::Random::SeedFor(RescueStreamSalt));
     // The board counts as busy from now on, so nothing a player does can run beside the initial
     // settle: a swipe in the meantime waits in the queue, a tap is dropped.
     _isProcessing = true;
@@ -191,9 +190,7 @@ void TurnMachine::LandFallenTiles() { _context.view->LandTiles(_moves); }
 
 void TurnMachine::SpawnAndContinue(CellPos cascadeFrom, CellPos cascadeTo) {
     Grid::GridModel& model = *_context.model;
-    // The refill draws from the level's shared cube stream; the generator it takes is not used.
-    PlatformRandomSource unused(*_rng);
-    _gravity.FillFromTop(model, unused, _spawned);
+    _gravity.FillFromTop(model, _context.Stream(), _spawned);
     if (_spawned.empty()) {
         RunMatchCycle(cascadeFrom, cascadeTo, false);
         return;
@@ -249,18 +246,8 @@ void TurnMachine::CheckGoal() {
 }
 
 void TurnMachine::Rescue() {
-    if (_rng) {
-        Rescue(*_rng);
-        return;
-    }
-    // A board that never began: a stream of its own for this one rescue.
-    Platform::Random once(Platform::Random::SeedFor(RescueStreamSalt));
-    Rescue(once);
-}
-
-void TurnMachine::Rescue(Platform::Random& generator) {
     Grid::GridModel& model = *_context.model;
-    PlatformRandomSource random(generator);
+    LevelRandomSource random(_context.Stream());
     if (!BoardMoves::Rescue(model, random, _colours)) return;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {

@@ -15,7 +15,6 @@
 #include "GameLogic/Rules/TurnRules.h"
 #include "GameLogic/Turn/TurnContext.h"
 #include "Grid/CellPos.h"
-#include "Platform/System/Random.h"
 
 namespace Match3::GameLogic {
 
@@ -24,8 +23,6 @@ class BoardGifts;
 
 class TurnMachine {
 public:
-    // Names the rescue stream when seeds are derived from the process seed.
-    static constexpr std::uint64_t RescueStreamSalt = 0x72657363756521ull;
     // Real seconds between level ready and the initial settle (and between retries while the account
     // client is busy).
     static constexpr float InitialSettleDelay = 0.1f;
@@ -62,14 +59,12 @@ private:
     void SpawnAndContinue(Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
     void CheckGoal();
     void Rescue();
-    void Rescue(Platform::Random& generator);
 
     TurnContext& _context;
     PowerUpRun& _powerUps;
     BoardGifts& _gifts;
     TurnRules _rules;
     GravitySystem _gravity;
-    std::optional<Platform::Random> _rng;
     bool _isProcessing = false;
     bool _won = false;
     bool _waitingContinue = false;

@@ -4,6 +4,7 @@
 #include "Core/EventBus.h"
 #include "Platform/Diagnostics/Errors.h"
 #include "Platform/Diagnostics/Log.h"
+#include "Platform/System/Random.h"
 
 namespace Match3::Grid {
 namespace {
@@ -38,6 +39,11 @@ LevelBuilder& LevelBuilder::WithGridView(std::weak_ptr<Core::IGridView> view) {
     return *this;
 }
 
+LevelBuilder& LevelBuilder::WithStream(std::shared_ptr<LevelStream> stream) {
+    _stream = std::move(stream);
+    return *this;
+}
+
 void LevelBuilder::Build() {
     if (!_data) throw Platform::InvalidOperationError("LevelData not set.");
     if (!_model) throw Platform::InvalidOperationError("GridModel not set.");
@@ -45,7 +51,8 @@ void LevelBuilder::Build() {
     if (!view) throw Platform::InvalidOperationError("GridView not set.");
 
     const LevelData& data = *_data;
-    _model->Initialize(data);
+    if (!_stream) _stream = std::make_shared<LevelStream>(Platform::Random().Next());
+    _model->Initialize(data, *_stream);
     view->BuildView(*_model);
 
     const Core::GoalMap goals = InferGoals(*_model);

@@ -10,6 +10,7 @@
 #include "Core/Events.h"
 #include "Grid/GridModel.h"
 #include "Grid/LevelData.h"
+#include "Grid/LevelStream.h"
 
 namespace Match3::Grid {
 
@@ -19,6 +20,9 @@ public:
     LevelBuilder& WithGridModel(std::shared_ptr<GridModel> model);
     // Held weakly: the view belongs to its scene and may be gone by the time Build runs.
     LevelBuilder& WithGridView(std::weak_ptr<Core::IGridView> view);
+    // The attempt's stream the random cells are drawn from; without one, a stream seeded from the
+    // operating system's random source.
+    LevelBuilder& WithStream(std::shared_ptr<LevelStream> stream);
 
     // Throws Platform::InvalidOperationError "LevelData not set." / "GridModel not set." /
     // "GridView not set." (also when the view is no longer alive), checked in that order. An unknown
@@ -34,6 +38,7 @@ private:
     std::optional<LevelData> _data;
     std::shared_ptr<GridModel> _model;
     std::weak_ptr<Core::IGridView> _view;
+    std::shared_ptr<LevelStream> _stream;
 };
 
 }  // namespace Match3::Grid

@@ -36,9 +36,11 @@ void Random::SetProcessSeed(std::optional<std::uint64_t> seed) {
 
 std::optional<std::uint64_t> Random::ProcessSeed() { return ProcessSeedSlot(); }
 
+std::uint64_t Random::Derive(std::uint64_t seed, std::uint64_t salt) { return Mix(seed ^ Mix(salt)); }
+
 std::uint64_t Random::SeedFor(std::uint64_t salt) {
-    if (const auto& seed = ProcessSeedSlot()) return Mix(*seed ^ Mix(salt));
-    return Mix(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ Mix(salt));
+    if (const auto& seed = ProcessSeedSlot()) return Derive(*seed, salt);
+    return Derive(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()), salt);
 }
 
 Random::Random() : _engine((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}()) {}

@@ -31,6 +31,8 @@ public:
     // The seed for a stream named by `salt`: derived from the process seed when one is set,
     // else from the clock.
     static std::uint64_t SeedFor(std::uint64_t salt);
+    // The seed of the stream named by `salt` among those derived from `seed`.
+    static std::uint64_t Derive(std::uint64_t seed, std::uint64_t salt);
 
 private:
     // mt19937_64 is fully specified by the standard, unlike the standard distributions.

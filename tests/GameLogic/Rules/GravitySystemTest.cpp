@@ -14,14 +14,6 @@ namespace {
 using Grid::CellPos;
 
 // Counts draws; the refill must not make any.
-class CountingRandom : public IRandomSource {
-public:
-    int Next(int n) override {
-        ++draws;
-        return n - 1;
-    }
-    int draws = 0;
-};
 
 struct GravityCase {
     const char* name;
@@ -101,8 +93,8 @@ TEST_P(GravityCases, FallsSettleAndFillFromTheTop) {
     EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture(c.settled));
     for (const auto& [f, cell] : moving) EXPECT_EQ(model.GetCell(f.ToRow, f.Col), cell);
 
-    CountingRandom unused;
-    EXPECT_EQ(gravity.FillFromTop(model, unused), c.filled);
+    Grid::LevelStream stream(1);
+    EXPECT_EQ(gravity.FillFromTop(model, stream), c.filled);
     for (const auto& p : c.filled) EXPECT_TRUE(model.GetCell(p.y, p.x)->IsCube()) << p.ToString();
 }
 
@@ -148,24 +140,22 @@ TEST(GravitySystemTest, ApplyFallsKeepsColumnOrderAmongEqualRowsAndMovesTheEmpty
     EXPECT_TRUE(emptyBelowTheGreen->IsEmpty()) << "an empty cell is never turned into something else";
 }
 
-TEST(GravitySystemTest, RefillDrawsFromTheLevelCubeStreamNotTheGivenGenerator) {
+TEST(GravitySystemTest, RefillDrawsTheAttemptsCubesInColumnOrder) {
     auto model = Testing::MakeBoard(R"(
         . . .
         . . .
         . . .
         . . .)");
-    CountingRandom rng;
-    Grid::CellTypeParser::Seed(1234);
-    const auto filled = GravitySystem().FillFromTop(model, rng);
+    Grid::LevelStream stream(1234);
+    const auto filled = GravitySystem().FillFromTop(model, stream);
     ASSERT_EQ(filled.size(), 12u);
-    EXPECT_EQ(rng.draws, 0);
 
-    Grid::CellTypeParser::Seed(1234);
+    // The same seed's cube lane, drawn in the order the cells were filled.
+    Grid::LevelStream again(1234);
     int colours[4] = {0, 0, 0, 0};
     for (const auto& p : filled) {
         const auto& cell = *model.GetCell(p.y, p.x);
-        const auto expected = Grid::CellTypeParser::Parse("rand");
-        EXPECT_EQ(cell.Type, expected->Type) << p.ToString();
+        EXPECT_EQ(cell.Type, again.DrawCube().Type) << p.ToString();
         EXPECT_EQ(cell.ColorIndex, static_cast<int>(cell.Type) - 1);
         ++colours[cell.ColorIndex];
     }
