@@ -2,6 +2,8 @@
 // daily gift day) and the guest reward rules. Every counter lives in the preference store only.
 #pragma once
 
+#include "GameLogic/Rules/LevelRules.h"
+
 namespace Match3::Data {
 
 class MendrelRewards {
@@ -20,7 +22,7 @@ public:
     static constexpr int WinsPerChest = 5;
     static constexpr int RenovationCost = 3;
     static constexpr int RenovationGift = 10;
-    static constexpr int SuperStreak = 10;
+    static constexpr int SuperStreak = GameLogic::LevelRules::SuperStreak;
 
     static int Wins();
     static int Stars();

@@ -4,6 +4,7 @@
 #include "Data/MendrelRewards.h"
 #include "GameLogic/MoveCounter.h"
 #include "GameLogic/Rules/BoardChanges.h"
+#include "GameLogic/Rules/LevelRules.h"
 #include "GameLogic/Turn/BoardPresenter.h"
 #include "GameLogic/Turn/LiveService.h"
 #include "GameLogic/Turn/TurnMachine.h"
@@ -29,26 +30,17 @@ bool BoardGifts::PlacePowerUpAt(CellPos pos, CellType type) {
 bool BoardGifts::PlaceStartingPowerUp(CellType type) {
     const auto& model = _context.model;
     if (!model || _turn->Processing()) return false;
-    for (int row = 0; row < model->Rows(); ++row) {
-        for (int col = 0; col < model->Columns(); ++col) {
-            if (!model->GetCell(row, col)->IsCube()) continue;
-            BoardEdit board(*model);
-            board.Restyle({col, row}, type);
-            if (_context.view) BoardPresenter::Show(board.Changes(), *_context.view);
-            return true;
-        }
-    }
-    return false;
+    BoardEdit board(*model);
+    if (!LevelRules::PlaceStartingPowerUp(board, type)) return false;
+    if (_context.view) BoardPresenter::Show(board.Changes(), *_context.view);
+    return true;
 }
 
 void BoardGifts::GrantStarterGiftsOnce() {
     if (_starterGiftsGranted) return;
     _starterGiftsGranted = true;
-    // Each gift takes the first cube still left, so they line up from the bottom-left in this order.
-    constexpr CellType Gifts[] = {CellType::HorizontalRocket, CellType::Lightning, CellType::TNT, CellType::LightBall};
-    const int streak = Data::MendrelRewards::Streak();
-    const int count = streak <= 0 ? 0 : streak == 1 ? 2 : streak == 2 ? 3 : 4;
-    for (int i = 0; i < count; ++i) PlaceStartingPowerUp(Gifts[i]);
+    const int count = LevelRules::StarterGiftCount(Data::MendrelRewards::Streak());
+    for (int i = 0; i < count; ++i) PlaceStartingPowerUp(LevelRules::StarterGift(i));
 }
 
 void BoardGifts::ContinueWithMoves(int amount) {

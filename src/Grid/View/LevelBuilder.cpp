@@ -2,28 +2,12 @@
 #include "Grid/View/LevelBuilder.h"
 
 #include "Core/EventBus.h"
+#include "GameLogic/Rules/LevelRules.h"
 #include "Platform/Diagnostics/Errors.h"
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/System/Random.h"
 
 namespace Match3::Grid {
-namespace {
-
-// The goal a cell counts toward; each cell counts once whatever its layers.
-std::optional<CellType> GoalKey(CellType type) {
-    switch (type) {
-        case CellType::Box: return CellType::Box;
-        case CellType::Stone: return CellType::Stone;
-        case CellType::Vase1:
-        case CellType::Vase2: return CellType::Vase1;
-        case CellType::Ice2:
-        case CellType::Ice1: return CellType::Ice1;
-        default: return std::nullopt;
-    }
-}
-
-}  // namespace
-
 LevelBuilder& LevelBuilder::WithLevelData(LevelData data) {
     _data = std::move(data);
     return *this;
@@ -65,11 +49,7 @@ void LevelBuilder::Build() {
 
 Core::GoalMap LevelBuilder::InferGoals(const GridModel& model) {
     Core::GoalMap goals;
-    for (int row = 0; row < model.Rows(); ++row) {
-        for (int col = 0; col < model.Columns(); ++col) {
-            if (const auto key = GoalKey(model.GetCell(row, col)->Type)) ++goals[*key];
-        }
-    }
+    for (const auto& [type, count] : GameLogic::LevelRules::GoalCounts(model)) goals[type] = count;
     return goals;
 }
 
