@@ -59,10 +59,16 @@ public:
     MoveResult PlaySwipe(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive) const;
     MoveResult PlayTap(BoardEdit& board, Grid::CellPos pos, bool superActive) const;
 
+    // The blast of a power-up swap (its cells exchanged for good) or of a tapped power-up, before any
+    // fall. The rockets a light ball makes of its targets draw their direction from `rockets`, or
+    // alternate horizontal and vertical without one.
+    void PlayPowerUpSwap(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive,
+                         Grid::LevelStream* rockets) const;
+    void PlayTapBlast(BoardEdit& board, Grid::CellPos pos, bool superActive) const;
+
 private:
-    void PlayPowerUpSwap(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive) const;
     void PlayLightBall(BoardEdit& board, Grid::CellPos lbPos, Grid::CellPos partnerPos, const Grid::Cell& partner,
-                       bool superActive) const;
+                       bool superActive, Grid::LevelStream* rockets) const;
     // Falls and matches until nothing matches; `scanned`: the board's last full scan found groups
     // that have all been cleared since.
     int Cascade(BoardEdit& board, bool scanned) const;
