@@ -12,13 +12,22 @@ namespace Match3::GameLogic {
 using Grid::CellPos;
 using Grid::CellType;
 
-LevelPlay::LevelPlay(const Grid::LevelData& level, std::uint64_t seed, int streak)
-    : _stream(seed), _superActive(LevelRules::SuperActive(streak)), _streak(streak) {
+LevelPlay::LevelPlay(const Grid::LevelData& level, std::uint64_t seed, int streak, std::int64_t stepLimit)
+    : _stream(seed), _superActive(LevelRules::SuperActive(streak)), _streak(streak), _stepLimit(stepLimit) {
     _model.Initialize(level, _stream);
     _goals = LevelRules::GoalCounts(_model);
     _goalMet = _goals.empty();
     _moves = level.move_count;
     MatchCycle({0, 0}, {0, 0}, false);
+}
+
+bool LevelPlay::Step() {
+    if (_steps >= _stepLimit) {
+        _exhausted = true;
+        return false;
+    }
+    ++_steps;
+    return true;
 }
 
 void LevelPlay::ConsumeMove() {
@@ -98,7 +107,7 @@ bool LevelPlay::Continue(int amount) {
 
 void LevelPlay::MatchCycle(CellPos from, CellPos to, bool firstSwap) {
     for (bool first = firstSwap;; first = false) {
-        ++_steps;
+        if (!Step()) return;
         // After a cleared scan only the falls and the refill changed the board, so only lines and
         // squares through those cubes can be new.
         const bool cleared = !first && _scanCleared;
@@ -127,7 +136,7 @@ void LevelPlay::MatchCycle(CellPos from, CellPos to, bool firstSwap) {
 }
 
 void LevelPlay::FallAndRefill() {
-    ++_steps;
+    if (!Step()) return;
     _gravity.CalculateFalls(_model, _falls);
     _gravity.ApplyFalls(_model, _falls);
     _gravity.FillFromTop(_model, _stream, _spawned);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,9 @@ class LevelPlay {
 public:
     using Goals = std::vector<std::pair<Grid::CellType, std::int32_t>>;
 
-    // Builds the board and runs the initial settle. Throws std::invalid_argument for a level whose
-    // board cannot be built.
-    LevelPlay(const Grid::LevelData& level, std::uint64_t seed, int streak);
+    // Builds the board and runs the initial settle, stopping once `stepLimit` match checks, falls and
+    // refills have run. Throws std::invalid_argument for a level whose board cannot be built.
+    LevelPlay(const Grid::LevelData& level, std::uint64_t seed, int streak, std::int64_t stepLimit = std::numeric_limits<std::int64_t>::max());
 
     // What a move did. Every move reports false and changes nothing once the level is won, and while
     // it is lost (out of moves) until a continue is bought.
@@ -51,9 +52,13 @@ public:
     bool SuperActive() const { return _superActive; }
     // Match checks, falls and refills run so far: the work a replay has cost.
     std::int64_t Steps() const { return _steps; }
+    // The step limit cut a turn short: the board is left mid-turn and takes no more moves.
+    bool Exhausted() const { return _exhausted; }
 
 private:
-    bool Open() const { return !_won && !_lost; }
+    bool Open() const { return !_won && !_lost && !_exhausted; }
+    // Counts one step; false once the limit is passed.
+    bool Step();
     void ConsumeMove();
     // Counts the cleared obstacles toward the goals; the change list is emptied.
     void Tally(BoardEdit& board);
@@ -75,6 +80,8 @@ private:
     bool _giftsGranted = false;
     bool _scanCleared = false;
     std::int64_t _steps = 0;
+    std::int64_t _stepLimit;
+    bool _exhausted = false;
 
     TurnRules _rules;
     GravitySystem _gravity;
