@@ -20,6 +20,7 @@ inline constexpr const char* UnknownAction = "Bilinmeyen islem.";
 inline constexpr const char* IdReused = "Bu islem kimligi baska bir islem icin kullanildi.";
 inline constexpr const char* NoLives = "Can kalmadi. Yenilenmesini bekleyebilir veya elmas kullanabilirsin.";
 inline constexpr const char* NoOpenLevel = "Acik bolum yok.";
+inline constexpr const char* WinUnverified = "Bolum sonucu dogrulanamadi.";
 inline constexpr const char* RefillRefused = "Canlar zaten dolu veya elmas yetersiz.";
 inline constexpr const char* NotEnoughDiamonds = "Elmas yetersiz.";
 inline constexpr const char* BoosterTooExpensive = "Yeterli elmas yok.";

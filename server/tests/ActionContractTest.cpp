@@ -41,10 +41,9 @@ TEST_P(ActionTest, EveryActionAppliesItsRuleOrRefuses) {
         {"lose keeps a running timer", [](Account& a) { a.active = true; a.lives = 2; a.nextLife = Now + 600; }, "lose",
          "", 200, "", [](Account& a) { a.active = false; a.lives = 1; }},
         {"lose without an attempt", none, "lose", "", 200, "", none},
-        {"win", [](Account& a) { a.active = true; a.level = 7; }, "win", "", 200, "",
-         [](Account& a) { a.active = false; a.level = 8; a.wins = 1; a.stars = 1; a.streak = 1; a.diamonds = 105; }},
-        {"win at the last level pays and stays", [](Account& a) { a.active = true; a.level = 40; }, "win", "", 200, "",
-         [](Account& a) { a.active = false; a.wins = 1; a.stars = 1; a.streak = 1; a.diamonds = 105; }},
+        // Paid wins need moves the server's replay confirms (VerifiedWinTest); a bare win proves nothing.
+        {"win without a move list", [](Account& a) { a.active = true; a.level = 7; }, "win", "", 409,
+         Texts::WinUnverified, none},
         {"win without an attempt", none, "win", "", 409, Texts::NoOpenLevel, none},
         {"refill", [](Account& a) { a.lives = 2; a.nextLife = Now + 60; a.diamonds = 40; }, "buy", "refill", 200, "",
          [](Account& a) { a.lives = 5; a.nextLife = 0; a.diamonds = 0; }},

@@ -52,8 +52,7 @@ TEST_P(ClanTest, JoinAndLeaveKeepTheRulesOfMembership) {
     EXPECT_EQ(client->Post("clan", ClanBody("join", "", clanId), joiner).Error(), Texts::LeaveClanFirst);
 
     // A win counts for the player and the clan; the clan's score stays when the player leaves.
-    client->Action(joiner, "start", "", NewId());
-    client->Action(joiner, "win", "", NewId());
+    ASSERT_EQ(PlayGenuineWin(*client, joiner, 0).status, 200);
     EXPECT_EQ(client->Get("community", owner).body["score"], 1);
     EXPECT_EQ(client->Post("clan", ClanBody("leave"), joiner).status, 200);
     EXPECT_EQ(client->Get("community", owner).body["score"], 1);
@@ -89,11 +88,11 @@ TEST_P(ClanTest, ChestsNeedScoreAndContributionAndPayOncePerClan) {
     EXPECT_EQ(client->Post("clan", ClanBody("claim", "", 0, 10), token).Error(), Texts::ClanScoreLow);
     db->Execute("UPDATE clans SET score = 60 WHERE id = $1", {clanId});
     EXPECT_EQ(client->Post("clan", ClanBody("claim", "", 0, 10), token).Error(), Texts::ContributeFirst);
-    client->Action(token, "start", "", NewId());
-    client->Action(token, "win", "", NewId());  // 105 diamonds, contribution 1, score 61
+    int continues = 0;
+    ASSERT_EQ(PlayGenuineWin(*client, token, 0, &continues).status, 200);  // contribution 1, score 61
 
     const std::pair<int, int> pays[] = {{50, 150}, {10, 25}, {25, 60}};
-    int diamonds = 105;
+    int diamonds = 105 - 20 * continues;
     for (const auto& [step, pay] : pays) {
         const Reply reply = client->Post("clan", ClanBody("claim", "", 0, step), token);
         ASSERT_EQ(reply.status, 200) << step;

@@ -1,6 +1,9 @@
 // Test harness of the server.
 #include "ServerHarness.h"
 
+#include "Game/LevelBook.h"
+#include "Support/WinningMoves.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -148,6 +151,26 @@ std::optional<Reply> Client::TryAction(const std::string& token, const std::stri
                                       const std::string& id) {
     const nlohmann::json body = {{"action", action}, {"sku", sku}, {"id", id}};
     return TrySend("POST", ApiPath("action"), body.dump(), Bearer(token));
+}
+
+OpenedAttempt StartAttempt(Client& client, const std::string& token) {
+    const Reply reply = client.Action(token, "start", "", NewId());
+    if (reply.status != 200) return {};
+    return {std::stoull(reply.body.value("seed", std::string("0"))), reply.body.value("level", 0)};
+}
+
+Reply SendWin(Client& client, const std::string& token, const std::string& moves, const std::string& id) {
+    return client.Post("action", {{"action", "win"}, {"sku", ""}, {"id", id}, {"moves", moves}}, token);
+}
+
+Reply PlayGenuineWin(Client& client, const std::string& token, int streak, int* continues) {
+    const OpenedAttempt opened = StartAttempt(client, token);
+    const Grid::LevelData* level = LevelBook::Find(opened.level);
+    if (level == nullptr) throw std::runtime_error("start opened no level");
+    const auto win = Match3::Testing::WinningMoves(*level, opened.seed, streak);
+    for (int i = 0; i < win.continues; ++i) client.Action(token, "buy", "moves5", NewId());
+    if (continues != nullptr) *continues = win.continues;
+    return SendWin(client, token, win.moves);
 }
 
 std::string SeedAccount(const std::string& database, const std::string& username, int diamonds) {

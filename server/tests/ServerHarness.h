@@ -100,6 +100,18 @@ private:
 // A random action id.
 std::string NewId();
 
+// An attempt as "start" opened it.
+struct OpenedAttempt {
+    std::uint64_t seed = 0;
+    int level = 0;
+};
+OpenedAttempt StartAttempt(Client& client, const std::string& token);
+// A "win" with its move list.
+Reply SendWin(Client& client, const std::string& token, const std::string& moves, const std::string& id = NewId());
+// Starts an attempt, wins it with the plain winning player (the continues it needs bought first) and
+// sends the win; `continues` tells how many were bought.
+Reply PlayGenuineWin(Client& client, const std::string& token, int streak, int* continues = nullptr);
+
 // The server in this process, on a free port, over HTTPS with a local authority.
 class RunningServer {
 public:

@@ -20,6 +20,8 @@ public:
 
     // "Levels/level_07": the number with at least two digits.
     static std::string ResourcePath(int levelNumber);
+    // "Resources/Levels/level_07.json", the file as messages name it.
+    static std::string FileName(const std::string& path);
 };
 
 }  // namespace Match3::Data

@@ -23,10 +23,11 @@ public:
 
     static constexpr std::int64_t KeepSeconds = 30LL * 24 * 3600;
 
-    // `action`, `sku` and `id` are already checked for form. Throws DbError on storage failures, after
-    // which nothing of the action is kept.
+    // `action`, `sku` and `id` are already checked for form; `moves` is a win's move list. Throws
+    // DbError on storage failures, after which nothing of the action is kept.
     static ServiceReply Run(DbConnection& db, std::int64_t accountId, const std::string& action,
-                            const std::string& sku, const std::string& id, std::int64_t now);
+                            const std::string& sku, const std::string& id, std::int64_t now,
+                            const std::string& moves = {});
     // 32 lower-case hex digits.
     static bool ValidId(const std::string& id);
     // Forgets outcomes older than the keeping time.

@@ -167,10 +167,12 @@ void Action(ServerContext& context, const httplib::Request& req, httplib::Respon
     const std::string action = TextMember(body, "action");
     const std::string sku = TextMember(body, "sku");
     const std::string id = TextMember(body, "id");
+    // A win's move list; the other actions take none.
+    const std::string moves = action == "win" ? TextMember(body, "moves") : std::string();
     if (!ActionService::ValidId(id)) throw Refusal{400, Texts::BadActionId, std::nullopt};
     if (!ActionRules::Known(action, sku)) throw Refusal{400, Texts::UnknownAction, std::nullopt};
     auto db = context.database().Acquire();
-    SendService(res, ActionService::Run(*db, caller.accountId, action, sku, id, context.Now()));
+    SendService(res, ActionService::Run(*db, caller.accountId, action, sku, id, context.Now(), moves));
 }
 
 void Logout(ServerContext& context, const httplib::Request& req, httplib::Response& res) {

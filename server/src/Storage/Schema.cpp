@@ -8,7 +8,7 @@ namespace Match3::Server {
 
 namespace {
 
-constexpr std::array<const char*, 1> Migrations = {
+constexpr std::array<const char*, 2> Migrations = {
     R"sql(
 CREATE TABLE accounts (
     id {ID},
@@ -104,6 +104,31 @@ CREATE TABLE releases (
     version_code BIGINT NOT NULL,
     published_at BIGINT NOT NULL
 );
+)sql",
+    // Level attempts: the seed the server drew for each, what it bought, and how it ended. The seed
+    // is 64 unsigned bits, kept as decimal text.
+    R"sql(
+CREATE TABLE attempts (
+    id {ID},
+    account_id BIGINT NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    level BIGINT NOT NULL,
+    seed TEXT NOT NULL,
+    streak BIGINT NOT NULL,
+    continues BIGINT NOT NULL DEFAULT 0,
+    used_rocket BIGINT NOT NULL DEFAULT 0,
+    used_bomb BIGINT NOT NULL DEFAULT 0,
+    used_lightning BIGINT NOT NULL DEFAULT 0,
+    used_orb BIGINT NOT NULL DEFAULT 0,
+    used_vertical BIGINT NOT NULL DEFAULT 0,
+    started_at BIGINT NOT NULL,
+    ended_at BIGINT,
+    verdict TEXT NOT NULL DEFAULT 'open',
+    moves BIGINT NOT NULL DEFAULT 0,
+    refusals BIGINT NOT NULL DEFAULT 0,
+    reason TEXT NOT NULL DEFAULT '',
+    replay_us BIGINT NOT NULL DEFAULT 0
+);
+CREATE INDEX attempts_account ON attempts(account_id, id);
 )sql",
 };
 

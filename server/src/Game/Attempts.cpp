@@ -1,0 +1,114 @@
+// Attempt rows.
+#include "Game/Attempts.h"
+
+#include <array>
+
+#include <sodium.h>
+
+#include "Grid/CellType.h"
+
+namespace Match3::Server {
+namespace {
+
+using Grid::CellType;
+
+struct BoosterColumn {
+    const char* sku;
+    const char* column;
+    CellType type;
+};
+
+// The store's SKUs, the power-up each places, and the column counting its uses.
+constexpr std::array<BoosterColumn, 5> Boosters = {{{"rocket", "used_rocket", CellType::HorizontalRocket},
+                                                    {"bomb", "used_bomb", CellType::TNT},
+                                                    {"lightning", "used_lightning", CellType::Lightning},
+                                                    {"orb", "used_orb", CellType::LightBall},
+                                                    {"vertical", "used_vertical", CellType::VerticalRocket}}};
+
+constexpr const char* Columns =
+    "id, level, seed, streak, continues, used_rocket, used_bomb, used_lightning, used_orb, used_vertical, started_at, "
+    "verdict, moves, refusals, reason, replay_us";
+
+Attempt FromRow(const DbRow& row) {
+    Attempt a;
+    a.id = row.Int(0);
+    a.level = static_cast<int>(row.Int(1));
+    a.seed = std::stoull(row.Text(2));
+    a.streak = static_cast<int>(row.Int(3));
+    a.continues = static_cast<int>(row.Int(4));
+    for (std::size_t i = 0; i < Boosters.size(); ++i) a.used.emplace_back(Boosters[i].sku, static_cast<int>(row.Int(5 + i)));
+    a.startedAt = row.Int(10);
+    a.verdict = row.Text(11);
+    a.moves = row.Int(12);
+    a.refusals = row.Int(13);
+    a.reason = row.Text(14);
+    a.replayMicros = row.Int(15);
+    return a;
+}
+
+}  // namespace
+
+std::uint64_t Attempts::DrawSeed() {
+    std::uint64_t seed = 0;
+    randombytes_buf(&seed, sizeof seed);
+    return seed;
+}
+
+std::int64_t Attempts::Open(DbConnection& db, std::int64_t accountId, int level, int streak, std::uint64_t seed,
+                            std::int64_t now) {
+    db.Execute("INSERT INTO attempts (account_id, level, seed, streak, started_at) VALUES ($1, $2, $3, $4, $5)",
+               {accountId, std::int64_t{level}, std::to_string(seed), std::int64_t{streak}, now});
+    const auto row = db.QueryOne("SELECT MAX(id) FROM attempts WHERE account_id = $1", {accountId});
+    return row ? row->Int(0) : 0;
+}
+
+std::optional<Attempt> Attempts::Current(DbConnection& db, std::int64_t accountId) {
+    const auto row = db.QueryOne(std::string("SELECT ") + Columns +
+                                     " FROM attempts WHERE account_id = $1 AND verdict = 'open' ORDER BY id DESC LIMIT 1",
+                                 {accountId});
+    if (!row) return std::nullopt;
+    return FromRow(*row);
+}
+
+std::vector<Attempt> Attempts::Last(DbConnection& db, std::int64_t accountId, int limit) {
+    std::vector<Attempt> attempts;
+    for (const DbRow& row : db.Query(std::string("SELECT ") + Columns +
+                                         " FROM attempts WHERE account_id = $1 ORDER BY id DESC LIMIT $2",
+                                     {accountId, std::int64_t{limit}})) {
+        attempts.push_back(FromRow(row));
+    }
+    return attempts;
+}
+
+void Attempts::Close(DbConnection& db, std::int64_t id, std::string_view verdict, std::int64_t now) {
+    db.Execute("UPDATE attempts SET verdict = $1, ended_at = $2 WHERE id = $3", {std::string(verdict), now, id});
+}
+
+void Attempts::CountContinue(DbConnection& db, std::int64_t id) {
+    db.Execute("UPDATE attempts SET continues = continues + 1 WHERE id = $1", {id});
+}
+
+void Attempts::CountBooster(DbConnection& db, std::int64_t id, std::string_view sku) {
+    for (const BoosterColumn& booster : Boosters) {
+        if (sku != booster.sku) continue;
+        // The column comes from the table above, never from the request.
+        db.Execute(std::string("UPDATE attempts SET ") + booster.column + " = " + booster.column + " + 1 WHERE id = $1",
+                   {id});
+    }
+}
+
+void Attempts::RecordReplay(DbConnection& db, std::int64_t id, const GameLogic::ReplayVerdict& verdict,
+                            std::int64_t micros) {
+    db.Execute("UPDATE attempts SET moves = $1, reason = $2, replay_us = $3, refusals = refusals + $4 WHERE id = $5",
+               {static_cast<std::int64_t>(verdict.moves), verdict.reason, micros,
+                std::int64_t{verdict.verified ? 0 : 1}, id});
+}
+
+GameLogic::ReplayAllowance Attempts::Allowance(const Attempt& attempt) {
+    GameLogic::ReplayAllowance allowance;
+    allowance.continues = attempt.continues;
+    for (std::size_t i = 0; i < Boosters.size(); ++i) allowance.boosters.emplace_back(Boosters[i].type, attempt.used[i].second);
+    return allowance;
+}
+
+}  // namespace Match3::Server
