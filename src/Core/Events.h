@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Core/BoardView.h"
@@ -68,7 +69,10 @@ struct TappedEvent {
     Grid::CellPos Cell;
 };
 
-struct GameWonEvent {};
+struct GameWonEvent {
+    // The attempt's moves as the turn engine carried them out, one token a move: what the server replays.
+    std::string Moves;
+};
 struct GameLostEvent {};
 struct BoardReshuffledEvent {};
 

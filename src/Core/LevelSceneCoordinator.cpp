@@ -4,6 +4,7 @@
 #include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Core/ServiceLocator.h"
+#include "Data/AccountState.h"
 #include "Data/LevelLoader.h"
 #include "Data/SaveSystem.h"
 #include "Grid/View/LevelBuilder.h"
@@ -12,7 +13,26 @@
 namespace Match3::Core {
 
 void LevelSceneCoordinator::Start() {
-    const int number = _debugLevelOverride > 0 ? _debugLevelOverride : Data::SaveSystem::GetCurrentLevel();
+    if (Data::AccountState::LoggedIn() && Data::AccountState::Busy()) {
+        _waitingForAttempt = true;
+        return;
+    }
+    Build();
+}
+
+void LevelSceneCoordinator::Update() {
+    if (!_waitingForAttempt || Data::AccountState::Busy()) return;
+    _waitingForAttempt = false;
+    Build();
+}
+
+void LevelSceneCoordinator::Build() {
+    // A signed-in player plays the attempt the server opened: its level and its seed.
+    const auto attempt = Data::AccountState::LoggedIn() ? Data::AccountState::Attempt() : std::nullopt;
+    if (attempt && !_attemptSeed) _attemptSeed = attempt->seed;
+    const int number = _debugLevelOverride > 0 ? _debugLevelOverride
+                       : attempt                ? attempt->level
+                                                : Data::SaveSystem::GetCurrentLevel();
     Grid::LevelData data = Data::LevelLoader::Load(number);
     auto model = std::make_shared<Grid::GridModel>();
     auto stream = std::make_shared<Grid::LevelStream>(_attemptSeed.value_or(DefaultAttemptSeed()));

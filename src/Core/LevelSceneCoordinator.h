@@ -28,10 +28,15 @@ public:
 
 protected:
     // Runs once every component of the scene is enabled, so every subscriber is in place. Errors from
-    // loading and building propagate: nothing is registered or announced then.
+    // loading and building propagate: nothing is registered or announced then. With an account whose
+    // "start" is still on its way, the level is built once it has answered, from the attempt it opened.
     void Start() override;
+    void Update() override;
 
 private:
+    void Build();
+
+    bool _waitingForAttempt = false;
     std::weak_ptr<IGridView> _gridView;
     int _debugLevelOverride = 0;
     std::optional<std::uint64_t> _attemptSeed;

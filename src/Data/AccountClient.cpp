@@ -67,6 +67,13 @@ public:
     void Action(const std::string& action, const std::string& sku, Completion done) override {
         if (auto client = Live()) client->Action(action, sku, std::move(done));
     }
+    void Win(const std::string& moves, Completion done) override {
+        if (auto client = Live()) client->Win(moves, std::move(done));
+    }
+    std::optional<OpenAttempt> Attempt() const override {
+        auto client = Live();
+        return client ? client->Attempt() : std::nullopt;
+    }
     std::string Status() const override {
         auto client = Live();
         return client ? client->Status() : std::string();
@@ -339,6 +346,15 @@ void AccountClient::Logout() {
 }
 
 void AccountClient::Action(const std::string& action, const std::string& sku, Done done, std::string id) {
+    Send(action, sku, std::nullopt, std::move(done), std::move(id));
+}
+
+void AccountClient::Win(const std::string& moves, Done done, std::string id) {
+    Send("win", "", moves, std::move(done), std::move(id));
+}
+
+void AccountClient::Send(const std::string& action, const std::string& sku, const std::optional<std::string>& moves,
+                         Done done, std::string id) {
     if (busy) {
         if (action == "lose" && sku.empty()) {
             pendingLose = true;
@@ -348,15 +364,23 @@ void AccountClient::Action(const std::string& action, const std::string& sku, Do
         return;
     }
     if (id.empty()) id = Platform::Uuid::NewV4();
-    Request("action", Platform::JsonMapper::ToJson(ActionBody{action, sku, id}), true,
-            [this, action, sku, id, done = std::move(done)](bool ok, const std::optional<AccountReply>& reply) {
+    if (action == "start") attempt.reset();
+    Request("action", Platform::JsonMapper::ToJson(ActionBody{action, sku, id, moves}), true,
+            [this, action, sku, moves, id, done = std::move(done)](bool ok, const std::optional<AccountReply>& reply) {
+                if (ok && action == "start" && reply && reply->seed && reply->level) {
+                    // The attempt the level scene plays: the board is drawn from the server's seed.
+                    std::uint64_t seed = 0;
+                    const std::string& text = *reply->seed;
+                    const auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), seed);
+                    if (code == std::errc() && end == text.data() + text.size()) attempt = {{seed, *reply->level}};
+                }
                 if (ok || (reply && reply->rejected)) {
                     if (done) done(ok);
                     return;
                 }
                 // Not answered: the server may or may not have applied it, so the retry keeps the id.
-                NetworkFailure::Report(status, [weak = Handle<AccountClient>(), action, sku, done, id] {
-                    if (auto self = weak.lock(); self && self->IsAlive()) self->Action(action, sku, done, id);
+                NetworkFailure::Report(status, [weak = Handle<AccountClient>(), action, sku, moves, done, id] {
+                    if (auto self = weak.lock(); self && self->IsAlive()) self->Send(action, sku, moves, done, id);
                 });
             });
 }

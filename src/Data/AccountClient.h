@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Data/AccountRecords.h"
+#include "Data/AccountState.h"
 #include "Platform/Scene/Component.h"
 
 namespace Match3::Platform {
@@ -68,6 +69,10 @@ public:
     // A refusal (HTTP 4xx) reaches `done` as false; a transport failure goes to the connection dialog,
     // whose retry sends the same action with the same `id`. An empty id makes a new one.
     void Action(const std::string& action, const std::string& sku, Done done = {}, std::string id = {});
+    // "win" with the attempt's move list; retried like any action.
+    void Win(const std::string& moves, Done done = {}, std::string id = {});
+    // The attempt the last successful "start" opened (the server's seed and level).
+    const std::optional<IAccountSession::OpenAttempt>& Attempt() const { return attempt; }
     // Consumes an owned booster, or buys one and then consumes it.
     void UseBooster(const std::string& sku, Done done);
 
@@ -89,6 +94,8 @@ private:
     void CacheGuest();
     void SignOutLocally();
     void SendPendingLose();
+    void Send(const std::string& action, const std::string& sku, const std::optional<std::string>& moves, Done done,
+              std::string id);
     static void SetRewards(int wins, int stars, int streak, int renovations, int chests, const std::string& daily);
 
     std::optional<AccountProfile> profile;
@@ -97,6 +104,7 @@ private:
     bool busy = false;
     // A "lose" that arrived while another request ran; sent once that one has ended.
     bool pendingLose = false;
+    std::optional<IAccountSession::OpenAttempt> attempt;
     std::shared_ptr<Session> session;
 };
 

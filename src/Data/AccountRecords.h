@@ -27,9 +27,11 @@ struct ActionBody {
     std::string action;
     std::string sku;
     std::string id;
+    // A win's move list (one token a move); left out of every other action.
+    std::optional<std::string> moves;
     static constexpr auto Fields() {
         return std::make_tuple(std::pair{"action", &ActionBody::action}, std::pair{"sku", &ActionBody::sku},
-                               std::pair{"id", &ActionBody::id});
+                               std::pair{"id", &ActionBody::id}, std::pair{"moves", &ActionBody::moves});
     }
 };
 
@@ -112,6 +114,9 @@ struct AccountReply {
     std::optional<SocialClan> clan;
     std::int32_t score = 0;
     std::optional<std::vector<std::int32_t>> claims;
+    // "start": the attempt's seed (64 bits as decimal text) and the level it opened.
+    std::optional<std::string> seed;
+    std::optional<std::int32_t> level;
     static constexpr auto Fields() {
         using R = AccountReply;
         return std::make_tuple(std::pair{"token", &R::token}, std::pair{"error", &R::error},
@@ -119,7 +124,8 @@ struct AccountReply {
                                std::pair{"rejected", &R::rejected}, std::pair{"players", &R::players},
                                std::pair{"members", &R::members}, std::pair{"clans", &R::clans},
                                std::pair{"clan", &R::clan}, std::pair{"score", &R::score},
-                               std::pair{"claims", &R::claims});
+                               std::pair{"claims", &R::claims}, std::pair{"seed", &R::seed},
+                               std::pair{"level", &R::level});
     }
 };
 

@@ -34,6 +34,15 @@ void AccountState::Action(const std::string& action, const std::string& sku, IAc
     }
 }
 
+void AccountState::Win(const std::string& moves, IAccountSession::Completion done) {
+    if (auto session = Session()) session->Win(moves, std::move(done));
+}
+
+std::optional<IAccountSession::OpenAttempt> AccountState::Attempt() {
+    auto session = Session();
+    return session ? session->Attempt() : std::nullopt;
+}
+
 std::string AccountState::Status() {
     auto session = Session();
     return session ? session->Status() : std::string();

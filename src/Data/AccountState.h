@@ -2,8 +2,10 @@
 // and how to send an account action. Until an account session registers itself the player is a guest.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Data/Inventory.h"
@@ -20,6 +22,17 @@ public:
     virtual bool Busy() const = 0;
     // Sends one account action (for example "start" or "lose") with its SKU; `done` may be empty.
     virtual void Action(const std::string& action, const std::string& sku, Completion done) = 0;
+    // Sends "win" with the attempt's move list, which the server replays before it pays.
+    virtual void Win(const std::string& moves, Completion done) {
+        (void)moves;
+        Action("win", "", std::move(done));
+    }
+    // The attempt the last "start" opened: the server's seed and level; none before one.
+    struct OpenAttempt {
+        std::uint64_t seed = 0;
+        int level = 0;
+    };
+    virtual std::optional<OpenAttempt> Attempt() const { return std::nullopt; }
     // The text of the last outcome, shown to the player after a refusal.
     virtual std::string Status() const { return {}; }
     // The boosters the signed-in player owns on the server.
@@ -62,6 +75,10 @@ public:
     static bool Busy();
     // Forwards to the session; without a live session the action is dropped and `done` is not called.
     static void Action(const std::string& action, const std::string& sku, IAccountSession::Completion done = {});
+    // Forwards to the session; without a live session the win is dropped and `done` is not called.
+    static void Win(const std::string& moves, IAccountSession::Completion done);
+    // The attempt the session's last "start" opened; none without a session.
+    static std::optional<IAccountSession::OpenAttempt> Attempt();
     // The session's last outcome text; empty without one.
     static std::string Status();
     // The signed-in player's boosters; none without a session.

@@ -32,6 +32,7 @@ void BoardController::OnLevelReady(const Core::LevelReadyEvent& evt) {
     _context.model = evt.Model;
     _context.view = evt.View;
     _context.stream = evt.Stream;
+    _context.played.clear();
     Platform::Log::Info("[BoardController] Ready.");
     _turn.Begin();
 }

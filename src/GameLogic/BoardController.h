@@ -43,6 +43,8 @@ public:
     bool PlaceStartingPowerUp(Grid::CellType type) { return _gifts.PlaceStartingPowerUp(type); }
     // Adds bought moves and resumes the board; ignored after a win or for amounts below 1.
     void ContinueWithMoves(int amount) { _gifts.ContinueWithMoves(amount); }
+    // The moves of this attempt so far, as the server replays them.
+    const std::vector<PlayedMove>& PlayedMoves() const { return _context.played; }
 
 protected:
     void Awake() override;

@@ -70,12 +70,12 @@ void LevelUIController::OnGoalUpdated(const Core::GoalUpdatedEvent& e) {
     }
 }
 
-void LevelUIController::OnGameWon(const Core::GameWonEvent&) {
+void LevelUIController::OnGameWon(const Core::GameWonEvent& e) {
     // Read before anything unlocks the next level.
     const int completed = Data::SaveSystem::GetCurrentLevel();
     if (Data::AccountState::LoggedIn()) {
         // The server records the win; its reply carries the new progress.
-        Data::AccountState::Action("win", "", [completed](bool ok) {
+        Data::AccountState::Win(e.Moves, [completed](bool ok) {
             const auto shell = ShellLink::Current();
             if (!shell) return;
             if (ok) {

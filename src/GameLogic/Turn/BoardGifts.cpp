@@ -23,6 +23,7 @@ bool BoardGifts::PlacePowerUpAt(CellPos pos, CellType type) {
     if (!CanPlaceAt(pos)) return false;
     BoardEdit board(*_context.model);
     board.MakePowerUp(pos, type);
+    _context.played.push_back(PlayedMove::Place(type, pos));
     if (_context.view) BoardPresenter::Show(board.Changes(), *_context.view);
     return true;
 }
@@ -51,6 +52,7 @@ void BoardGifts::ContinueWithMoves(int amount) {
     _turn->StopWaitingContinue();
     const auto counter = LiveService<MoveCounter>();
     if (!counter) return;
+    _context.played.push_back(PlayedMove::Continue(amount));
     if (turnRunning) {
         counter->AddMoves(amount);
         return;

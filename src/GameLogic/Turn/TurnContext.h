@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "Core/BoardView.h"
+#include "GameLogic/Rules/MoveList.h"
 #include "Grid/GridModel.h"
 #include "Grid/LevelStream.h"
 #include "Platform/Engine/Engine.h"
@@ -25,6 +27,9 @@ public:
     std::shared_ptr<Core::IGridView> view;
     // The attempt's stream: refills, the rescue shuffle and a light ball's rockets draw from it.
     std::shared_ptr<Grid::LevelStream> stream;
+    // What the turn engine carried out in this attempt, in order: swipes and taps when their turn
+    // began (a queued swipe when it left the queue; a dropped tap never), placed boosters, continues.
+    std::vector<PlayedMove> played;
 
     // The stream, begun from the process seed (or the operating system) for a board that came without one.
     Grid::LevelStream& Stream() {

@@ -108,6 +108,7 @@ void TurnMachine::OnTapped(const Core::TappedEvent& evt) {
     Grid::CellRef cell = model->GetCell(evt.Cell.y, evt.Cell.x);
     if (!cell->IsPowerUp()) return;
     _isProcessing = true;
+    _context.played.push_back(PlayedMove::Tap(evt.Cell));
     _powerUps.Tap(evt.Cell, std::move(cell));
 }
 
@@ -117,9 +118,11 @@ void TurnMachine::HandleSwipe(CellPos from, CellPos to) {
         case SwipeKind::Ignored: EndProcessing(); return;
         case SwipeKind::Refused: RefuseSwap(from, to); return;
         case SwipeKind::PowerUp:
+            _context.played.push_back(PlayedMove::Swap(from, to));
             _powerUps.Swap(from, to, model.GetCell(from.y, from.x), model.GetCell(to.y, to.x));
             return;
         case SwipeKind::Matching:
+            _context.played.push_back(PlayedMove::Swap(from, to));
             _swap.emplace(model, from, to);
             _swap->Execute();
             _context.Await(_context.view->AnimateSwap(from, to), [this, from, to] { RunMatchCycle(from, to, true); });
@@ -232,7 +235,7 @@ void TurnMachine::CheckGoal() {
         if (_won) return;
         _won = true;
         _inputQueue.clear();
-        Core::EventBus::Publish(Core::GameWonEvent{});
+        Core::EventBus::Publish(Core::GameWonEvent{MoveList::Format(_context.played)});
         return;
     }
     if (counter && counter->MovesRemaining() <= 0) {
