@@ -6,6 +6,7 @@
 
 #include "Accounts/Tokens.h"
 #include "Admin/AdminTexts.h"
+#include "Game/Attempts.h"
 #include "ServerFixture.h"
 #include "Texts.h"
 
@@ -286,6 +287,27 @@ TEST_P(AdminPageTest, DiamondsAreGrantedAndTakenWithAnAuditButNeverBelowZero) {
     // The account's page lists its own trail.
     const Page shown = browser->Get(Base + "?account=" + account);
     EXPECT_NE(shown.body.find("<td>Boss1</td><td>Deniz42</td><td>grant-diamonds</td>"), std::string::npos);
+}
+
+TEST_P(AdminPageTest, TheAccountShowsItsLastAttemptsWithSeedMovesAndVerdict) {
+    ASSERT_EQ(PlayGenuineWin(*client, playerToken, 0).status, 200);
+    const OpenedAttempt open = StartAttempt(*client, playerToken);
+    EXPECT_EQ(SendWin(*client, playerToken, "t0,0").status, 409);
+    const auto attempts = Attempts::Last(*db, playerId, 5);
+    ASSERT_EQ(attempts.size(), 2u);
+
+    auto browser = SignedIn();
+    const Page shown = browser->Get(Base + "?account=" + std::to_string(playerId));
+    const std::size_t table = shown.body.find("<table id=\"attempts\">");
+    ASSERT_NE(table, std::string::npos);
+    const std::string rows = shown.body.substr(table, shown.body.find("</table>", table) - table);
+    // Newest first: the open attempt on level 2 with its refused win, then the won level 1.
+    const std::size_t second = rows.find("<td>2</td><td>" + std::to_string(open.seed) + "</td><td>1</td><td>acik, 1 dogrulanamayan zafer");
+    const std::size_t first = rows.find("<td>1</td><td>" + std::to_string(attempts[1].seed) + "</td><td>" +
+                                        std::to_string(attempts[1].moves) + "</td><td>kazandi</td>");
+    EXPECT_NE(second, std::string::npos) << rows;
+    EXPECT_NE(first, std::string::npos) << rows;
+    EXPECT_LT(second, first);
 }
 
 TEST_P(AdminPageTest, ConcurrentTakesNeverOverdraw) {

@@ -10,12 +10,13 @@ namespace Match3::Server {
 std::optional<AccountDetails> AccountDetails::Load(DbConnection& db, std::int64_t accountId, std::int64_t now) {
     auto account = AccountRepository::Fresh(db, accountId, now);
     if (!account) return std::nullopt;
-    AccountDetails details{*account, 0, 0, ""};
+    AccountDetails details{*account, 0, 0, "", {}};
     if (auto row = db.QueryOne("SELECT created_at FROM accounts WHERE id = $1", {accountId})) details.createdAt = row->Int(0);
     if (auto row = db.QueryOne("SELECT COUNT(*) FROM tokens WHERE account_id = $1", {accountId})) details.tokens = row->Int(0);
     if (auto row = db.QueryOne("SELECT c.name FROM clan_members m JOIN clans c ON c.id = m.clan_id WHERE m.account_id = $1",
                                {accountId}))
         details.clan = row->Text(0);
+    details.attempts = Attempts::Last(db, accountId, AttemptsShown);
     return details;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Game/Account.h"
+#include "Game/Attempts.h"
 #include "Storage/Database.h"
 
 namespace Match3::Server {
@@ -17,6 +18,9 @@ struct AccountDetails {
     // Live bearer tokens (signed-in devices).
     std::int64_t tokens = 0;
     std::string clan;
+    // The account's last level attempts, newest first.
+    std::vector<Attempt> attempts;
+    static constexpr int AttemptsShown = 10;
 
     // The account with its lives regenerated to `now`; empty when there is none.
     static std::optional<AccountDetails> Load(DbConnection& db, std::int64_t accountId, std::int64_t now);

@@ -70,6 +70,21 @@ std::string AccountSection(const AccountDetails& d, const std::string& csrf) {
     html += Row("Kayit", Time(d.createdAt));
     html += "</table>";
 
+    // What the server saw of each attempt: the seed it drew, the moves of the last reported win and
+    // how the attempt ended; a win its replay did not confirm stays open with the reason.
+    html += "<h2>Son bolumler</h2><table id=\"attempts\"><tr><th>Baslangic</th><th>Bolum</th><th>Tohum</th>"
+            "<th>Hamle</th><th>Sonuc</th><th>Dogrulama</th></tr>";
+    for (const Attempt& t : d.attempts) {
+        const char* verdict = t.verdict == "won" ? "kazandi" : t.verdict == "lost" ? "kaybetti" : "acik";
+        std::string outcome = verdict;
+        if (t.refusals > 0) outcome += ", " + std::to_string(t.refusals) + " dogrulanamayan zafer (" + t.reason + ")";
+        html += "<tr><td>" + Escape(Time(t.startedAt)) + "</td><td>" + std::to_string(t.level) + "</td><td>" +
+                std::to_string(t.seed) + "</td><td>" + std::to_string(t.moves) + "</td><td>" + Escape(outcome) +
+                "</td><td>" + (t.replayMicros > 0 || t.moves > 0 ? std::to_string(t.replayMicros) + " us" : "-") +
+                "</td></tr>";
+    }
+    html += "</table>";
+
     html += "<h2>Elmas ver / al</h2>";
     html += Form("diamonds-form", "diamonds", csrf,
                  hiddenId + Input("Miktar (eksi deger elmas alir)", "amount", "", " required inputmode=\"numeric\"") +
