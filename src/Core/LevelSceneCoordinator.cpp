@@ -13,7 +13,7 @@
 namespace Match3::Core {
 
 void LevelSceneCoordinator::Start() {
-    if (Data::AccountState::LoggedIn() && Data::AccountState::Busy()) {
+    if (Data::AccountState::AttemptPending()) {
         _waitingForAttempt = true;
         return;
     }
@@ -21,7 +21,7 @@ void LevelSceneCoordinator::Start() {
 }
 
 void LevelSceneCoordinator::Update() {
-    if (!_waitingForAttempt || Data::AccountState::Busy()) return;
+    if (!_waitingForAttempt || Data::AccountState::AttemptPending()) return;
     _waitingForAttempt = false;
     Build();
 }

@@ -74,6 +74,10 @@ public:
         auto client = Live();
         return client ? client->Attempt() : std::nullopt;
     }
+    bool AttemptPending() const override {
+        auto client = Live();
+        return client && client->AttemptPending();
+    }
     std::string Status() const override {
         auto client = Live();
         return client ? client->Status() : std::string();
@@ -364,9 +368,13 @@ void AccountClient::Send(const std::string& action, const std::string& sku, cons
         return;
     }
     if (id.empty()) id = Platform::Uuid::NewV4();
-    if (action == "start") attempt.reset();
+    if (action == "start") {
+        attempt.reset();
+        attemptPending = true;
+    }
     Request("action", Platform::JsonMapper::ToJson(ActionBody{action, sku, id, moves}), true,
             [this, action, sku, moves, id, done = std::move(done)](bool ok, const std::optional<AccountReply>& reply) {
+                if (action == "start") attemptPending = false;
                 if (ok && action == "start" && reply && reply->seed && reply->level) {
                     // The attempt the level scene plays: the board is drawn from the server's seed.
                     std::uint64_t seed = 0;

@@ -73,6 +73,7 @@ public:
     void Win(const std::string& moves, Done done = {}, std::string id = {});
     // The attempt the last successful "start" opened (the server's seed and level).
     const std::optional<IAccountSession::OpenAttempt>& Attempt() const { return attempt; }
+    bool AttemptPending() const { return attemptPending; }
     // Consumes an owned booster, or buys one and then consumes it.
     void UseBooster(const std::string& sku, Done done);
 
@@ -105,6 +106,8 @@ private:
     // A "lose" that arrived while another request ran; sent once that one has ended.
     bool pendingLose = false;
     std::optional<IAccountSession::OpenAttempt> attempt;
+    // From sending "start" until its answer (or the loss of the connection) arrives.
+    bool attemptPending = false;
     std::shared_ptr<Session> session;
 };
 

@@ -43,6 +43,11 @@ std::optional<IAccountSession::OpenAttempt> AccountState::Attempt() {
     return session ? session->Attempt() : std::nullopt;
 }
 
+bool AccountState::AttemptPending() {
+    auto session = Session();
+    return session && session->AttemptPending();
+}
+
 std::string AccountState::Status() {
     auto session = Session();
     return session ? session->Status() : std::string();

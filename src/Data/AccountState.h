@@ -33,6 +33,8 @@ public:
         int level = 0;
     };
     virtual std::optional<OpenAttempt> Attempt() const { return std::nullopt; }
+    // A "start" is on its way: the attempt it opens is not known yet.
+    virtual bool AttemptPending() const { return false; }
     // The text of the last outcome, shown to the player after a refusal.
     virtual std::string Status() const { return {}; }
     // The boosters the signed-in player owns on the server.
@@ -79,6 +81,7 @@ public:
     static void Win(const std::string& moves, IAccountSession::Completion done);
     // The attempt the session's last "start" opened; none without a session.
     static std::optional<IAccountSession::OpenAttempt> Attempt();
+    static bool AttemptPending();
     // The session's last outcome text; empty without one.
     static std::string Status();
     // The signed-in player's boosters; none without a session.

@@ -9,6 +9,7 @@
 #include "Online/OnlineFixture.h"
 #include "Platform/System/Version.h"
 #include "Support/LoopbackHttps.h"
+#include "Support/WinningMoves.h"
 
 namespace Match3::Data {
 namespace {
@@ -18,13 +19,22 @@ using Testing::Device;
 class AccountOnlineTest : public Testing::OnlineFixture {
 protected:
     static const AccountProfile& Profile() { return *AccountClient::Current()->Profile(); }
-    // One level attempt that is won, as the play button, the HUD and the presentation root send it.
+    // One level attempt that is won, as the play button, the HUD and the presentation root send it:
+    // the attempt the server opened is played to a win by the plain player (its continues bought).
     void WinALevel(Device& device) {
         ASSERT_TRUE(MendrelEconomy::Begin(device.Engine()));
         ASSERT_TRUE(device.Settle());
-        ASSERT_EQ(device.Act("win"), true) << device.Client().Status();
+        const auto attempt = device.Client().Attempt();
+        ASSERT_TRUE(attempt) << "start answered without the attempt's seed";
+        const auto win = Testing::WinningMoves(Testing::ShippedLevel(attempt->level), attempt->seed, MendrelRewards::Streak());
+        ASSERT_TRUE(win.won);
+        for (int i = 0; i < win.continues; ++i) ASSERT_EQ(device.Act("buy", "moves5"), true) << device.Client().Status();
+        spent += MendrelEconomy::ContinuePrice * win.continues;
+        ASSERT_EQ(device.Win(win.moves), true) << device.Client().Status();
         MendrelEconomy::Win();
     }
+    // Diamonds the won levels spent on continues.
+    int spent = 0;
 };
 
 TEST_F(AccountOnlineTest, ANewcomerRegistersPlaysAndSpendsThroughTheServer) {
@@ -45,7 +55,7 @@ TEST_F(AccountOnlineTest, ANewcomerRegistersPlaysAndSpendsThroughTheServer) {
 
     WinALevel(device);
     EXPECT_EQ(SaveSystem::GetCurrentLevel(), 2);
-    EXPECT_EQ(MendrelEconomy::Diamonds(), 105);
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 105 - spent);
     EXPECT_EQ(MendrelRewards::Stars(), 1);
     EXPECT_EQ(MendrelRewards::Streak(), 1);
 
@@ -56,13 +66,13 @@ TEST_F(AccountOnlineTest, ANewcomerRegistersPlaysAndSpendsThroughTheServer) {
     device.Client().UseBooster("bomb", [&](bool ok) { placed = ok; });
     ASSERT_TRUE(device.StepUntil([&] { return placed.has_value(); }));
     EXPECT_TRUE(*placed) << device.Client().Status();
-    EXPECT_EQ(MendrelEconomy::Diamonds(), 85);
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 85 - spent);
     ASSERT_TRUE(Profile().inventory);
     EXPECT_EQ(Profile().inventory->bomb, 0);
 
     // The level is lost; five more moves are bought, then the player leaves.
     EXPECT_EQ(device.Act("buy", "moves5"), true) << device.Client().Status();
-    EXPECT_EQ(MendrelEconomy::Diamonds(), 65);
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 65 - spent);
     MendrelEconomy::Lose();
     ASSERT_TRUE(device.Settle());
     EXPECT_EQ(MendrelEconomy::Lives(), 4);
@@ -72,7 +82,7 @@ TEST_F(AccountOnlineTest, ANewcomerRegistersPlaysAndSpendsThroughTheServer) {
     // Five moves outside an attempt are refused with the server's reason, and nothing is charged.
     EXPECT_EQ(device.Act("buy", "moves5"), false);
     EXPECT_EQ(device.Client().Status(), "Acik bolum yok.");
-    EXPECT_EQ(MendrelEconomy::Diamonds(), 65);
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 65 - spent);
     EXPECT_EQ(device.dialog->shown.size(), 0u);
 }
 
@@ -101,11 +111,11 @@ TEST_F(AccountOnlineTest, RewardsAreJudgedByTheServerAndSignOutRestoresTheGuest)
     EXPECT_EQ(device.Act("renovate"), false);
     EXPECT_EQ(device.Client().Status(), "3 yildiz gerekiyor.");
     for (int i = 0; i < 5; ++i) WinALevel(device);
-    EXPECT_EQ(MendrelEconomy::Diamonds(), 150);
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 150 - spent);
     EXPECT_EQ(device.Act("chest"), true);
-    EXPECT_EQ(MendrelEconomy::Diamonds(), 200);
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 200 - spent);
     EXPECT_EQ(device.Act("renovate"), true);
-    EXPECT_EQ(MendrelEconomy::Diamonds(), 210);
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 210 - spent);
     EXPECT_EQ(MendrelRewards::Stars(), 2);
     EXPECT_EQ(MendrelRewards::Renovations(), 1);
 
@@ -122,7 +132,7 @@ TEST_F(AccountOnlineTest, RewardsAreJudgedByTheServerAndSignOutRestoresTheGuest)
 
     // Signing in again shows the account's progress, kept by the server.
     ASSERT_TRUE(device.Authenticate("rewarded", "a long password", false));
-    EXPECT_EQ(MendrelEconomy::Diamonds(), 210);
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 210 - spent);
     EXPECT_EQ(SaveSystem::GetCurrentLevel(), 6);
 }
 
@@ -135,7 +145,7 @@ TEST_F(AccountOnlineTest, TwoDevicesSeeOneProgressAndTheCachedProfileShowsAtStar
     work.Start();
     ASSERT_TRUE(work.Authenticate("traveller", "a long password", false));
     EXPECT_EQ(SaveSystem::GetCurrentLevel(), 2);
-    EXPECT_EQ(MendrelEconomy::Diamonds(), 105);
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 105 - spent);
     WinALevel(work);
     WinALevel(work);
     work.Close();
@@ -148,7 +158,7 @@ TEST_F(AccountOnlineTest, TwoDevicesSeeOneProgressAndTheCachedProfileShowsAtStar
     ASSERT_TRUE(home.Settle());
     EXPECT_EQ(home.Client().Status(), AccountClient::Loaded);
     EXPECT_EQ(SaveSystem::GetCurrentLevel(), 4);
-    EXPECT_EQ(MendrelEconomy::Diamonds(), 115);
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 115 - spent);
     EXPECT_EQ(MendrelRewards::Wins(), 3);
 }
 

@@ -13,14 +13,17 @@
 #include "Core/TransitionManager.h"
 #include "Data/AccountClient.h"
 #include "Data/MendrelEconomy.h"
+#include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"
 #include "Data/ServerSettings.h"
 #include "GameLogic/MoveCounter.h"
+#include "GameLogic/Rules/MoveList.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Storage/CredentialStore.h"
 #include "Platform/System/UtcClock.h"
 #include "Support/TestSupport.h"
+#include "Support/WinningMoves.h"
 #include "Tools/LocalServer.h"
 #include "Tools/ShotSession.h"
 #include "UI/EconomyOverlay.h"
@@ -85,8 +88,23 @@ TEST_F(GameOnlineTest, PlayWinLoseAndContinueGoThroughTheServer) {
     EXPECT_EQ(Profile().active, 1);
     ASSERT_TRUE(game.StepUntilIdle());
 
-    // The level is won: the server records it, the victory screen shows.
-    Core::EventBus::Publish(Core::GameWonEvent{});
+    // The level is won through the board's own input, on the attempt the server opened: the win's
+    // moves, replayed by the server, are paid and the victory screen shows.
+    const auto attempt = AccountClient::Current()->Attempt();
+    ASSERT_TRUE(attempt);
+    EXPECT_EQ(attempt->level, 1);
+    const auto win = Testing::WinningMoves(Testing::ShippedLevel(1), attempt->seed, MendrelRewards::Streak());
+    ASSERT_TRUE(win.won);
+    ASSERT_EQ(win.continues, 0);
+    std::string error;
+    for (const GameLogic::PlayedMove& move : *GameLogic::MoveList::Parse(win.moves, error)) {
+        if (move.kind == GameLogic::PlayedMove::Kind::Tap) {
+            game.TapCell(move.from);
+        } else {
+            game.SwipeCells(move.from, move.to);
+        }
+        game.StepUntilIdle();
+    }
     ASSERT_TRUE(Settle(game));
     EXPECT_EQ(Profile().level, 2);
     EXPECT_EQ(Profile().active, 0);

@@ -92,6 +92,15 @@ public:
         Settle();
         return result;
     }
+    // Sends "win" with its move list and waits, as Act does.
+    std::optional<bool> Win(const std::string& moves) {
+        std::optional<bool> result;
+        const std::size_t dialogs = dialog->shown.size();
+        Client().Win(moves, [&](bool ok) { result = ok; });
+        StepUntil([&] { return result.has_value() || dialog->shown.size() > dialogs; }, 25.0);
+        Settle();
+        return result;
+    }
     bool Authenticate(const std::string& name, const std::string& password, bool registerAccount,
                       std::string* message = nullptr) {
         std::optional<bool> result;

@@ -1,5 +1,5 @@
-// A plain player that wins any level given enough continues: taps a power-up when there is one,
-// else plays the first matching swap, and buys five moves whenever the moves run out. For tests that
+// A plain player that wins any level given enough continues: one move ahead, it plays the swap or
+// tap that leaves the fewest goals, and buys five moves whenever the moves run out. For tests that
 // need a genuine win of an attempt (the server pays only a win its replay confirms).
 #pragma once
 
@@ -17,5 +17,8 @@ struct PlayedWin {
 };
 
 PlayedWin WinningMoves(const Grid::LevelData& level, std::uint64_t seed, int streak);
+
+// A level file of the source tree's Resources/Levels, read as the game reads it.
+Grid::LevelData ShippedLevel(int number);
 
 }  // namespace Match3::Testing
