@@ -97,7 +97,9 @@ TEST_F(GameOnlineTest, PlayWinLoseAndContinueGoThroughTheServer) {
     ASSERT_TRUE(win.won);
     ASSERT_EQ(win.continues, 0);
     std::string error;
-    for (const GameLogic::PlayedMove& move : *GameLogic::MoveList::Parse(win.moves, error)) {
+    const auto played = GameLogic::MoveList::Parse(win.moves, error);
+    ASSERT_TRUE(played) << error;
+    for (const GameLogic::PlayedMove& move : *played) {
         if (move.kind == GameLogic::PlayedMove::Kind::Tap) {
             game.TapCell(move.from);
         } else {
