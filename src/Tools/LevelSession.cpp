@@ -15,6 +15,7 @@
 #include "GameLogic/BoardController.h"
 #include "GameLogic/GoalTracker.h"
 #include "GameLogic/MoveCounter.h"
+#include "GameLogic/Rules/MoveList.h"
 #include "Grid/CellTypeParser.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/Scene.h"
@@ -185,6 +186,11 @@ void LevelSession::Continue(int amount, std::optional<int> atFrame) {
         store->Close();
     }
     if (!atFrame) StepUntilSettled("the turn");
+}
+
+std::string LevelSession::PlayedMoves() const {
+    const auto controller = _controller.lock();
+    return controller ? GameLogic::MoveList::Format(controller->PlayedMoves()) : std::string();
 }
 
 const Grid::GridModel& LevelSession::Model() const {

@@ -75,6 +75,8 @@ public:
     Core::GoalMap GoalsRemaining() const;
     // Engine frames stepped since the session was made.
     std::int64_t Frames() const { return _frames; }
+    // The moves the turn engine carried out since Begin, as a win sends them to the server.
+    std::string PlayedMoves() const;
 
 private:
     void OnWon(const Core::GameWonEvent&) { _won = true; }
