@@ -5,18 +5,15 @@
 #include <stdexcept>
 
 #include "Core/EventBus.h"
-#include "Core/GameBootstrapper.h"
 #include "Core/LevelSceneCoordinator.h"
 #include "Core/ServiceLocator.h"
 #include "Core/TransitionManager.h"
-#include "Core/ZeroTimeBoardView.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "GameLogic/BoardController.h"
 #include "GameLogic/GoalTracker.h"
 #include "GameLogic/MoveCounter.h"
 #include "GameLogic/Rules/MoveList.h"
-#include "Grid/CellTypeParser.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Storage/PreferenceStore.h"
@@ -28,31 +25,19 @@
 #include "UI/EconomyOverlay.h"
 
 namespace Match3::Tools {
-namespace {
 
-constexpr const char* TurnOnlySceneName = "ToolTurnScene";
-
-// The turn engine with exactly the collaborators it looks up, over a view that draws nothing.
-void BuildTurnOnlyScene(Platform::Scene& scene) {
-    scene.CreateObject("GameBootstrapper")->AddComponent<Core::GameBootstrapper>();
-    auto board = scene.CreateObject("Board");
-    auto view = board->AddComponent<Core::ZeroTimeBoardView>();
-    board->AddComponent<GameLogic::MoveCounter>();
-    board->AddComponent<GameLogic::GoalTracker>();
-    board->AddComponent<GameLogic::BoardController>();
-    board->AddComponent<Core::LevelSceneCoordinator>()->SetGridView(view);
-}
-
-}  // namespace
-
-LevelSession::LevelSession(SceneKind kind)
-    : _kind(kind),
-      _engine(std::make_unique<Platform::Engine>(
-          Platform::EngineOptions{.headless = true, .renderEveryFrame = false})) {
+LevelSession::LevelSession(SceneKind kind) : _kind(kind) {
+    if (kind == SceneKind::TurnOnly) return;
+    _engine = std::make_unique<Platform::Engine>(Platform::EngineOptions{.headless = true, .renderEveryFrame = false});
     // The game's level scene as the player gets it: the animated board, its effects and input.
     Scenes::RegisterGameScenes(*_engine, Scenes::LevelSceneConfig{.boardView = Scenes::LevelBoardView::Animated});
-    _engine->RegisterScene(TurnOnlySceneName, BuildTurnOnlyScene);
     _engine->AddSceneLoadedHook([this](Platform::Scene&) { OnSceneLoaded(); });
+}
+
+void LevelSession::Record(bool took, const GameLogic::PlayedMove& move) {
+    if (took) _played.push_back(move);
+    _won = _play->Won();
+    _lost = _play->Lost();
 }
 
 LevelSession::~LevelSession() {
@@ -69,6 +54,18 @@ void LevelSession::Begin(const LevelSource& level, std::uint64_t seed, int strea
     Platform::PreferenceStore::SetCurrent(prefs);
     Data::MendrelEconomy::Reload();
     Platform::Random::SetProcessSeed(seed);
+    // The bot reads the streak's stronger power-ups from the store above, whichever way the level plays.
+    if (_kind == SceneKind::TurnOnly) {
+        if (recorder != nullptr) throw std::logic_error("LevelSession: the headless player announces no events");
+        _played.clear();
+        try {
+            _play.emplace(level.Data(), seed, streak);
+        } catch (const std::invalid_argument& error) {
+            throw std::runtime_error(std::string("the level's board cannot be built: ") + error.what());
+        }
+        Record(false, {});
+        return;
+    }
 
     _won = false;
     _lost = false;
@@ -78,7 +75,7 @@ void LevelSession::Begin(const LevelSource& level, std::uint64_t seed, int strea
     _pendingNumber = level.SceneNumber();
     _recorder = recorder;
     // Boot switches at once (start-up hooks only run the first time).
-    _engine->Boot(_kind == SceneKind::Game ? Core::TransitionManager::LevelSceneName : TurnOnlySceneName);
+    _engine->Boot(Core::TransitionManager::LevelSceneName);
 
     // The coordinator builds the level in its Start, on the first frame.
     _engine->Step(FixedStep);
@@ -106,15 +103,17 @@ void LevelSession::OnSceneLoaded() {
     Core::EventBus::Subscribe<Core::GameLostEvent>(this, &LevelSession::OnLost);
     if (_recorder != nullptr) _recorder->Attach();
     // The level's store, which sells and places boosters (its interface is built but never drawn).
-    if (_kind == SceneKind::Game) _engine->ActiveScene().CreateObject("Store")->AddComponent<UI::EconomyOverlay>();
+    _engine->ActiveScene().CreateObject("Store")->AddComponent<UI::EconomyOverlay>();
 }
 
 bool LevelSession::Idle() const {
+    if (_play) return !_won && !_lost;
     // Asked every frame: the handle's expiry is cheaper to check than locking it.
     return !_controller.expired() && _idleSource->IsIdle();
 }
 
 void LevelSession::StepUntilSettled(const std::string& what) {
+    if (_kind == SceneKind::TurnOnly) return;
     for (int frame = 0; !(_won || _lost || Idle()); ++frame) {
         if (frame >= MaxFramesPerTurn || _controller.expired()) {
             throw std::runtime_error(what + " did not end within " + std::to_string(MaxFramesPerTurn) + " frames");
@@ -125,16 +124,19 @@ void LevelSession::StepUntilSettled(const std::string& what) {
 }
 
 void LevelSession::Swipe(Grid::CellPos from, Grid::CellPos to) {
+    if (_play) return Record(_play->Swipe(from, to), GameLogic::PlayedMove::Swap(from, to));
     Core::EventBus::Publish(Core::SwipedEvent{from, to});
     StepUntilSettled("the turn");
 }
 
 void LevelSession::Tap(Grid::CellPos cell) {
+    if (_play) return Record(_play->Tap(cell), GameLogic::PlayedMove::Tap(cell));
     Core::EventBus::Publish(Core::TappedEvent{cell});
     StepUntilSettled("the turn");
 }
 
 void LevelSession::StepToFrame(int frame) {
+    if (_kind == SceneKind::TurnOnly) return;
     while (InputFrame() < frame) {
         _engine->Step(FixedStep);
         ++_frames;
@@ -142,16 +144,24 @@ void LevelSession::StepToFrame(int frame) {
 }
 
 void LevelSession::SwipeAt(int frame, Grid::CellPos from, Grid::CellPos to) {
+    if (_play) return Swipe(from, to);
     StepToFrame(frame);
     Core::EventBus::Publish(Core::SwipedEvent{from, to});
 }
 
 void LevelSession::TapAt(int frame, Grid::CellPos cell) {
+    if (_play) return Tap(cell);
     StepToFrame(frame);
     Core::EventBus::Publish(Core::TappedEvent{cell});
 }
 
 std::string LevelSession::Place(Grid::CellType type, Grid::CellPos cell, std::optional<int> atFrame) {
+    if (_play) {
+        // No store: the booster is placed as if bought.
+        const bool placed = _play->Place(type, cell);
+        Record(placed, GameLogic::PlayedMove::Place(type, cell));
+        return placed ? std::string() : "refused";
+    }
     if (atFrame) {
         StepToFrame(*atFrame);
     } else {
@@ -175,6 +185,10 @@ std::string LevelSession::Place(Grid::CellType type, Grid::CellPos cell, std::op
 }
 
 void LevelSession::Continue(int amount, std::optional<int> atFrame) {
+    if (_play) {
+        if (!_play->Continue(amount)) return;
+        return Record(true, GameLogic::PlayedMove::Continue(amount));
+    }
     if (atFrame) StepToFrame(*atFrame);
     const auto controller = _controller.lock();
     if (!controller) throw std::logic_error("LevelSession: no level has begun");
@@ -189,21 +203,31 @@ void LevelSession::Continue(int amount, std::optional<int> atFrame) {
 }
 
 std::string LevelSession::PlayedMoves() const {
+    if (_play) return GameLogic::MoveList::Format(_played);
     const auto controller = _controller.lock();
     return controller ? GameLogic::MoveList::Format(controller->PlayedMoves()) : std::string();
 }
 
 const Grid::GridModel& LevelSession::Model() const {
+    if (_play) return _play->Model();
     if (!_model) throw std::logic_error("LevelSession: no level has begun");
     return *_model;
 }
 
 std::int32_t LevelSession::MovesRemaining() const {
+    if (_play) return _play->MovesRemaining();
+    if (!_engine) return 0;
     const auto counter = _engine->FindFirst<GameLogic::MoveCounter>();
     return counter ? counter->MovesRemaining() : 0;
 }
 
 Core::GoalMap LevelSession::GoalsRemaining() const {
+    if (_play) {
+        Core::GoalMap goals;
+        for (const auto& [type, count] : _play->GoalsRemaining()) goals[type] = count;
+        return goals;
+    }
+    if (!_engine) return {};
     const auto tracker = _engine->FindFirst<GameLogic::GoalTracker>();
     return tracker ? tracker->Remaining() : Core::GoalMap{};
 }

@@ -1,15 +1,20 @@
-// One headless engine that plays levels through the level scene: seeds every random stream, gives
-// the run a private in-memory preference store (with the starting win streak), loads the scene with
-// the chosen level, and feeds it swipes and taps as the swipe handler would, one at a time, each
-// once the turn engine is idle again. Fixed steps of 1/60 s, nothing drawn.
+// Plays levels headless, in one of two ways. Game: one headless engine plays through the level
+// scene: seeds every random stream, gives the run a private in-memory preference store (with the
+// starting win streak), loads the scene with the chosen level, and feeds it swipes and taps as the
+// swipe handler would, one at a time, each once the turn engine is idle again; fixed steps of 1/60 s,
+// nothing drawn. TurnOnly: the rule core's whole-turn player (the one the server replays wins with),
+// with no engine, view or animation at all.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Core/Events.h"
+#include "GameLogic/Rules/LevelPlay.h"
+#include "GameLogic/Rules/MoveList.h"
 #include "Grid/CellPos.h"
 #include "Grid/GridModel.h"
 
@@ -29,7 +34,7 @@ class LevelSession {
 public:
     enum class SceneKind {
         Game,      // the game's own level scene with the animated board, as the player gets it
-        TurnOnly,  // the turn engine and its tallies over the zero-time view, no effects: nothing waits
+        TurnOnly,  // the headless whole-turn player: each move runs to the end of its turn at once
     };
 
     static constexpr float FixedStep = 1.0f / 60.0f;
@@ -52,7 +57,7 @@ public:
 
     // Steps until `frame` frames have run since the initial settle ended (none when past it), then
     // publishes the input without waiting: during a turn a swipe waits in the turn engine's one-slot
-    // queue and a tap is dropped, as a player's would be.
+    // queue and a tap is dropped, as a player's would be. TurnOnly has no frames: the move is played.
     void SwipeAt(int frame, Grid::CellPos from, Grid::CellPos to);
     void TapAt(int frame, Grid::CellPos cell);
     // Buys `type` in the level's store and taps `cell` for it, as a player places a booster. Returns
@@ -97,6 +102,10 @@ private:
     bool _lost = false;
     std::int64_t _frames = 0;
     std::int64_t _readyFrame = 0;
+    // TurnOnly: the attempt and the moves it took.
+    std::optional<GameLogic::LevelPlay> _play;
+    std::vector<GameLogic::PlayedMove> _played;
+    void Record(bool took, const GameLogic::PlayedMove& move);
 };
 
 }  // namespace Match3::Tools

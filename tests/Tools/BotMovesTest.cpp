@@ -65,7 +65,7 @@ TEST(BotMovesTest, AgreesWithTheTurnEngineOnARealLevel) {
     Testing::LogCapture quiet;
     Platform::ResourceStore::SetCurrent(std::make_shared<Platform::ResourceStore>(MENDREL_BUILD_RESOURCES));
     const auto level = LevelSource::Open(LevelChoice{1, {}});
-    LevelSession session(LevelSession::SceneKind::TurnOnly);
+    LevelSession session(LevelSession::SceneKind::Game);
     constexpr std::uint64_t Seed = 17;
     session.Begin(level, Seed, 0);
     const Grid::GridModel& board = session.Model();
