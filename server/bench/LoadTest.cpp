@@ -148,7 +148,8 @@ private:
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 double Millis(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-// Each client plays its own account: start, win, start, win, ... with a fresh id per action.
+// Each client plays its own account: start, win, start, win, ... with a fresh id per action (the
+// wins bring no moves, so the server refuses them after recording the attempt's verdict).
 Figures Actions(int port, const std::string& ca, const std::vector<std::string>& tokens, int clients, const Settings& s) {
     std::atomic<long> budget{s.maxRequests};
     std::vector<Sample> samples(static_cast<std::size_t>(clients));
@@ -161,10 +162,12 @@ Figures Actions(int port, const std::string& ca, const std::vector<std::string>&
             Sample& sample = samples[static_cast<std::size_t>(c)];
             const std::string& token = tokens[static_cast<std::size_t>(c)];
             for (long n = 0; Clock::now() < deadline && budget.fetch_sub(1) > 0; ++n) {
-                const nlohmann::json body = {{"action", n % 2 == 0 ? "start" : "win"}, {"sku", ""}, {"id", Tokens::RandomHex(16)}};
+                const bool win = n % 2 == 1;
+                const nlohmann::json body = {{"action", win ? "win" : "start"}, {"sku", ""}, {"id", Tokens::RandomHex(16)}};
                 const auto sent = Clock::now();
                 const int status = client.Post("action", body, token);
-                if (status == 200) sample.latenciesMs.push_back(Millis(sent));
+                // A win without moves is refused after its (empty) replay is recorded: a full answer all the same.
+                if (status == 200 || (win && status == 409)) sample.latenciesMs.push_back(Millis(sent));
                 else ++sample.failures;
             }
         });
