@@ -8,13 +8,19 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "Core/TransitionManager.h"
 #include "Data/AccountClient.h"
+#include "Data/LevelLoader.h"
+#include "Data/MendrelRewards.h"
 #include "Data/ReleaseClient.h"
 #include "Data/ServerSettings.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Storage/CredentialStore.h"
+#include "GameLogic/Rules/LevelPlay.h"
+#include "GameLogic/Rules/MoveList.h"
+#include "Tools/Bot.h"
 #include "Tools/LocalServer.h"
 #include "Tools/ShotSession.h"
 
@@ -88,10 +94,37 @@ void Act(ShotSession& game, const std::string& action) {
     if (!*result) throw std::runtime_error(action + " failed: " + Client().Status());
 }
 
+// A win of the attempt the server opened, without continues (so the shots show the same balances on
+// every run): the bot plays the attempt on the rule core, with tie-breaking streams tried in turn
+// until one wins within the level's moves.
+std::string WinningMoves(const Grid::LevelData& level, std::uint64_t seed, int streak) {
+    for (std::uint64_t botSeed = 1; botSeed <= 64; ++botSeed) {
+        GameLogic::LevelPlay play(level, seed, streak);
+        Bot bot(botSeed);
+        std::vector<GameLogic::PlayedMove> moves;
+        while (!play.Won() && !play.Lost()) {
+            const auto move = bot.Choose(play.Model());
+            if (!move) break;
+            const bool tap = move->kind == BotMove::Kind::Tap;
+            if (!(tap ? play.Tap(move->from) : play.Swipe(move->from, move->to))) break;
+            moves.push_back(tap ? GameLogic::PlayedMove::Tap(move->from) : GameLogic::PlayedMove::Swap(move->from, move->to));
+        }
+        if (play.Won()) return GameLogic::MoveList::Format(moves);
+    }
+    throw std::runtime_error("the bot found no win of level " + std::to_string(level.level_number));
+}
+
 void Wins(ShotSession& game, int count) {
     for (int i = 0; i < count; ++i) {
         Act(game, "start");
-        Act(game, "win");
+        const auto attempt = Client().Attempt();
+        if (!attempt) throw std::runtime_error("start answered without the attempt's seed");
+        const std::string moves =
+            WinningMoves(Data::LevelLoader::Load(attempt->level), attempt->seed, Data::MendrelRewards::Streak());
+        std::optional<bool> result;
+        Client().Win(moves, [&](bool ok) { result = ok; });
+        Await(game, [&] { return result.has_value(); });
+        if (!*result) throw std::runtime_error("win failed: " + Client().Status());
     }
 }
 
