@@ -52,12 +52,18 @@ TEST_P(VerifiedWinTest, StartDrawsASeedAndAWinThatItsReplayConfirmsIsPaid) {
     const Opened second = StartAttempt(*client, token);
     EXPECT_EQ(second.level, 2);
     EXPECT_NE(second.seed, first.seed);
+    // A start over the open attempt settles that one as a loss.
+    const Opened third = StartAttempt(*client, token);
+    EXPECT_EQ(third.level, 2);
     const auto attempts = Attempts::Last(*db, after.id, 10);
-    ASSERT_EQ(attempts.size(), 2u);
-    EXPECT_EQ(attempts[1].verdict, "won");
-    EXPECT_EQ(attempts[1].seed, first.seed);
-    EXPECT_EQ(attempts[1].moves, static_cast<std::int64_t>(std::count(win.moves.begin(), win.moves.end(), ' ') + 1));
+    ASSERT_EQ(attempts.size(), 3u);
+    EXPECT_EQ(attempts[2].verdict, "won");
+    EXPECT_EQ(attempts[2].seed, first.seed);
+    EXPECT_EQ(attempts[2].moves, static_cast<std::int64_t>(std::count(win.moves.begin(), win.moves.end(), ' ') + 1));
+    EXPECT_EQ(attempts[1].verdict, "lost");
+    EXPECT_EQ(attempts[1].seed, second.seed);
     EXPECT_EQ(attempts[0].verdict, "open");
+    EXPECT_EQ(attempts[0].seed, third.seed);
 }
 
 struct Forgery {

@@ -79,7 +79,10 @@ ServiceReply ActionService::Run(DbConnection& db, std::int64_t accountId, const 
     if (outcome.won) ClanService::CountWin(db, accountId);
     nlohmann::json stored = nlohmann::json::object();
     if (!outcome.error.empty()) stored["error"] = outcome.error;
-    if (attempt && !account->active) Attempts::Close(db, attempt->id, outcome.won ? "won" : "lost", now);
+    // Closed by this action: won, lost, or settled as a loss by a new start.
+    if (attempt && (!account->active || action == "start")) {
+        Attempts::Close(db, attempt->id, outcome.won ? "won" : "lost", now);
+    }
     if (outcome.status < 300) {
         if (action == "start") {
             const std::uint64_t seed = Attempts::DrawSeed();
