@@ -375,6 +375,8 @@ void AccountClient::Send(const std::string& action, const std::string& sku, cons
     Request("action", Platform::JsonMapper::ToJson(ActionBody{action, sku, id, moves}), true,
             [this, action, sku, moves, id, done = std::move(done)](bool ok, const std::optional<AccountReply>& reply) {
                 if (action == "start") attemptPending = false;
+                // A settled attempt is no longer the one a level scene plays.
+                if ((ok && action == "win") || action == "lose") attempt.reset();
                 if (ok && action == "start" && reply && reply->seed && reply->level) {
                     // The attempt the level scene plays: the board is drawn from the server's seed.
                     std::uint64_t seed = 0;
