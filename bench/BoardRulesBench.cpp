@@ -64,7 +64,7 @@ Grid::GridModel StripeBoard() {
     model.Resize(Rows, Columns);
     for (int row = 0; row < Rows; ++row) {
         for (int col = 0; col < Columns; ++col) {
-            model.SetCellSilent(row, col, Grid::CellTypeParser::Parse(codes[(2 * row + col) % 4]));
+            model.SetCellSilent(row, col, Grid::CellTypeParser::ParseFixed(codes[(2 * row + col) % 4]));
         }
     }
     return model;
