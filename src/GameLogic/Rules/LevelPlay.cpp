@@ -97,7 +97,7 @@ bool LevelPlay::Place(CellType type, CellPos pos) {
 }
 
 bool LevelPlay::Continue(int amount) {
-    if (amount < 1 || _won) return false;
+    if (amount < 1 || _won || _exhausted) return false;
     _moves += amount;
     // The board is open again and ends its turn as any other: the rescue, then any gift still owed.
     _lost = false;

@@ -39,8 +39,8 @@ public:
     bool Tap(Grid::CellPos pos);
     // A booster placed between turns on a cube: false anywhere else. Uses no move.
     bool Place(Grid::CellType type, Grid::CellPos pos);
-    // Bought moves: false after a win or for an amount below 1; otherwise the moves are added and a lost
-    // board is open again.
+    // Bought moves: false after a win, past the step limit or for an amount below 1; otherwise the moves
+    // are added and a lost board is open again.
     bool Continue(int amount);
 
     bool Won() const { return _won; }
