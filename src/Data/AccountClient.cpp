@@ -64,6 +64,10 @@ public:
         auto client = owner.lock();
         return client && client->IsAlive() && client->IsBusy();
     }
+    bool AwaitingRetry() const override {
+        auto client = Live();
+        return client && client->HasUnanswered();
+    }
     void Action(const std::string& action, const std::string& sku, Completion done) override {
         if (auto client = Live()) client->Action(action, sku, std::move(done));
     }
@@ -164,6 +168,12 @@ void AccountClient::OnDestroy() {
 
 void AccountClient::Request(const std::string& route, std::optional<std::string> body, bool applyProfile,
                             Outcome done) {
+    if (unanswered) {
+        Resend([weak = Handle<AccountClient>(), route, body = std::move(body), applyProfile, done = std::move(done)] {
+            if (auto self = weak.lock(); self && self->IsAlive()) self->Request(route, body, applyProfile, done);
+        });
+        return;
+    }
     status = Connecting;
     busy = true;
     const ServerSettings& settings = ServerSettings::Current();
@@ -221,6 +231,25 @@ void AccountClient::Finish(const Platform::Net::HttpResponse& response, bool app
     if (done) done(success, reply);
 }
 
+void AccountClient::Resend(std::function<void()> then) {
+    Unanswered lost = std::move(*unanswered);
+    unanswered.reset();
+    Platform::Log::Info(std::string(Tag) + "Sending the unanswered " + lost.action + " again before the next request.");
+    Request("action", Platform::JsonMapper::ToJson(ActionBody{lost.action, lost.sku, lost.id}), true,
+            [this, lost, then = std::move(then)](bool ok, const std::optional<AccountReply>& reply) {
+                if (ok || (reply && reply->rejected)) {
+                    if (then) then();
+                    return;
+                }
+                unanswered = lost;
+                NetworkFailure::Report(status, [weak = Handle<AccountClient>()] {
+                    if (auto self = weak.lock(); self && self->IsAlive() && self->unanswered && !self->busy) {
+                        self->Resend({});
+                    }
+                });
+            });
+}
+
 void AccountClient::SendPendingLose() {
     if (!pendingLose || busy || !IsAlive()) return;
     pendingLose = false;
@@ -268,6 +297,7 @@ void AccountClient::SignOutLocally() {
     token.clear();
     profile.reset();
     pendingLose = false;
+    unanswered.reset();
     Platform::CredentialStore::Current().Delete(TokenKey);
     Store().DeleteKey(ProfileKey);
     const std::string saved = Store().GetString(GuestKey, "");
@@ -348,6 +378,8 @@ void AccountClient::Action(const std::string& action, const std::string& sku, Do
         return;
     }
     if (id.empty()) id = Platform::Uuid::NewV4();
+    // The retry of the unanswered action itself is this request, not one to send it before.
+    if (unanswered && unanswered->id == id) unanswered.reset();
     Request("action", Platform::JsonMapper::ToJson(ActionBody{action, sku, id}), true,
             [this, action, sku, id, done = std::move(done)](bool ok, const std::optional<AccountReply>& reply) {
                 if (ok || (reply && reply->rejected)) {
@@ -355,6 +387,7 @@ void AccountClient::Action(const std::string& action, const std::string& sku, Do
                     return;
                 }
                 // Not answered: the server may or may not have applied it, so the retry keeps the id.
+                unanswered = Unanswered{action, sku, id};
                 NetworkFailure::Report(status, [weak = Handle<AccountClient>(), action, sku, done, id] {
                     if (auto self = weak.lock(); self && self->IsAlive()) self->Action(action, sku, done, id);
                 });

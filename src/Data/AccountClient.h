@@ -58,6 +58,8 @@ public:
     const std::optional<AccountProfile>& Profile() const { return profile; }
     const std::string& Status() const { return status; }
     bool IsBusy() const { return busy; }
+    // An action whose reply was lost waits to be sent again with its id (the server may have applied it).
+    bool HasUnanswered() const { return unanswered.has_value(); }
     bool HasProfile() const { return profile.has_value(); }
 
     void Authenticate(const std::string& name, const std::string& password, bool registerAccount, MessageDone done);
@@ -66,7 +68,9 @@ public:
     void Clan(const std::string& action, const std::string& name, int clan, int step, MessageDone done);
     void Logout();
     // A refusal (HTTP 4xx) reaches `done` as false; a transport failure goes to the connection dialog,
-    // whose retry sends the same action with the same `id`. An empty id makes a new one.
+    // whose retry sends the same action with the same `id`. An empty id makes a new one. Until it is
+    // answered, the unanswered action goes out again, with its id, before any other request (its
+    // completion then no longer runs: the screen that asked for it has been left).
     void Action(const std::string& action, const std::string& sku, Done done = {}, std::string id = {});
     // Consumes an owned booster, or buys one and then consumes it.
     void UseBooster(const std::string& sku, Done done);
@@ -80,6 +84,11 @@ protected:
 
 private:
     class Session;
+    struct Unanswered {
+        std::string action;
+        std::string sku;
+        std::string id;
+    };
     using Outcome = std::function<void(bool ok, const std::optional<AccountReply>& reply)>;
 
     // The one path to the server: `body` empty means GET.
@@ -89,6 +98,8 @@ private:
     void CacheGuest();
     void SignOutLocally();
     void SendPendingLose();
+    // Sends the unanswered action again; `then` runs once it is answered (not when it is lost again).
+    void Resend(std::function<void()> then);
     static void SetRewards(int wins, int stars, int streak, int renovations, int chests, const std::string& daily);
 
     std::optional<AccountProfile> profile;
@@ -97,6 +108,7 @@ private:
     bool busy = false;
     // A "lose" that arrived while another request ran; sent once that one has ended.
     bool pendingLose = false;
+    std::optional<Unanswered> unanswered;
     std::shared_ptr<Session> session;
 };
 

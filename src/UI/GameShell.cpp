@@ -65,7 +65,11 @@ std::shared_ptr<GameShell> GameShell::Current() {
     return shell && shell->IsAlive() ? shell : nullptr;
 }
 
-bool GameShell::Blocked() { return BlockedFlag(); }
+bool GameShell::Blocked() {
+    if (BlockedFlag()) return true;
+    const auto shell = Current();
+    return shell && shell->ConnectionDialog() != nullptr;
+}
 
 // --- Layout helpers ---
 
@@ -126,6 +130,14 @@ void GameShell::EnsureBuilt() {
     root->AddComponent<Platform::PointerEvents>();
     canvas = root;
 
+    auto top = Object().CreateChild(ConnectionCanvasName);
+    top->AddComponent<Platform::Canvas>()->SetSortOrder(ConnectionSortOrder);
+    auto topScaler = top->AddComponent<Platform::CanvasScaler>();
+    topScaler->SetReferenceResolution({1080.0f, 1920.0f});
+    topScaler->SetMatchWidthOrHeight(0.5f);
+    top->AddComponent<Platform::PointerEvents>();
+    connectionCanvas = top;
+
     BuildHome();
 
     if (inLevel) {
@@ -184,7 +196,8 @@ void GameShell::Update() {
         if (Data::MendrelRewards::SuperActive()) text += "  SUPER KURE!";
         if (line->Text() != text) line->SetText(std::move(text));
     }
-    if (inLevel && GetEngine().GetInput().EscapePressedThisFrame()) {
+    // Under the connection dialog the back key waits too: only its own buttons answer.
+    if (inLevel && !connection.lock() && GetEngine().GetInput().EscapePressedThisFrame()) {
         if (HomeShown()) {
             Resume();
         } else {
@@ -196,6 +209,7 @@ void GameShell::Update() {
 void GameShell::OnDestroy() {
     // What the shell built goes with it (its scene may live on without it).
     if (const auto root = canvas.lock()) root->Destroy();
+    if (const auto top = connectionCanvas.lock()) top->Destroy();
     if (const auto estate = Object().GetComponent<EstateArt>()) estate->Destroy();
     // Leaving a scene while paused must not freeze the next one.
     GetEngine().GetTime().SetTimeScale(1.0f);
@@ -230,7 +244,7 @@ void GameShell::Play() {
 
 void GameShell::Pause() {
     EnsureBuilt();
-    if (BlockedFlag()) return;
+    if (Blocked()) return;
     Platform::Time& time = GetEngine().GetTime();
     oldScale = time.TimeScale();
     time.SetTimeScale(0.0f);
@@ -268,6 +282,19 @@ void GameShell::CloseDialog() {
     message.reset();
 }
 
+std::shared_ptr<GameObject> GameShell::Dialog() const {
+    if (auto open = connection.lock()) return open;
+    return dialog.lock();
+}
+
+void GameShell::CloseConnection() {
+    if (const auto open = connection.lock()) {
+        open->Destroy();
+        open->SetActive(false);
+    }
+    connection.reset();
+}
+
 void GameShell::SetMessage(const std::string& text) {
     if (const auto body = message.lock()) body->SetText(text);
 }
@@ -301,22 +328,21 @@ void GameShell::Victory(int completed) {
 
 void GameShell::NetworkFailure(const std::string& error, std::function<void()> retry) {
     EnsureBuilt();
-    const bool wasBlocked = BlockedFlag();
-    const bool homeWasShown = HomeShown();
-    BlockedFlag() = true;
-    ShowHome(false);
-    auto panel = DialogPanel("Connection");
+    // It lies over whatever shows, which stays as it is and works again once the dialog is gone.
+    CloseConnection();
+    auto panel = Full("Connection", connectionCanvas.lock(), DialogColour);
+    connection = panel;
     Text(panel, "BAGLANTI", 0.8f, 65.0f, Gold, 140.0f);
     Text(panel, error + "\nKaydin silinmedi. Tekrar deneme ayni islem kimligini kullanir.", 0.61f, 35.0f, White,
          300.0f);
-    Btn(panel, "YENIDEN DENE", 0.37f,
-        Guard([wasBlocked, homeWasShown, retry = std::move(retry)](GameShell& shell) {
-            shell.CloseDialog();
-            BlockedFlag() = wasBlocked;
-            shell.ShowHome(homeWasShown);
+    Btn(panel, "YENIDEN DENE", 0.37f, Guard([retry = std::move(retry)](GameShell& shell) {
+            shell.CloseConnection();
             if (retry) retry();
         }));
-    Btn(panel, "ANA MENU", 0.23f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); }));
+    Btn(panel, "ANA MENU", 0.23f, Guard([](GameShell& shell) {
+            shell.CloseConnection();
+            Core::TransitionManager::LoadMainScene(shell.GetEngine());
+        }));
 }
 
 void GameShell::Open(const std::string& title, const std::string& body) {

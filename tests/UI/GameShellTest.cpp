@@ -266,7 +266,7 @@ TEST_F(GameShellTest, TheConnectionDialogRetriesAndPutsBackWhatWasShown) {
         shell->NetworkFailure("Zaman asimi.", [&retries] { ++retries; });
         Step();
         EXPECT_TRUE(GameShell::Blocked()) << c.what;
-        EXPECT_FALSE(shell->HomeShown()) << c.what;
+        EXPECT_EQ(shell->HomeShown(), home) << c.what << ": what lies under it stays as it was";
         EXPECT_TRUE(Shows(shell->Dialog(), "Zaman asimi.\nKaydin silinmedi. Tekrar deneme ayni islem kimligini kullanir."))
             << c.what;
         TapButton("YENIDEN DENE");

@@ -1,0 +1,159 @@
+// The whole game in account mode against the real mendrel-server behind a proxy that loses, holds and
+// garbles replies: a purchase whose reply is lost is charged once however the player taps, and the
+// screen it came from works again after the retry.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "Core/EventBus.h"
+#include "Core/Events.h"
+#include "Core/TransitionManager.h"
+#include "Data/AccountClient.h"
+#include "Data/MendrelEconomy.h"
+#include "Data/ServerSettings.h"
+#include "GameLogic/MoveCounter.h"
+#include "Platform/Data/JsonMapper.h"
+#include "Platform/Engine/Engine.h"
+#include "Platform/Scene/Scene.h"
+#include "Platform/Storage/CredentialStore.h"
+#include "Platform/System/UtcClock.h"
+#include "Platform/UI/Image.h"
+#include "Support/FaultProxy.h"
+#include "Support/TestSupport.h"
+#include "Tools/LocalServer.h"
+#include "Tools/ShotSession.h"
+#include "UI/EconomyOverlay.h"
+#include "UI/GameShell.h"
+#include "UI/PurchaseButton.h"
+
+namespace Match3::Data {
+namespace {
+
+using Testing::FaultProxy;
+
+class LostReplyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::UtcClock::SetCurrent(nullptr);
+        server = std::make_unique<Tools::LocalServer>(MENDREL_SERVER_BINARY, dir / "server");
+        authority = std::make_unique<Testing::TestAuthority>(dir / "proxy");
+        proxy = std::make_unique<FaultProxy>(*authority, server->Address(), server->Authority());
+        auto settings = std::make_shared<ServerSettings>();
+        settings->address = proxy->Base();
+        settings->authorityFile = authority->caFile;
+        ServerSettings::SetCurrent(settings);
+        Platform::CredentialStore::SetCurrent(std::make_shared<Platform::CredentialStore>(std::filesystem::path(), false));
+    }
+    void TearDown() override {
+        proxy.reset();
+        server.reset();
+        ServerSettings::SetCurrent(nullptr);
+        Platform::CredentialStore::SetCurrent(nullptr);
+    }
+
+    bool Await(Tools::ShotSession& game, const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            game.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        game.Step(3);
+        return true;
+    }
+    bool Settle(Tools::ShotSession& game) {
+        return Await(game, [] { return !AccountClient::Busy(); });
+    }
+    // Signs up on the home screen and starts level 1 through the play button.
+    void SignUpAndPlay(Tools::ShotSession& game) {
+        game.Boot(Core::TransitionManager::MainSceneName);
+        std::optional<bool> signedIn;
+        AccountClient::Current()->Authenticate("Oyuncu", "a long password", true,
+                                               [&](bool ok, const std::string&) { signedIn = ok; });
+        ASSERT_TRUE(Await(game, [&] { return signedIn.has_value(); }));
+        ASSERT_TRUE(*signedIn);
+        Core::TransitionManager::LoadMainScene(game.GetEngine());
+        game.Wait(0.5f);
+        game.TapButton("OYNA  \xC2\xB7  BOLUM 1");
+        ASSERT_TRUE(Settle(game));
+        ASSERT_EQ(game.GetEngine().ActiveScene().Name(), Core::TransitionManager::LevelSceneName);
+        ASSERT_TRUE(game.StepUntilIdle());
+    }
+    // The ids of the "buy" actions for `sku` that reached the server.
+    std::vector<std::string> Bought(const std::string& sku) const {
+        std::vector<std::string> ids;
+        for (const std::string& line : proxy->Forwarded()) {
+            if (line.rfind("action ", 0) != 0) continue;
+            const auto body = Platform::JsonMapper::FromJson<ActionBody>(line.substr(7));
+            if (body && body->action == "buy" && body->sku == sku) ids.push_back(body->id);
+        }
+        return ids;
+    }
+    int ServerDiamonds(Tools::ShotSession& game) {
+        std::optional<bool> done;
+        AccountClient::Current()->RefreshProfile([&](bool ok) { done = ok; });
+        EXPECT_TRUE(Await(game, [&] { return done.has_value(); }));
+        return AccountClient::Current()->Profile()->diamonds;
+    }
+    static float Alpha(const std::shared_ptr<Platform::Button>& button) {
+        return button->Object().GetComponent<Platform::Image>()->GetColor().a;
+    }
+
+    Testing::TempDir dir;
+    Testing::LogCapture log;
+    std::unique_ptr<Tools::LocalServer> server;
+    std::unique_ptr<Testing::TestAuthority> authority;
+    std::unique_ptr<FaultProxy> proxy;
+};
+
+TEST_F(LostReplyTest, ALostReplyToFiveMoreMovesChargesOnceHoweverThePlayerTaps) {
+    Tools::ShotSession game(Tools::ShotSession::Setup{});
+    SignUpAndPlay(game);
+    const auto counter = game.GetEngine().FindFirst<GameLogic::MoveCounter>();
+    ASSERT_NE(counter, nullptr);
+    const int moves = counter->MovesRemaining();
+    Core::EventBus::Publish(Core::GameLostEvent{});
+    game.Step(3);
+
+    // While the purchase is in flight its button is dimmed and a second tap sends nothing.
+    proxy->SetMode(FaultProxy::Mode::Hold);
+    game.TapButton(UI::EconomyOverlay::ContinueLabel);
+    ASSERT_TRUE(Await(game, [&] { return proxy->Holding() == 1; }));
+    const auto button = game.FindButton(UI::EconomyOverlay::ContinueLabel);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(Alpha(button), UI::PurchaseButton::InactiveAlpha);
+    game.TapButton(UI::EconomyOverlay::ContinueLabel);
+
+    // The reply is lost: the connection dialog lies over the failure dialog, so the same spot
+    // reaches the dialog and not the purchase under it.
+    proxy->SetMode(FaultProxy::Mode::Drop);
+    proxy->Release();
+    ASSERT_TRUE(Settle(game));
+    const auto shell = UI::GameShell::Current();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(shell->ConnectionDialog(), nullptr);
+    EXPECT_EQ(Alpha(button), UI::PurchaseButton::InactiveAlpha) << "the purchase waits for its retry";
+    game.TapButton(UI::EconomyOverlay::ContinueLabel);
+    ASSERT_TRUE(Settle(game));
+    EXPECT_EQ(Bought("moves5").size(), 1u);
+
+    proxy->SetMode(FaultProxy::Mode::Pass);
+    game.TapButton("YENIDEN DENE");
+    ASSERT_TRUE(Settle(game));
+    EXPECT_EQ(shell->ConnectionDialog(), nullptr);
+    EXPECT_EQ(counter->MovesRemaining(), moves + 5);
+    const auto ids = Bought("moves5");
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[0], ids[1]) << "the retry is the same purchase";
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 80);
+    EXPECT_EQ(ServerDiamonds(game), 80);
+    const auto rocket = game.FindButton(UI::EconomyOverlay::RocketLabel);
+    ASSERT_NE(rocket, nullptr);
+    EXPECT_EQ(Alpha(rocket), 1.0f) << "purchases are open again";
+}
+
+}  // namespace
+}  // namespace Match3::Data
