@@ -148,7 +148,15 @@ void AccountClient::Awake() {
     AccountState::Register(session);
 
     token = Platform::CredentialStore::Current().Get(TokenKey);
-    if (token.empty()) return;
+    if (token.empty()) {
+        // A mirrored profile without its token (the credential file deleted, the keyring gone): the
+        // values on the device are the account's, not the guest's, so the guest's come back.
+        if (Store().HasKey(ProfileKey)) {
+            Platform::Log::Warning(std::string(Tag) + "The stored session is gone; the guest's own values come back.");
+            RestoreGuest();
+        }
+        return;
+    }
     if (auto cached = Usable(Platform::JsonMapper::FromJson<AccountProfile>(Store().GetString(ProfileKey, "{}")))) {
         // The last known server state shows before the network answers.
         Apply(*cached);
@@ -277,7 +285,9 @@ void AccountClient::SetRewards(int wins, int stars, int streak, int renovations,
 }
 
 void AccountClient::CacheGuest() {
-    if (HasProfile()) return;
+    // The values on the device are a guest's only while no account's are mirrored there; otherwise
+    // the snapshot that holds the guest's is kept.
+    if (HasProfile() || Store().HasKey(ProfileKey)) return;
     GuestCache guest;
     guest.lives = MendrelEconomy::Lives();
     guest.gems = MendrelEconomy::Diamonds();
@@ -299,6 +309,11 @@ void AccountClient::SignOutLocally() {
     pendingLose = false;
     unanswered.reset();
     Platform::CredentialStore::Current().Delete(TokenKey);
+    RestoreGuest();
+    Core::TransitionManager::LoadMainScene(GetEngine());
+}
+
+void AccountClient::RestoreGuest() {
     Store().DeleteKey(ProfileKey);
     const std::string saved = Store().GetString(GuestKey, "");
     if (!saved.empty()) {
@@ -312,7 +327,6 @@ void AccountClient::SignOutLocally() {
     }
     Store().Flush();
     MendrelEconomy::Reload();
-    Core::TransitionManager::LoadMainScene(GetEngine());
 }
 
 void AccountClient::Authenticate(const std::string& name, const std::string& password, bool registerAccount,

@@ -2,7 +2,7 @@
 // process runs at most one request at a time; while signed in, the server owns level, diamonds,
 // lives and reward counters, and every profile it reports replaces the local values wholesale.
 // Signing in keeps a snapshot of the guest's values, and signing out (or a token the server no
-// longer accepts) writes it back.
+// longer accepts, or a token gone from the device) writes it back.
 #pragma once
 
 #include <cstddef>
@@ -97,6 +97,8 @@ private:
                 const Outcome& done);
     void CacheGuest();
     void SignOutLocally();
+    // Drops the mirrored profile and puts the guest snapshot's values back, when there is one.
+    void RestoreGuest();
     void SendPendingLose();
     // Sends the unanswered action again; `then` runs once it is answered (not when it is lost again).
     void Resend(std::function<void()> then);
