@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "Support/ChildProcess.h"
@@ -113,6 +114,38 @@ TEST(GameProcessTest, AWriteBeyondTheFileSizeLimitFailsInsteadOfKillingTheGame) 
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("[LevelBuilder] Level 1 loaded"), std::string::npos) << "the run went on: " << run.err;
     EXPECT_EQ(std::filesystem::file_size(dir / "mendrel.log"), Limit);
+}
+
+// A second game on the same data folder says so once and leaves; the first one's progress is never
+// overwritten. A holder that dies (killed, as in a crash) leaves nothing locked.
+TEST(GameProcessTest, ASecondGameOnTheSameDataFolderSaysSoAndExitsWithTwo) {
+    Testing::TempDir dir;
+    auto first = std::make_unique<Testing::ChildProcess>(
+        MENDREL_GAME_BINARY,
+        WithoutDisplay(dir, {"--headless", "--scene", "LevelScene", "--level", "3", "--frames", "10000000"}));
+    ASSERT_TRUE(first->WaitForOutput("[LevelBuilder] Level 3 loaded"));
+
+    for (const bool headless : {true, false}) {
+        ChildOptions options = WithoutDisplay(dir, headless ? std::vector<std::string>{"--headless", "--frames", "3"}
+                                                            : std::vector<std::string>{});
+        options.env.emplace_back("SDL_VIDEODRIVER", "dummy");
+        const auto second = RunChild(MENDREL_GAME_BINARY, options);
+        ASSERT_TRUE(second.finished);
+        EXPECT_EQ(second.code, 2) << second.err;
+        EXPECT_EQ(Count(second.err, "\n"), 1) << "one line: " << second.err;
+        EXPECT_NE(second.err.find("mendrel-match: Mendrel Match is already running on the data folder " +
+                                  dir.Path().string()),
+                  std::string::npos)
+            << second.err;
+    }
+
+    first->Signal(SIGKILL);
+    first->Wait();
+    first.reset();
+    const auto after = RunChild(MENDREL_GAME_BINARY, WithoutDisplay(dir, {"--headless", "--frames", "3"}));
+    ASSERT_TRUE(after.finished);
+    EXPECT_EQ(after.code, 0) << after.err;
+    EXPECT_EQ(after.err.find("already running"), std::string::npos) << after.err;
 }
 
 }  // namespace
