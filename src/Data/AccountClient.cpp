@@ -64,6 +64,10 @@ public:
         auto client = owner.lock();
         return client && client->IsAlive() && client->IsBusy();
     }
+    std::string TakeSignOutNotice() override {
+        auto client = Live();
+        return client ? client->TakeSignOutNotice() : std::string();
+    }
     bool AwaitingRetry() const override {
         auto client = Live();
         return client && client->HasUnanswered();
@@ -148,6 +152,21 @@ void AccountClient::Awake() {
     AccountState::Register(session);
 
     token = Platform::CredentialStore::Current().Get(TokenKey);
+    const std::string address = ServerSettings::Current().address;
+    if (!token.empty()) {
+        const std::string issuer = Store().GetString(ServerKey, "");
+        if (issuer.empty()) {
+            // Stored before the address was kept beside it: it can only have come from this one.
+            Store().SetString(ServerKey, address);
+            Store().Flush();
+        } else if (issuer != address) {
+            Platform::Log::Warning(std::string(Tag) + "The stored session belongs to another server; it is not used.");
+            token.clear();
+            Platform::CredentialStore::Current().Delete(TokenKey);
+            Store().DeleteKey(ServerKey);
+            signOutNotice = SessionEnded;
+        }
+    }
     if (token.empty()) {
         // A mirrored profile without its token (the credential file deleted, the keyring gone): the
         // values on the device are the account's, not the guest's, so the guest's come back.
@@ -195,7 +214,8 @@ void AccountClient::Request(const std::string& route, std::optional<std::string>
         request.body = std::move(*body);
         request.headers.emplace_back("Content-Type", "application/json");
     }
-    const bool authenticated = !token.empty();
+    // The token goes only to the server that issued it.
+    const bool authenticated = !token.empty() && Store().GetString(ServerKey, "") == settings.address;
     if (authenticated) request.headers.emplace_back("Authorization", "Bearer " + token);
     auto call = GetEngine().Http().Send(std::move(request));
     // The routine dies with the client, and with it the call and its transfer.
@@ -233,7 +253,7 @@ void AccountClient::Finish(const Platform::Net::HttpResponse& response, bool app
         status = reply && reply->error ? *reply->error : NoConnection;
         if (revoked) {
             Platform::Log::Warning(std::string(Tag) + "The server refused the session; signing out.");
-            SignOutLocally();
+            SignOutLocally(reply && reply->error && !reply->error->empty() ? *reply->error : std::string(SessionEnded));
         }
     }
     if (done) done(success, reply);
@@ -303,12 +323,14 @@ void AccountClient::CacheGuest() {
     Store().Flush();
 }
 
-void AccountClient::SignOutLocally() {
+void AccountClient::SignOutLocally(const std::string& notice) {
+    signOutNotice = notice;
     token.clear();
     profile.reset();
     pendingLose = false;
     unanswered.reset();
     Platform::CredentialStore::Current().Delete(TokenKey);
+    Store().DeleteKey(ServerKey);
     RestoreGuest();
     Core::TransitionManager::LoadMainScene(GetEngine());
 }
@@ -335,7 +357,8 @@ void AccountClient::Authenticate(const std::string& name, const std::string& pas
     CacheGuest();
     const std::string route = registerAccount ? "auth/register" : "auth/login";
     Request(route, Platform::JsonMapper::ToJson(AuthBody{name, password}), false,
-            [this, done = std::move(done)](bool ok, const std::optional<AccountReply>& reply) {
+            [this, issuer = ServerSettings::Current().address, done = std::move(done)](
+                bool ok, const std::optional<AccountReply>& reply) {
                 auto server = ok ? Usable(reply->profile) : std::nullopt;
                 if (ok && (reply->token.empty() || !server)) {
                     // Without both a token and a profile there is no session to keep.
@@ -348,6 +371,7 @@ void AccountClient::Authenticate(const std::string& name, const std::string& pas
                     return;
                 }
                 token = reply->token;
+                Store().SetString(ServerKey, issuer);
                 if (!Platform::CredentialStore::Current().Set(TokenKey, token)) {
                     Platform::Log::Warning(std::string(Tag) + "The session could not be stored; it lasts until the game closes.");
                 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Data/AccountRecords.h"
 #include "Platform/Scene/Component.h"
@@ -37,12 +38,15 @@ public:
     static constexpr const char* TokenKey = "mendrel.account.token";  // credential store
     static constexpr const char* ProfileKey = "mendrel.account.profile";
     static constexpr const char* GuestKey = "mendrel.account.guest";
+    // The address of the server that issued the stored token; it is sent to no other.
+    static constexpr const char* ServerKey = "mendrel.account.server";
 
     static constexpr const char* Connecting = "Sunucuya baglaniliyor...";
     static constexpr const char* Synced = "Kayit sunucuyla esitlendi.";
     static constexpr const char* NoConnection = "Baglanti kurulamadi. Ayni islemi yeniden deneyebilirsin.";
     static constexpr const char* Loaded = "Hesap yuklendi.";
     static constexpr const char* StartOffline = "Hesap sunucusuna baglanilamadi. Kaydin silinmedi.";
+    static constexpr const char* SessionEnded = "Oturumun sona erdi. Yeniden giris yap.";
 
     // Creates the persistent client object unless one exists; run once from a start-up hook.
     static void Boot(Platform::Engine& engine);
@@ -75,6 +79,10 @@ public:
     // Consumes an owned booster, or buys one and then consumes it.
     void UseBooster(const std::string& sku, Done done);
 
+    // Why the session ended without the player signing out (the server's text, or SessionEnded), once:
+    // the next call answers empty. The shell shows it when the home screen comes up.
+    std::string TakeSignOutNotice() { return std::exchange(signOutNotice, {}); }
+
     // Adopts the server's state: ledger, level, reward counters and the cached profile.
     void Apply(const AccountProfile& server);
 
@@ -96,7 +104,8 @@ private:
     void Finish(const Platform::Net::HttpResponse& response, bool applyProfile, bool authenticated,
                 const Outcome& done);
     void CacheGuest();
-    void SignOutLocally();
+    // Ends the session on this device; `notice` tells the player why when they did not ask for it.
+    void SignOutLocally(const std::string& notice = {});
     // Drops the mirrored profile and puts the guest snapshot's values back, when there is one.
     void RestoreGuest();
     void SendPendingLose();
@@ -111,6 +120,7 @@ private:
     // A "lose" that arrived while another request ran; sent once that one has ended.
     bool pendingLose = false;
     std::optional<Unanswered> unanswered;
+    std::string signOutNotice;
     std::shared_ptr<Session> session;
 };
 

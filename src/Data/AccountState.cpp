@@ -28,6 +28,11 @@ bool AccountState::Busy() {
     return session && session->Busy();
 }
 
+std::string AccountState::TakeSignOutNotice() {
+    auto session = Session();
+    return session ? session->TakeSignOutNotice() : std::string();
+}
+
 bool AccountState::AwaitingRetry() {
     auto session = Session();
     return session && session->AwaitingRetry();

@@ -3,6 +3,7 @@
 #include "UI/GameShell.h"
 
 #include "Core/TransitionManager.h"
+#include "Data/AccountState.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/ReleaseClient.h"
@@ -114,7 +115,13 @@ void GameShell::Awake() {
     ShellLink::Register(link);
 }
 
-void GameShell::Start() { EnsureBuilt(); }
+void GameShell::Start() {
+    EnsureBuilt();
+    // A session that ended without the player signing out is explained on the home screen.
+    if (!inLevel) {
+        if (const std::string notice = Data::AccountState::TakeSignOutNotice(); !notice.empty()) Open("HESAP", notice);
+    }
+}
 
 void GameShell::EnsureBuilt() {
     // A dialog asked for before the first frame (an early account reply) builds the shell first.

@@ -213,6 +213,37 @@ TEST_F(AccountOnlineTest, AGuestWhoseSessionWentMissingGetsTheirOwnProgressBack)
     guestValues();
 }
 
+// The game is pointed at another server (a proxy stands for it): the stored session is not used
+// there and its token never leaves for it; the player is a guest again, told why.
+TEST_F(AccountOnlineTest, TheTokenGoesOnlyToTheServerThatIssuedIt) {
+    Device& device = NewDevice("phone");
+    device.Start();
+    Platform::PreferenceStore::Current().SetInt(MendrelEconomy::GemsKey, 57);
+    MendrelEconomy::Reload();
+    ASSERT_TRUE(device.Authenticate("Loyal", "a long password", true));
+    device.Close();
+
+    Testing::TempDir proxyDir;
+    Testing::TestAuthority proxyAuthority(proxyDir.Path());
+    Testing::FaultProxy other(proxyAuthority, server->Address(), server->Authority());
+    UseServer(other.Base(), proxyAuthority.caFile);
+    device.Start();
+    ASSERT_TRUE(device.Settle());
+    EXPECT_FALSE(AccountClient::LoggedIn());
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 57);
+    EXPECT_EQ(device.Client().TakeSignOutNotice(), AccountClient::SessionEnded);
+    device.Client().Community([](bool, const std::optional<AccountReply>&) {});
+    ASSERT_TRUE(device.Settle());
+    ASSERT_FALSE(other.Forwarded().empty());
+    for (const auto& seen : other.Forwarded()) EXPECT_FALSE(seen.authorized) << seen.route;
+
+    // A session started there is that server's.
+    ASSERT_TRUE(device.Authenticate("loyal", "a long password", false));
+    device.Client().RefreshProfile();
+    ASSERT_TRUE(device.Settle());
+    EXPECT_TRUE(other.Forwarded().back().authorized);
+}
+
 TEST_F(AccountOnlineTest, ALostReplyIsRetriedWithTheSameIdAndAppliedOnce) {
     // A proxy in front of the server that passes the action on but loses its reply.
     Testing::TempDir proxyDir;

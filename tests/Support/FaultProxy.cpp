@@ -9,15 +9,19 @@ FaultProxy::FaultProxy(const TestAuthority& own, std::string upstream, std::file
     : _upstream(std::move(upstream)), _upstreamAuthority(std::move(upstreamAuthority)), _server(own) {
     const auto forward = [this](const httplib::Request& request, httplib::Response& reply) {
         Mode mode;
+        std::string target;
+        std::filesystem::path trusted;
         {
             std::lock_guard lock(_mutex);
             mode = _mode;
+            target = _upstream;
+            trusted = _upstreamAuthority;
         }
         // "https://HOST:PORT"
-        const std::size_t host = _upstream.find("://") + 3;
-        const std::size_t colon = _upstream.rfind(':');
-        httplib::SSLClient client(_upstream.substr(host, colon - host), std::stoi(_upstream.substr(colon + 1)));
-        client.set_ca_cert_path(_upstreamAuthority.c_str());
+        const std::size_t host = target.find("://") + 3;
+        const std::size_t colon = target.rfind(':');
+        httplib::SSLClient client(target.substr(host, colon - host), std::stoi(target.substr(colon + 1)));
+        client.set_ca_cert_path(trusted.c_str());
         client.enable_server_certificate_verification(true);
         client.set_read_timeout(15, 0);
         httplib::Headers headers;
@@ -30,7 +34,7 @@ FaultProxy::FaultProxy(const TestAuthority& own, std::string upstream, std::file
                                                : client.Get(request.target.c_str(), headers);
         {
             std::lock_guard lock(_mutex);
-            _forwarded.push_back(request.get_param_value("route") + " " + request.body);
+            _forwarded.push_back({request.get_param_value("route"), request.body, request.has_header("Authorization")});
         }
         if (!result) {
             reply.status = 502;
@@ -89,7 +93,13 @@ void FaultProxy::Release() {
     _released.notify_all();
 }
 
-std::vector<std::string> FaultProxy::Forwarded() const {
+void FaultProxy::SetUpstream(std::string upstream, std::filesystem::path upstreamAuthority) {
+    std::lock_guard lock(_mutex);
+    _upstream = std::move(upstream);
+    _upstreamAuthority = std::move(upstreamAuthority);
+}
+
+std::vector<FaultProxy::Seen> FaultProxy::Forwarded() const {
     std::lock_guard lock(_mutex);
     return _forwarded;
 }

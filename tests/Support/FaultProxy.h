@@ -16,6 +16,11 @@ namespace Match3::Testing {
 class FaultProxy {
 public:
     enum class Mode { Pass, Drop, Hold, Garble };
+    struct Seen {
+        std::string route;
+        std::string body;
+        bool authorized = false;  // it carried an "Authorization" header
+    };
 
     // Serves with `own`'s certificate and forwards to `upstream` ("https://127.0.0.1:PORT"), whose
     // certificate `upstreamAuthority` signed.
@@ -29,8 +34,10 @@ public:
     // Lets every held reply go on its way, meeting the mode set by then (and the ones held later,
     // until the mode changes).
     void Release();
-    // The requests that reached the server so far: "ROUTE BODY" each, in order.
-    std::vector<std::string> Forwarded() const;
+    // The requests that reached the server so far, in order.
+    std::vector<Seen> Forwarded() const;
+    // Forwards to another server from now on (one started on another database, say).
+    void SetUpstream(std::string upstream, std::filesystem::path upstreamAuthority);
     // Requests passed on whose reply is held now.
     int Holding() const;
 
@@ -45,7 +52,7 @@ private:
     bool _open = false;
     bool _stopping = false;
     int _holding = 0;
-    std::vector<std::string> _forwarded;
+    std::vector<Seen> _forwarded;
     LoopbackHttpsServer _server;
 };
 

@@ -1,6 +1,6 @@
 // The whole game in account mode against the real mendrel-server behind a proxy that loses, holds and
-// garbles replies: a purchase whose reply is lost is charged once however the player taps, and the
-// screen it came from works again after the retry.
+// garbles replies: a purchase whose reply is lost is charged once however the player taps; a server
+// whose database was replaced ends the session with a word to the player.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,6 +20,7 @@
 #include "Platform/Scene/Scene.h"
 #include "Platform/Storage/CredentialStore.h"
 #include "Platform/System/UtcClock.h"
+#include "Platform/Text/TextLabel.h"
 #include "Platform/UI/Image.h"
 #include "Support/FaultProxy.h"
 #include "Support/TestSupport.h"
@@ -34,7 +35,7 @@ namespace {
 
 using Testing::FaultProxy;
 
-class LostReplyTest : public ::testing::Test {
+class HardLuckTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Platform::UtcClock::SetCurrent(nullptr);
@@ -85,9 +86,9 @@ protected:
     // The ids of the "buy" actions for `sku` that reached the server.
     std::vector<std::string> Bought(const std::string& sku) const {
         std::vector<std::string> ids;
-        for (const std::string& line : proxy->Forwarded()) {
-            if (line.rfind("action ", 0) != 0) continue;
-            const auto body = Platform::JsonMapper::FromJson<ActionBody>(line.substr(7));
+        for (const auto& seen : proxy->Forwarded()) {
+            if (seen.route != "action") continue;
+            const auto body = Platform::JsonMapper::FromJson<ActionBody>(seen.body);
             if (body && body->action == "buy" && body->sku == sku) ids.push_back(body->id);
         }
         return ids;
@@ -109,7 +110,7 @@ protected:
     std::unique_ptr<FaultProxy> proxy;
 };
 
-TEST_F(LostReplyTest, ALostReplyToFiveMoreMovesChargesOnceHoweverThePlayerTaps) {
+TEST_F(HardLuckTest, ALostReplyToFiveMoreMovesChargesOnceHoweverThePlayerTaps) {
     Tools::ShotSession game(Tools::ShotSession::Setup{});
     SignUpAndPlay(game);
     const auto counter = game.GetEngine().FindFirst<GameLogic::MoveCounter>();
@@ -153,6 +154,30 @@ TEST_F(LostReplyTest, ALostReplyToFiveMoreMovesChargesOnceHoweverThePlayerTaps) 
     const auto rocket = game.FindButton(UI::EconomyOverlay::RocketLabel);
     ASSERT_NE(rocket, nullptr);
     EXPECT_EQ(Alpha(rocket), 1.0f) << "purchases are open again";
+}
+
+// The server loses its database mid-level: the win is refused with the server's reason, and the
+// player lands on the home screen told why, as a guest again.
+TEST_F(HardLuckTest, ASessionTheServerNoLongerKnowsEndsWithTheReasonShown) {
+    Tools::ShotSession game(Tools::ShotSession::Setup{});
+    SignUpAndPlay(game);
+    const int port = server->Port();
+    server.reset();
+    server = std::make_unique<Tools::LocalServer>(MENDREL_SERVER_BINARY, dir / "new-database", port);
+    proxy->SetUpstream(server->Address(), server->Authority());
+
+    Core::EventBus::Publish(Core::GameWonEvent{});
+    ASSERT_TRUE(Await(game, [&] {
+        return !AccountClient::LoggedIn() &&
+               game.GetEngine().ActiveScene().Name() == Core::TransitionManager::MainSceneName;
+    }));
+    game.Step(5);
+    const auto shell = UI::GameShell::Current();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(shell->Message(), nullptr) << "a dialog tells the player";
+    EXPECT_EQ(shell->Message()->Text(), "Oturum gecersiz. Cikis yapip yeniden giris yap.");
+    game.TapButton("GERI");
+    EXPECT_TRUE(shell->HomeShown());
 }
 
 }  // namespace
