@@ -5,6 +5,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sys/stat.h>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,8 @@
 
 namespace Match3::App {
 namespace {
+
+namespace fs = std::filesystem;
 
 using Testing::ChildOptions;
 using Testing::RunChild;
@@ -146,6 +150,35 @@ TEST(GameProcessTest, ASecondGameOnTheSameDataFolderSaysSoAndExitsWithTwo) {
     ASSERT_TRUE(after.finished);
     EXPECT_EQ(after.code, 0) << after.err;
     EXPECT_EQ(after.err.find("already running"), std::string::npos) << after.err;
+}
+
+// A hostile data folder: the log as a FIFO (nobody reading it) or as a link to a file elsewhere. The
+// game starts and runs as usual, logs to standard error only, and leaves the other file as it was.
+TEST(GameProcessTest, ALogFileThatIsAFifoOrALinkIsNeverWrittenThrough) {
+    for (const bool fifo : {true, false}) {
+        Testing::TempDir dir;
+        Testing::TempDir outside;
+        const fs::path log = dir / "mendrel.log";
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+        } else {
+            std::ofstream(outside / "notes.txt") << "mine\n";
+            fs::create_symlink(outside / "notes.txt", log);
+        }
+        Testing::ChildProcess game(MENDREL_GAME_BINARY,
+                                   WithoutDisplay(dir, {"--headless", "--scene", "LevelScene", "--level", "1", "--frames", "3"}));
+        const auto run = game.Wait(std::chrono::seconds(30));
+        ASSERT_TRUE(run.finished) << "the game hung on its log file";
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.err.find("[LevelBuilder] Level 1 loaded"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("logging to standard error only"), std::string::npos) << run.err;
+        if (!fifo) {
+            std::ifstream in(outside / "notes.txt");
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(text, "mine\n");
+            EXPECT_TRUE(fs::is_symlink(log));
+        }
+    }
 }
 
 }  // namespace

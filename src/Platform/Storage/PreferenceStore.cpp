@@ -129,6 +129,19 @@ private:
     std::string _key;
 };
 
+// Where a save goes: the file itself, or for a symbolic link the file it leads to (through a chain of
+// links), so that the link stays in place and still leads to the saved values.
+fs::path SaveTarget(const fs::path& file) {
+    fs::path at = file;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::symlink_status(at, ec).type() == fs::file_type::symlink; ++hops) {
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) return file;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(fs::path file) : _file(std::move(file)) { Load(); }
@@ -253,7 +266,7 @@ bool PreferenceStore::Flush() {
     }
     text += "}\n";
     std::string error;
-    if (WriteFileAtomically(_file, text, error)) {
+    if (WriteFileAtomically(SaveTarget(_file), text, error)) {
         _unsaved = false;
         return true;
     }

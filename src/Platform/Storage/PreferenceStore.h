@@ -31,7 +31,8 @@ public:
     void DeleteAll();
 
     // Writes every value to disk atomically; false (and one logged error) when the disk refuses,
-    // in which case the previous file stays intact and the values stay in memory.
+    // in which case the previous file stays intact and the values stay in memory. A file that is a
+    // symbolic link is saved to the file it leads to, atomically beside that one, so it stays linked.
     bool Flush();
     // Values changed since the last successful flush (a refused flush leaves them unsaved).
     bool HasUnsavedChanges() const { return _unsaved; }

@@ -224,6 +224,28 @@ TEST_F(PreferenceStoreTest, TheLastMemberOfARepeatedKeyDecides) {
     EXPECT_FALSE(store.HasKey("b"));
 }
 
+// A preference file kept elsewhere through a link (a chain of two, one relative) is read through it
+// and saved to the file it leads to, atomically beside that file: the links stay links.
+TEST_F(PreferenceStoreTest, ALinkedFileIsSavedToItsTargetAndStaysLinked) {
+    TempDir outside;
+    fs::create_directories(outside / "real");
+    const fs::path target = outside / "real" / "prefs.json";
+    WriteFile(target, "{\"current_level\":5}");
+    fs::create_symlink("real/prefs.json", outside / "middle.json");
+    fs::create_symlink(outside / "middle.json", File());
+    {
+        PreferenceStore store(File());
+        EXPECT_EQ(store.GetInt("current_level"), 5);
+        store.SetInt("current_level", 8);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_TRUE(fs::is_symlink(outside / "middle.json"));
+    EXPECT_EQ(PreferenceStore(target).GetInt("current_level"), 8);
+    EXPECT_EQ(PreferenceStore(File()).GetInt("current_level"), 8);
+    EXPECT_TRUE(Entries(_dir.Path(), ".prefs.json.").empty()) << "no temporary beside the link";
+}
+
 TEST_F(PreferenceStoreTest, AnEarlierAsideFileIsNeverOverwritten) {
     // Both corruptions fall in the same second, so they compete for the same name.
     UtcClock::SetCurrent(std::make_shared<FixedUtcClock>(1798761599));
