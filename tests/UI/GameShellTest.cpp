@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
+#include "Core/EventBus.h"
+#include "Core/Events.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"
@@ -198,6 +201,31 @@ TEST_F(GameShellTest, AShellThatGoesTakesWhatItBuilt) {
     EXPECT_EQ(game.FindFirst<EstateArt>(), nullptr);
     EXPECT_EQ(FindButton(PauseLabel), nullptr);
     EXPECT_EQ(ShellLink::Current(), nullptr) << "the level interface falls back to its own popups";
+}
+
+// Counters at the 32-bit limit stay there through a won level and a renovation instead of wrapping.
+TEST_F(GameShellTest, CountersAtTheirLimitSaturateThroughAWinAndARenovation) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    for (const char* key : {Data::MendrelRewards::StarsKey, Data::MendrelRewards::WinsKey,
+                            Data::MendrelRewards::StreakKey, Data::MendrelRewards::RenovationsKey,
+                            Data::MendrelRewards::ChestsKey}) {
+        Store().SetInt(key, Max);
+    }
+    StartLevel();
+    Core::EventBus::Publish(Core::GameWonEvent{});
+    Step(3);
+    ASSERT_NE(Shell()->Dialog(), nullptr);
+    EXPECT_NE(Texts(Shell()->Dialog()).at(1).find("Galibiyet serisi: 2147483647 / 10"), std::string::npos)
+        << Texts(Shell()->Dialog()).at(1);
+    EXPECT_EQ(Data::MendrelRewards::Stars(), Max);
+    EXPECT_EQ(Data::MendrelRewards::Wins(), Max);
+    EXPECT_EQ(Data::MendrelRewards::Streak(), Max);
+    TapButton("ANA MENU");
+    Step(3);
+    TapButton("GELISTIR");
+    TapButton("3 YILDIZLA GELISTIR");
+    EXPECT_EQ(Data::MendrelRewards::Renovations(), Max);
+    EXPECT_EQ(Data::MendrelRewards::Stars(), Max - 3);
 }
 
 TEST_F(GameShellTest, VictoryLeadsToTheNextLevelOrAfterTheLastToTheMainScene) {
