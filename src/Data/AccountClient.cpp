@@ -6,6 +6,7 @@
 
 #include "Core/TransitionManager.h"
 #include "Data/AccountState.h"
+#include "Data/HomeNotice.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/NetworkFailure.h"
@@ -63,10 +64,6 @@ public:
     bool Busy() const override {
         auto client = owner.lock();
         return client && client->IsAlive() && client->IsBusy();
-    }
-    std::string TakeSignOutNotice() override {
-        auto client = Live();
-        return client ? client->TakeSignOutNotice() : std::string();
     }
     bool AwaitingRetry() const override {
         auto client = Live();
@@ -164,7 +161,7 @@ void AccountClient::Awake() {
             token.clear();
             Platform::CredentialStore::Current().Delete(TokenKey);
             Store().DeleteKey(ServerKey);
-            signOutNotice = SessionEnded;
+            HomeNotice::Post(SessionEnded);
         }
     }
     if (token.empty()) {
@@ -324,7 +321,7 @@ void AccountClient::CacheGuest() {
 }
 
 void AccountClient::SignOutLocally(const std::string& notice) {
-    signOutNotice = notice;
+    if (!notice.empty()) HomeNotice::Post(notice);
     token.clear();
     profile.reset();
     pendingLose = false;

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "Data/AccountRecords.h"
 #include "Platform/Scene/Component.h"
@@ -79,10 +78,6 @@ public:
     // Consumes an owned booster, or buys one and then consumes it.
     void UseBooster(const std::string& sku, Done done);
 
-    // Why the session ended without the player signing out (the server's text, or SessionEnded), once:
-    // the next call answers empty. The shell shows it when the home screen comes up.
-    std::string TakeSignOutNotice() { return std::exchange(signOutNotice, {}); }
-
     // Adopts the server's state: ledger, level, reward counters and the cached profile.
     void Apply(const AccountProfile& server);
 
@@ -104,7 +99,8 @@ private:
     void Finish(const Platform::Net::HttpResponse& response, bool applyProfile, bool authenticated,
                 const Outcome& done);
     void CacheGuest();
-    // Ends the session on this device; `notice` tells the player why when they did not ask for it.
+    // Ends the session on this device; `notice` (posted for the home screen) tells the player why
+    // when they did not ask for it.
     void SignOutLocally(const std::string& notice = {});
     // Drops the mirrored profile and puts the guest snapshot's values back, when there is one.
     void RestoreGuest();
@@ -120,7 +116,6 @@ private:
     // A "lose" that arrived while another request ran; sent once that one has ended.
     bool pendingLose = false;
     std::optional<Unanswered> unanswered;
-    std::string signOutNotice;
     std::shared_ptr<Session> session;
 };
 

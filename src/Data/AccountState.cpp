@@ -28,11 +28,6 @@ bool AccountState::Busy() {
     return session && session->Busy();
 }
 
-std::string AccountState::TakeSignOutNotice() {
-    auto session = Session();
-    return session ? session->TakeSignOutNotice() : std::string();
-}
-
 bool AccountState::AwaitingRetry() {
     auto session = Session();
     return session && session->AwaitingRetry();

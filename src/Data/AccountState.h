@@ -51,8 +51,7 @@ public:
     }
     // Signs out, restores the guest's values and ends on the main scene.
     virtual void Logout() {}
-    // Why the session ended without the player asking, once; empty when it did not.
-    virtual std::string TakeSignOutNotice() { return {}; }
+
 };
 
 class AccountState {
@@ -82,7 +81,6 @@ public:
     // Forwards to the session; without one `done` gets false at once.
     static void RefreshProfile(IAccountSession::Completion done = {});
     static void Logout();
-    static std::string TakeSignOutNotice();
 
 private:
     static std::shared_ptr<IAccountSession> Session();

@@ -1,5 +1,6 @@
 // Lives and diamonds ledger: static state, persistence under the "mendrel.demo.*" keys and the rules.
 #include "Data/MendrelEconomy.h"
+#include "Data/HomeNotice.h"
 #include "Data/Saturating.h"
 
 #include <algorithm>
@@ -116,7 +117,11 @@ bool MendrelEconomy::Begin(Platform::Engine& engine) {
     // The engine outlives the account client that runs this completion.
     AccountState::Action("start", "", [engine = &engine](bool success) {
         if (success) return;
+        // Refused: the server knows better (no lives there, say). The player hears its reason at
+        // home, and the mirror catches up with the server.
         State().active = false;
+        HomeNotice::Post(AccountState::Status());
+        AccountState::RefreshProfile();
         Core::TransitionManager::LoadMainScene(*engine);
     });
     return true;

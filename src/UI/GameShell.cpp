@@ -3,7 +3,7 @@
 #include "UI/GameShell.h"
 
 #include "Core/TransitionManager.h"
-#include "Data/AccountState.h"
+#include "Data/HomeNotice.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/ReleaseClient.h"
@@ -117,9 +117,9 @@ void GameShell::Awake() {
 
 void GameShell::Start() {
     EnsureBuilt();
-    // A session that ended without the player signing out is explained on the home screen.
+    // What the player must know from before the home screen came up (a refused start, an ended session).
     if (!inLevel) {
-        if (const std::string notice = Data::AccountState::TakeSignOutNotice(); !notice.empty()) Open("HESAP", notice);
+        if (const std::string notice = Data::HomeNotice::Take(); !notice.empty()) Open("HESAP", notice);
     }
 }
 

@@ -4,6 +4,7 @@
 // coming back, the clan and ranking data, the release manifest and the admin role.
 #include <gtest/gtest.h>
 
+#include "Data/HomeNotice.h"
 #include "Online/OnlineFixture.h"
 #include "Platform/System/Version.h"
 #include "Support/FaultProxy.h"
@@ -231,7 +232,7 @@ TEST_F(AccountOnlineTest, TheTokenGoesOnlyToTheServerThatIssuedIt) {
     ASSERT_TRUE(device.Settle());
     EXPECT_FALSE(AccountClient::LoggedIn());
     EXPECT_EQ(MendrelEconomy::Diamonds(), 57);
-    EXPECT_EQ(device.Client().TakeSignOutNotice(), AccountClient::SessionEnded);
+    EXPECT_EQ(HomeNotice::Take(), AccountClient::SessionEnded);
     device.Client().Community([](bool, const std::optional<AccountReply>&) {});
     ASSERT_TRUE(device.Settle());
     ASSERT_FALSE(other.Forwarded().empty());

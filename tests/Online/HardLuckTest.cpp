@@ -68,8 +68,14 @@ protected:
     bool Settle(Tools::ShotSession& game) {
         return Await(game, [] { return !AccountClient::Busy(); });
     }
-    // Signs up on the home screen and starts level 1 through the play button.
-    void SignUpAndPlay(Tools::ShotSession& game) {
+    // One action sent as the game sends it, awaited.
+    bool Act(Tools::ShotSession& game, const std::string& action) {
+        std::optional<bool> result;
+        AccountClient::Current()->Action(action, "", [&](bool ok) { result = ok; });
+        return Await(game, [&] { return result.has_value(); }) && *result;
+    }
+    // Signs up on the home screen.
+    void SignUp(Tools::ShotSession& game) {
         game.Boot(Core::TransitionManager::MainSceneName);
         std::optional<bool> signedIn;
         AccountClient::Current()->Authenticate("Oyuncu", "a long password", true,
@@ -78,6 +84,11 @@ protected:
         ASSERT_TRUE(*signedIn);
         Core::TransitionManager::LoadMainScene(game.GetEngine());
         game.Wait(0.5f);
+    }
+    // Signs up on the home screen and starts level 1 through the play button.
+    void SignUpAndPlay(Tools::ShotSession& game) {
+        SignUp(game);
+        if (HasFatalFailure()) return;
         game.TapButton("OYNA  \xC2\xB7  BOLUM 1");
         ASSERT_TRUE(Settle(game));
         ASSERT_EQ(game.GetEngine().ActiveScene().Name(), Core::TransitionManager::LevelSceneName);
@@ -178,6 +189,31 @@ TEST_F(HardLuckTest, ASessionTheServerNoLongerKnowsEndsWithTheReasonShown) {
     EXPECT_EQ(shell->Message()->Text(), "Oturum gecersiz. Cikis yapip yeniden giris yap.");
     game.TapButton("GERI");
     EXPECT_TRUE(shell->HomeShown());
+}
+
+// The server has no lives left for the player while the mirror on the device still shows five: the
+// refused start brings the player home with the server's reason, and the mirror catches up.
+TEST_F(HardLuckTest, AStartTheServerRefusesShowsItsReasonAndRefreshesTheMirror) {
+    Tools::ShotSession game(Tools::ShotSession::Setup{});
+    SignUp(game);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(Act(game, "start"));
+        ASSERT_TRUE(Act(game, "lose"));
+    }
+    ASSERT_EQ(AccountClient::Current()->Profile()->lives, 0);
+    MendrelEconomy::ApplyServer(5, 100, 0);  // the mirror of an older reply
+    game.TapButton("OYNA  \xC2\xB7  BOLUM 1");
+    ASSERT_TRUE(Await(game, [&] {
+        return !AccountClient::Busy() &&
+               game.GetEngine().ActiveScene().Name() == Core::TransitionManager::MainSceneName;
+    }));
+    game.Step(5);
+    const auto shell = UI::GameShell::Current();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(shell->Message(), nullptr);
+    EXPECT_EQ(shell->Message()->Text(), "Can kalmadi. Yenilenmesini bekleyebilir veya elmas kullanabilirsin.");
+    ASSERT_TRUE(Settle(game));
+    EXPECT_EQ(MendrelEconomy::Lives(), 0);
 }
 
 }  // namespace
