@@ -94,16 +94,18 @@ protected:
         ASSERT_EQ(game.GetEngine().ActiveScene().Name(), Core::TransitionManager::LevelSceneName);
         ASSERT_TRUE(game.StepUntilIdle());
     }
-    // The ids of the "buy" actions for `sku` that reached the server.
-    std::vector<std::string> Bought(const std::string& sku) const {
+    // The ids of the actions (`action` with `sku`) that reached the server.
+    std::vector<std::string> Sent(const std::string& action, const std::string& sku = "") const {
         std::vector<std::string> ids;
         for (const auto& seen : proxy->Forwarded()) {
             if (seen.route != "action") continue;
             const auto body = Platform::JsonMapper::FromJson<ActionBody>(seen.body);
-            if (body && body->action == "buy" && body->sku == sku) ids.push_back(body->id);
+            if (body && body->action == action && body->sku == sku) ids.push_back(body->id);
         }
         return ids;
     }
+    std::vector<std::string> Bought(const std::string& sku) const { return Sent("buy", sku); }
+    void WinLostThenLeft(FaultProxy::Mode fault);
     int ServerDiamonds(Tools::ShotSession& game) {
         std::optional<bool> done;
         AccountClient::Current()->RefreshProfile([&](bool ok) { done = ok; });
@@ -214,6 +216,44 @@ TEST_F(HardLuckTest, AStartTheServerRefusesShowsItsReasonAndRefreshesTheMirror) 
     EXPECT_EQ(shell->Message()->Text(), "Can kalmadi. Yenilenmesini bekleyebilir veya elmas kullanabilirsin.");
     ASSERT_TRUE(Settle(game));
     EXPECT_EQ(MendrelEconomy::Lives(), 0);
+}
+
+// A won level's "win" is lost (its reply, or the request itself) and the player leaves through ANA
+// MENU: the win is sent again, with its id, before the next request, so it counts once and the
+// attempt costs no life.
+TEST_F(HardLuckTest, AWinWhoseReplyWasLostIsSentAgainAfterTheMainMenuWithItsId) {
+    WinLostThenLeft(FaultProxy::Mode::Drop);
+}
+
+TEST_F(HardLuckTest, AWinThatNeverReachedTheServerIsSentAfterTheMainMenuAndCostsNoLife) {
+    WinLostThenLeft(FaultProxy::Mode::Cut);
+}
+
+void HardLuckTest::WinLostThenLeft(FaultProxy::Mode fault) {
+    Tools::ShotSession game(Tools::ShotSession::Setup{});
+    SignUpAndPlay(game);
+    proxy->SetMode(fault);
+    Core::EventBus::Publish(Core::GameWonEvent{});
+    ASSERT_TRUE(Await(game, [] { return UI::GameShell::Current() && UI::GameShell::Current()->ConnectionDialog(); }));
+    proxy->SetMode(FaultProxy::Mode::Pass);
+    game.TapButton("ANA MENU");
+    ASSERT_TRUE(Settle(game));
+    game.Wait(0.5f);
+    ASSERT_EQ(game.GetEngine().ActiveScene().Name(), Core::TransitionManager::MainSceneName);
+    EXPECT_TRUE(AccountClient::Current()->HasUnanswered());
+
+    game.TapButton("HESAP");
+    game.TapButton("SUNUCUDAN YENILE");
+    ASSERT_TRUE(Settle(game));
+    EXPECT_FALSE(AccountClient::Current()->HasUnanswered());
+    const auto wins = Sent("win");
+    ASSERT_EQ(wins.size(), fault == FaultProxy::Mode::Drop ? 2u : 1u);
+    EXPECT_EQ(wins.front(), wins.back());
+    const auto& profile = *AccountClient::Current()->Profile();
+    EXPECT_EQ(profile.level, 2);
+    EXPECT_EQ(profile.lives, 5);
+    EXPECT_EQ(profile.wins, 1);
+    EXPECT_EQ(MendrelEconomy::Lives(), 5);
 }
 
 }  // namespace

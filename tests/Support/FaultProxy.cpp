@@ -17,6 +17,10 @@ FaultProxy::FaultProxy(const TestAuthority& own, std::string upstream, std::file
             target = _upstream;
             trusted = _upstreamAuthority;
         }
+        if (mode == Mode::Cut) {
+            reply.status = 502;
+            return;
+        }
         // "https://HOST:PORT"
         const std::size_t host = target.find("://") + 3;
         const std::size_t colon = target.rfind(':');

@@ -1,6 +1,7 @@
-// A fault-injecting HTTPS proxy on loopback in front of the real server: every request is passed on
-// as sent, and its reply is delivered, lost (the server acted, the game gets a 502 without a body),
-// held until the test releases it, or garbled, as the test sets it for the requests that follow.
+// A fault-injecting HTTPS proxy on loopback in front of the real server: a request is passed on as
+// sent and its reply delivered, lost (the server acted, the game gets a 502 without a body), held
+// until the test releases it, or garbled; or the request itself is cut off before the server sees it.
+// The test sets the fault for the requests that follow.
 #pragma once
 
 #include <condition_variable>
@@ -15,7 +16,7 @@ namespace Match3::Testing {
 
 class FaultProxy {
 public:
-    enum class Mode { Pass, Drop, Hold, Garble };
+    enum class Mode { Pass, Drop, Hold, Garble, Cut };
     struct Seen {
         std::string route;
         std::string body;
