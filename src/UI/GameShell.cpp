@@ -3,6 +3,7 @@
 #include "UI/GameShell.h"
 
 #include "Core/TransitionManager.h"
+#include "Data/AccountState.h"
 #include "Data/HomeNotice.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
@@ -11,6 +12,7 @@
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Scene/Scene.h"
+#include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Text/TextLabel.h"
 #include "Platform/Tween/TweenManager.h"
 #include "Platform/UI/Button.h"
@@ -319,6 +321,10 @@ void GameShell::Victory(int completed) {
              (super ? "SUPER KURE ETKIN: IKI RENK TEMIZLER"
                     : "10 galibiyet: Super Kure\n1 / 2 / 3 seri: baslangic guclendiricileri"),
          0.57f, 38.0f, White, 300.0f);
+    // A guest's win lives in the preference file only; a refused save must not pass for a kept one.
+    if (!Data::AccountState::LoggedIn() && Platform::PreferenceStore::Current().HasUnsavedChanges()) {
+        Text(panel, UnsavedText, 0.42f, 32.0f, {1.0f, 0.55f, 0.45f, 1.0f}, 90.0f);
+    }
     const std::string next = completed >= LastLevel
                                  ? std::string("40 BOLUM TAMAMLANDI")
                                  : "SIRADAKI: BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());

@@ -43,6 +43,7 @@ public:
     static constexpr int NameLimit = 20;
     static constexpr int PasswordLimit = 128;
 
+    static constexpr const char* UnsavedText = "Ilerleme kaydedilemedi: klasor yazilamiyor veya disk dolu.";
     static constexpr const char* NoLivesText = "Canlar yenileniyor. 30 dakikada bir can kazanirsin.";
     static constexpr const char* NoAccountClientText = "Hesap sunucusu bu surumde bagli degil. Misafir olarak oynayabilirsin.";
 

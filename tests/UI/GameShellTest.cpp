@@ -2,6 +2,7 @@
 // the connection dialog and the play action, on the real scenes through the real buttons.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -11,6 +12,7 @@
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"
+#include "Platform/Storage/PreferenceStore.h"
 #include "UI/EstateArt.h"
 #include "UI/ShellFixture.h"
 #include "UI/ShellLink.h"
@@ -226,6 +228,24 @@ TEST_F(GameShellTest, CountersAtTheirLimitSaturateThroughAWinAndARenovation) {
     TapButton("3 YILDIZLA GELISTIR");
     EXPECT_EQ(Data::MendrelRewards::Renovations(), Max);
     EXPECT_EQ(Data::MendrelRewards::Stars(), Max - 3);
+}
+
+// A guest's win that the disk refused to keep says so on the victory screen; a kept one does not.
+TEST_F(GameShellTest, AWinThatCouldNotBeSavedSaysSoOnTheVictoryScreen) {
+    for (const bool refused : {false, true}) {
+        Testing::TempDir folder;
+        // A folder that cannot be made: its parent is a plain file.
+        std::ofstream(folder / "plain") << "x";
+        const auto file = refused ? folder / "plain" / "prefs.json" : folder / "prefs.json";
+        Platform::PreferenceStore::SetCurrent(std::make_shared<Platform::PreferenceStore>(file));
+        StartLevel();
+        Core::EventBus::Publish(Core::GameWonEvent{});
+        Step(3);
+        ASSERT_NE(Shell()->Dialog(), nullptr) << refused;
+        EXPECT_EQ(Shows(Shell()->Dialog(), GameShell::UnsavedText), refused);
+        game.LoadScene("MainScene");
+        Step(3);
+    }
 }
 
 TEST_F(GameShellTest, VictoryLeadsToTheNextLevelOrAfterTheLastToTheMainScene) {
