@@ -3,6 +3,7 @@
 #include "UI/GameShell.h"
 
 #include "Core/TransitionManager.h"
+#include "Data/AccountClient.h"
 #include "Data/AccountState.h"
 #include "Data/HomeNotice.h"
 #include "Data/MendrelEconomy.h"
@@ -146,6 +147,12 @@ void GameShell::EnsureBuilt() {
     topScaler->SetMatchWidthOrHeight(0.5f);
     top->AddComponent<Platform::PointerEvents>();
     connectionCanvas = top;
+    auto sign = Rect(top, 0.87f, 640.0f, 80.0f);
+    sign->AddComponent<Platform::Image>()->SetColor({0.02f, 0.05f, 0.14f, 0.85f});
+    sign->GetComponent<Platform::Image>()->SetRaycastTarget(false);
+    busyText = EconomyOverlay::Label(sign, Data::AccountClient::Connecting, {0.5f, 0.5f}, {620.0f, 70.0f}, 30.0f, White);
+    sign->SetActive(false);
+    busySign = sign;
 
     BuildHome();
 
@@ -191,6 +198,14 @@ void GameShell::BuildHome() {
 }
 
 void GameShell::Update() {
+    if (const auto sign = busySign.lock()) {
+        const bool busy = Data::AccountState::Busy() && !connection.lock();
+        if (sign->ActiveSelf() != busy) sign->SetActive(busy);
+        if (busy) {
+            const std::string text = Data::AccountState::Status();
+            if (const auto label = busyText.lock(); label && !text.empty() && label->Text() != text) label->SetText(text);
+        }
+    }
     if (const auto notice = updateNotice.lock()) {
         // Shown while the release client knows a newer release.
         const auto release = Data::ReleaseClient::Current();

@@ -90,6 +90,8 @@ public:
     // The topmost dialog: the connection dialog while it shows, else the shell's screen dialog.
     std::shared_ptr<Platform::GameObject> Dialog() const;
     std::shared_ptr<Platform::GameObject> ConnectionDialog() const { return connection.lock(); }
+    // The small sign that shows while an account request runs (taps on buttons wait meanwhile).
+    std::shared_ptr<Platform::GameObject> BusySign() const { return busySign.lock(); }
     std::shared_ptr<Platform::GameObject> PauseButton() const { return pauseButton.lock(); }
     std::shared_ptr<Platform::TextLabel> Status() const { return status.lock(); }
     std::shared_ptr<Platform::TextLabel> Message() const { return message.lock(); }
@@ -136,6 +138,8 @@ private:
     std::weak_ptr<Platform::GameObject> dialog;
     std::weak_ptr<Platform::GameObject> connectionCanvas;
     std::weak_ptr<Platform::GameObject> connection;
+    std::weak_ptr<Platform::GameObject> busySign;
+    std::weak_ptr<Platform::TextLabel> busyText;
     std::weak_ptr<Platform::GameObject> pauseButton;
     std::weak_ptr<Platform::GameObject> updateNotice;
     std::weak_ptr<Platform::TextLabel> status;

@@ -256,5 +256,27 @@ void HardLuckTest::WinLostThenLeft(FaultProxy::Mode fault) {
     EXPECT_EQ(MendrelEconomy::Lives(), 5);
 }
 
+// While a request runs the player sees that the game waits for the server, and taps on buttons wait.
+TEST_F(HardLuckTest, ARunningRequestShowsTheBusySignAndButtonsWait) {
+    Tools::ShotSession game(Tools::ShotSession::Setup{});
+    SignUp(game);
+    const auto shell = UI::GameShell::Current();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_FALSE(shell->BusySign()->ActiveSelf());
+    game.TapButton("HESAP");
+    proxy->SetMode(FaultProxy::Mode::Hold);
+    game.TapButton("SUNUCUDAN YENILE");
+    ASSERT_TRUE(Await(game, [&] { return proxy->Holding() == 1; }));
+    EXPECT_TRUE(shell->BusySign()->ActiveSelf());
+    const auto label = shell->BusySign()->GetTransform().Children().front()->GetComponent<Platform::TextLabel>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text(), "Sunucuya baglaniliyor...");
+    game.TapButton("GERI");
+    EXPECT_FALSE(shell->HomeShown()) << "the tap waited";
+    proxy->Release();
+    ASSERT_TRUE(Settle(game));
+    EXPECT_FALSE(shell->BusySign()->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace Match3::Data
