@@ -286,7 +286,7 @@ void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
     Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.ShowShop("Guclendiriciyi sec, sonra tahtadaki yerine dokun. Elmas ancak gecerli islemde harcanir.");
     }));
-    toolMessage = Label(root, "2x2 kare: Yildirim  |  4'lu sira: Roket", {0.5f, GuidanceAnchorY}, {1000.0f, GuidanceHeight}, 29.0f, White);
+    toolMessage = Label(root, DefaultGuidance, {0.5f, GuidanceAnchorY}, {1000.0f, GuidanceHeight}, 29.0f, White);
 }
 
 void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
@@ -344,8 +344,11 @@ void EconomyOverlay::Update() {
     SetShown(statusBar, visible);
     SetShown(tools, visible);
     if (auto line = toolMessage.lock()) SetShown(line->Object().weak_from_this(), visible);
-    // A shell screen silently cancels an armed booster.
-    if (shellBlocked) pendingBooster.reset();
+    // A shell screen cancels an armed booster, and the guidance line says no more that one is armed.
+    if (shellBlocked && pendingBooster) {
+        pendingBooster.reset();
+        Guide(DefaultGuidance);
+    }
     // The armed toolbar booster is lit (a flat fallback button keeps its colour).
     for (const auto& [image, type] : {std::pair{rocketButton, CellType::HorizontalRocket}, std::pair{bombButton, CellType::TNT}}) {
         const auto picture = image.lock();
@@ -407,8 +410,7 @@ void EconomyOverlay::ShowShop(const std::string& text) {
 void EconomyOverlay::ShowFailure() {
     if (modal.expired()) return;
     failure = true;
-    // The lost board takes no placement; an armed booster is dropped unpaid.
-    pendingBooster.reset();
+    // An armed booster stays armed: after five more moves the next tap on a cube places it.
     SetText(title, FailureTitle);
     SetText(description,
             "Tahtan korunuyor. 20 deneme elmasiyla +5 hamle al veya ana menuye don. Ayrilirsan 1 can gider.");
@@ -424,7 +426,7 @@ void EconomyOverlay::Close() {
         Core::TransitionManager::LoadMainScene(GetEngine());
         return;
     }
-    pendingBooster.reset();
+    // In the store KAPAT only closes the dialog: an armed booster stays armed.
     CloseDialog();
 }
 
@@ -462,7 +464,7 @@ void EconomyOverlay::Arm(CellType type, int price) {
     CloseDialog();
     pendingPrice = price;
     pendingBooster = type;
-    Guide("Yerlestirmek icin renkli bir tasa dokun. Iptal: ayni dugme.");
+    Guide(ArmedGuidance);
 }
 
 void EconomyOverlay::PlacePurchased(Grid::CellPos position) {
