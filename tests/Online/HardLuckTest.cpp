@@ -169,6 +169,36 @@ TEST_F(HardLuckTest, ALostReplyToFiveMoreMovesChargesOnceHoweverThePlayerTaps) {
     EXPECT_EQ(Alpha(rocket), 1.0f) << "purchases are open again";
 }
 
+// The same for the store's refill whose reply comes back garbled: the store stays under the
+// connection dialog, and the retry is the one charge.
+TEST_F(HardLuckTest, AGarbledReplyToARefillInTheStoreChargesOnce) {
+    Tools::ShotSession game(Tools::ShotSession::Setup{});
+    SignUpAndPlay(game);
+    ASSERT_TRUE(Act(game, "lose"));
+    ASSERT_EQ(MendrelEconomy::Lives(), 4);
+    game.TapButton(UI::EconomyOverlay::StoreLabel);
+    proxy->SetMode(FaultProxy::Mode::Garble);
+    game.TapButton(UI::EconomyOverlay::RefillLabel);
+    ASSERT_TRUE(Settle(game));
+    const auto shell = UI::GameShell::Current();
+    ASSERT_NE(shell->ConnectionDialog(), nullptr);
+    game.TapButton(UI::EconomyOverlay::RefillLabel);
+    ASSERT_TRUE(Settle(game));
+    EXPECT_EQ(Bought("refill").size(), 1u);
+    proxy->SetMode(FaultProxy::Mode::Pass);
+    game.TapButton("YENIDEN DENE");
+    ASSERT_TRUE(Settle(game));
+    const auto ids = Bought("refill");
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(ids[0], ids[1]);
+    const auto overlay = UI::EconomyOverlay::Current();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->DialogOpen()) << "the store is still there";
+    EXPECT_EQ(overlay->Notice()->Text(), "Canlar doldu.");
+    EXPECT_EQ(MendrelEconomy::Lives(), 5);
+    EXPECT_EQ(ServerDiamonds(game), 60);
+}
+
 // The server loses its database mid-level: the win is refused with the server's reason, and the
 // player lands on the home screen told why, as a guest again.
 TEST_F(HardLuckTest, ASessionTheServerNoLongerKnowsEndsWithTheReasonShown) {
