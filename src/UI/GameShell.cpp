@@ -37,6 +37,17 @@ std::weak_ptr<GameShell>& CurrentSlot() {
     return shell;
 }
 
+// A screen-overlay canvas under `owner` with the 1080 x 1920 scaler that takes touches.
+std::shared_ptr<GameObject> ScreenCanvas(GameObject& owner, const char* name, int order) {
+    auto root = owner.CreateChild(name);
+    root->AddComponent<Platform::Canvas>()->SetSortOrder(order);
+    auto scaler = root->AddComponent<Platform::CanvasScaler>();
+    scaler->SetReferenceResolution({1080.0f, 1920.0f});
+    scaler->SetMatchWidthOrHeight(0.5f);
+    root->AddComponent<Platform::PointerEvents>();
+    return root;
+}
+
 bool& BlockedFlag() {
     static bool blocked = false;
     return blocked;
@@ -132,20 +143,9 @@ void GameShell::EnsureBuilt() {
     built = true;
     inLevel = GetEngine().ActiveScene().Name() == Core::TransitionManager::LevelSceneName;
 
-    auto root = Object().CreateChild(CanvasName);
-    root->AddComponent<Platform::Canvas>()->SetSortOrder(SortOrder);
-    auto scaler = root->AddComponent<Platform::CanvasScaler>();
-    scaler->SetReferenceResolution({1080.0f, 1920.0f});
-    scaler->SetMatchWidthOrHeight(0.5f);
-    root->AddComponent<Platform::PointerEvents>();
+    auto root = ScreenCanvas(Object(), CanvasName, SortOrder);
     canvas = root;
-
-    auto top = Object().CreateChild(ConnectionCanvasName);
-    top->AddComponent<Platform::Canvas>()->SetSortOrder(ConnectionSortOrder);
-    auto topScaler = top->AddComponent<Platform::CanvasScaler>();
-    topScaler->SetReferenceResolution({1080.0f, 1920.0f});
-    topScaler->SetMatchWidthOrHeight(0.5f);
-    top->AddComponent<Platform::PointerEvents>();
+    auto top = ScreenCanvas(Object(), ConnectionCanvasName, ConnectionSortOrder);
     connectionCanvas = top;
     auto sign = Rect(top, 0.87f, 640.0f, 80.0f);
     sign->AddComponent<Platform::Image>()->SetColor({0.02f, 0.05f, 0.14f, 0.85f});

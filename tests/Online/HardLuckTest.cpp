@@ -3,27 +3,19 @@
 // whose database was replaced ends the session with a word to the player.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <set>
-#include <thread>
-
 #include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Core/TransitionManager.h"
 #include "Data/AccountClient.h"
 #include "Data/MendrelEconomy.h"
-#include "Data/ServerSettings.h"
 #include "GameLogic/MoveCounter.h"
 #include "Platform/Data/JsonMapper.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/Scene.h"
-#include "Platform/Storage/CredentialStore.h"
-#include "Platform/System/UtcClock.h"
 #include "Platform/Text/TextLabel.h"
 #include "Platform/UI/Image.h"
+#include "Online/GameFixture.h"
 #include "Support/FaultProxy.h"
-#include "Support/TestSupport.h"
 #include "Tools/LocalServer.h"
 #include "Tools/ShotSession.h"
 #include "UI/EconomyOverlay.h"
@@ -35,39 +27,20 @@ namespace {
 
 using Testing::FaultProxy;
 
-class HardLuckTest : public ::testing::Test {
+class HardLuckTest : public Testing::GameFixture {
 protected:
+    // The game talks to the server through the proxy.
     void SetUp() override {
-        Platform::UtcClock::SetCurrent(nullptr);
-        server = std::make_unique<Tools::LocalServer>(MENDREL_SERVER_BINARY, dir / "server");
+        GameFixture::SetUp();
         authority = std::make_unique<Testing::TestAuthority>(dir / "proxy");
         proxy = std::make_unique<FaultProxy>(*authority, server->Address(), server->Authority());
-        auto settings = std::make_shared<ServerSettings>();
-        settings->address = proxy->Base();
-        settings->authorityFile = authority->caFile;
-        ServerSettings::SetCurrent(settings);
-        Platform::CredentialStore::SetCurrent(std::make_shared<Platform::CredentialStore>(std::filesystem::path(), false));
+        UseServer(proxy->Base(), authority->caFile);
     }
     void TearDown() override {
         proxy.reset();
-        server.reset();
-        ServerSettings::SetCurrent(nullptr);
-        Platform::CredentialStore::SetCurrent(nullptr);
+        GameFixture::TearDown();
     }
 
-    bool Await(Tools::ShotSession& game, const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            game.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        game.Step(3);
-        return true;
-    }
-    bool Settle(Tools::ShotSession& game) {
-        return Await(game, [] { return !AccountClient::Busy(); });
-    }
     // One action sent as the game sends it, awaited.
     bool Act(Tools::ShotSession& game, const std::string& action) {
         std::optional<bool> result;
@@ -116,9 +89,6 @@ protected:
         return button->Object().GetComponent<Platform::Image>()->GetColor().a;
     }
 
-    Testing::TempDir dir;
-    Testing::LogCapture log;
-    std::unique_ptr<Tools::LocalServer> server;
     std::unique_ptr<Testing::TestAuthority> authority;
     std::unique_ptr<FaultProxy> proxy;
 };
