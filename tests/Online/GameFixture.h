@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "Core/TransitionManager.h"
 #include "Data/AccountClient.h"
 #include "Data/ServerSettings.h"
 #include "Platform/Storage/CredentialStore.h"
@@ -54,6 +57,18 @@ protected:
     }
     bool Settle(Tools::ShotSession& game) {
         return Await(game, [] { return !Data::AccountClient::Busy(); });
+    }
+
+    // Boots on the home screen and registers "Oyuncu" there.
+    void SignUp(Tools::ShotSession& game) {
+        game.Boot(Core::TransitionManager::MainSceneName);
+        std::optional<bool> signedIn;
+        Data::AccountClient::Current()->Authenticate("Oyuncu", "a long password", true,
+                                                     [&](bool ok, const std::string&) { signedIn = ok; });
+        ASSERT_TRUE(Await(game, [&] { return signedIn.has_value(); }));
+        ASSERT_TRUE(*signedIn);
+        Core::TransitionManager::LoadMainScene(game.GetEngine());
+        game.Wait(0.5f);
     }
 
     TempDir dir;

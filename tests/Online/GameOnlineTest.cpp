@@ -30,14 +30,8 @@ protected:
 
 TEST_F(GameOnlineTest, PlayWinLoseAndContinueGoThroughTheServer) {
     Tools::ShotSession game(Tools::ShotSession::Setup{});
-    game.Boot(Core::TransitionManager::MainSceneName);
-    std::optional<bool> signedIn;
-    AccountClient::Current()->Authenticate("Oyuncu", "a long password", true,
-                                           [&](bool ok, const std::string&) { signedIn = ok; });
-    ASSERT_TRUE(Await(game, [&] { return signedIn.has_value(); }));
-    ASSERT_TRUE(*signedIn);
-    Core::TransitionManager::LoadMainScene(game.GetEngine());
-    game.Wait(0.5f);
+    SignUp(game);
+    ASSERT_FALSE(HasFatalFailure());
 
     // The play button opens the attempt on the server and loads the level.
     game.TapButton(Play(1));

@@ -47,17 +47,6 @@ protected:
         AccountClient::Current()->Action(action, "", [&](bool ok) { result = ok; });
         return Await(game, [&] { return result.has_value(); }) && *result;
     }
-    // Signs up on the home screen.
-    void SignUp(Tools::ShotSession& game) {
-        game.Boot(Core::TransitionManager::MainSceneName);
-        std::optional<bool> signedIn;
-        AccountClient::Current()->Authenticate("Oyuncu", "a long password", true,
-                                               [&](bool ok, const std::string&) { signedIn = ok; });
-        ASSERT_TRUE(Await(game, [&] { return signedIn.has_value(); }));
-        ASSERT_TRUE(*signedIn);
-        Core::TransitionManager::LoadMainScene(game.GetEngine());
-        game.Wait(0.5f);
-    }
     // Signs up on the home screen and starts level 1 through the play button.
     void SignUpAndPlay(Tools::ShotSession& game) {
         SignUp(game);
