@@ -46,7 +46,7 @@ TEST(SqliteWriterTest, WritersOnManyThreadsApplyEveryUpdateWithoutABusyError) {
                         db.Execute("UPDATE counter SET n = $1", {n + 1});
                         transaction.Commit();
                     } else {
-                        db.Execute("UPDATE counter SET n = n + 1");
+                        db.Execute("UPDATE counter SET n = n + 1", {});
                     }
                 }
             } catch (const std::exception& e) {

@@ -50,6 +50,7 @@ void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color 
     _width = width;
     _height = height;
     _recording = true;
+    _unchanged = false;
 }
 
 void FrameLayer::RecordCopy(const DrawCommand& copy) {
@@ -205,6 +206,7 @@ void FrameLayer::End() {
         _current.commands.size() == _shown.commands.size() &&
         Same(_current, 0, _shown, 0, _current.commands.size())) {
         ++_skips;
+        _unchanged = true;
         return;
     }
     Draw();

@@ -47,7 +47,12 @@ public:
     void End();
 
     // The screen may no longer show the last frame (something drew on it outside the render pass).
-    void ForgetScreen() { _screenHolds = false; }
+    void ForgetScreen() {
+        _screenHolds = false;
+        _unchanged = false;
+    }
+    // The last frame was the same as the one before and was not drawn: the screen already shows it.
+    bool Unchanged() const { return _unchanged; }
     // Frees the layer's texture; the next frame draws it again.
     void Release();
     // How often the layer was drawn again, and how many frames were not drawn at all.
@@ -80,6 +85,7 @@ private:
     bool _software = false;     // the screen keeps its pixels from one frame to the next
     bool _valid = false;        // _texture holds _held
     bool _screenHolds = false;  // the screen shows _shown
+    bool _unchanged = false;    // the last End found nothing to draw
     Draws _current;
     Draws _held;   // the run the layer texture holds
     Draws _shown;  // the last frame drawn in full

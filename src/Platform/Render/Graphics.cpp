@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,28 @@ namespace {
 bool ShowsNoWindow(const char* driver) {
     const std::string name = driver != nullptr ? driver : "";
     return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// Whether `renderer` draws through an OpenGL that rasterises on the processor (Mesa's llvmpipe or
+// softpipe, as under Xvfb): there the game's own software renderer is faster and smaller. Reads the
+// GL_RENDERER string from the context SDL's renderer made current.
+bool DrawsThroughSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+    if (std::string(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    void* address = SDL_GL_GetProcAddress("glGetString");
+    if (address == nullptr) return false;
+    GetString getString = nullptr;
+    std::memcpy(&getString, &address, sizeof getString);
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const unsigned char* text = getString(GlRenderer);
+    if (text == nullptr) return false;
+    const std::string name(reinterpret_cast<const char*>(text));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (name.find(software) != std::string::npos) return true;
+    }
+    return false;
 }
 
 [[noreturn]] void NoDisplay(const std::string& problem) {
@@ -60,6 +83,13 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
                                    _height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (_window == nullptr) NoDisplay(std::string("no window could be created: ") + SDL_GetError());
         _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        if (_renderer != nullptr && DrawsThroughSoftwareGl(_renderer)) {
+            Log::Info("[Graphics] OpenGL draws on the processor here; using the software renderer");
+            SDL_DestroyRenderer(_renderer);
+            _renderer = nullptr;
+            // The window's own pixels, not a texture of another GL renderer behind its surface.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
         if (_renderer == nullptr) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (_renderer == nullptr) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
@@ -123,7 +153,8 @@ int Graphics::Height() const {
 }
 
 void Graphics::SetVSync(bool on) {
-    if (_window != nullptr) SDL_RenderSetVSync(_renderer, on ? 1 : 0);
+    if (_window == nullptr || _vsync == (on ? 1 : 0)) return;
+    if (SDL_RenderSetVSync(_renderer, on ? 1 : 0) == 0) _vsync = on ? 1 : 0;
 }
 
 bool Graphics::PumpEvents(Input& input) {
@@ -209,7 +240,10 @@ bool Graphics::PumpEvents(Input& input) {
 }
 
 void Graphics::Present() {
-    if (_window != nullptr) SDL_RenderPresent(_renderer);
+    _presented = false;
+    if (_window == nullptr || _layer->Unchanged()) return;
+    SDL_RenderPresent(_renderer);
+    _presented = true;
 }
 
 bool Graphics::SaveScreenshot(const std::filesystem::path& file) const {

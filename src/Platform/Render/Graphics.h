@@ -48,7 +48,10 @@ public:
     const std::shared_ptr<RenderList>& Overlays() const { return _overlays; }
     // The renderer token textures upload to; it expires before the renderer is destroyed.
     const std::shared_ptr<RenderDevice>& Device() const { return _device; }
+    // Shows the frame in the window, unless it is the same as the one the window shows already.
     void Present();
+    // Whether the last Present showed a new frame (and so waited for vsync when that is on).
+    bool Presented() const { return _presented; }
     // The caches that make frames cheaper (the cached bottom layer, pre-scaled textures) are on unless
     // turned off; the pictures are the same either way, which tests and comparisons check.
     bool Caching() const { return _caching; }
@@ -77,6 +80,8 @@ private:
     std::unique_ptr<ScaledTextureCache> _scaled;
     std::unique_ptr<QuadStage> _quads;
     bool _caching = true;
+    bool _presented = false;
+    int _vsync = -1;  // as last set: 0 off, 1 on, -1 not yet
     int _width = 0;
     int _height = 0;
 };
