@@ -146,20 +146,22 @@ int Engine::Run() {
     while (!_quit && !ProcessSignals::StopRequested()) {
         const auto frameStart = Clock::now();
         if (!_graphics->PumpEvents(_input)) break;
-        _graphics->SetVSync(_time.VSyncCount() > 0);
+        const bool wantsVsync = _time.VSyncCount() > 0;
+        const bool vsync = _graphics->SetVSync(wantsVsync);
         const auto now = Clock::now();
         // A long stall (window dragged, debugger) must not become one giant step.
         const float delta = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
         Step(delta);
         // A presented frame with vsync on has waited for the display already. Otherwise the loop
-        // sleeps until the frame's time is up (a frame that was not presented, the same as the one
-        // shown, sleeps a display frame), so it never spins between frames.
-        const bool vsync = _time.VSyncCount() > 0;
-        if (vsync && _graphics->Presented()) continue;
+        // sleeps until the frame's time is up, so it never spins between frames: the target frame
+        // rate's time, or a display frame's where vsync was asked for but did not wait (no vsync on
+        // this renderer, or a frame the same as the one shown, which is not presented).
+        const bool presented = _graphics->Presented();
+        if (vsync && presented) continue;
         constexpr int DisplayRate = 60;
-        const int fps = _time.TargetFrameRate();
-        const int rate = fps > 0 && !vsync ? fps : (_graphics->Presented() ? 0 : DisplayRate);
+        int rate = _time.TargetFrameRate();
+        if (wantsVsync || rate <= 0) rate = wantsVsync || !presented ? DisplayRate : 0;
         if (rate > 0) std::this_thread::sleep_until(frameStart + std::chrono::nanoseconds(1000000000 / rate));
     }
     return 0;

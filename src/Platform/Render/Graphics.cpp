@@ -90,7 +90,9 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
             // The window's own pixels, not a texture of another GL renderer behind its surface.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
-        if (_renderer == nullptr) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        if (_renderer == nullptr && !OpenWindowCanvas()) {
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     if (_renderer == nullptr) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -100,6 +102,44 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
     _layer = std::make_unique<FrameLayer>();
     _scaled = std::make_unique<ScaledTextureCache>();
     _quads = std::make_unique<QuadStage>();
+}
+
+bool Graphics::OpenWindowCanvas() {
+    SDL_Surface* window = SDL_GetWindowSurface(_window);
+    if (window == nullptr) return false;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = canvas != nullptr ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
+    if (renderer == nullptr) {
+        if (canvas != nullptr) SDL_FreeSurface(canvas);
+        return false;
+    }
+    // Copied to the window as it is, not blended onto it.
+    SDL_SetSurfaceBlendMode(canvas, SDL_BLENDMODE_NONE);
+    _surface = canvas;
+    _renderer = renderer;
+    return true;
+}
+
+void Graphics::FitWindowCanvas() {
+    SDL_Surface* window = SDL_GetWindowSurface(_window);
+    if (window == nullptr || (window->w == _surface->w && window->h == _surface->h)) return;
+    // A new canvas needs a new renderer: what was made for the old one goes with it, as after a device
+    // reset, and the textures see the old token expire.
+    _layer->Release();
+    _layer->ForgetScreen();
+    _scaled->Clear();
+    _quads->Clear();
+    _device.reset();
+    SDL_Renderer* oldRenderer = _renderer;
+    SDL_Surface* oldCanvas = _surface;
+    _renderer = nullptr;
+    _surface = nullptr;
+    const bool opened = OpenWindowCanvas();
+    SDL_DestroyRenderer(oldRenderer);
+    SDL_FreeSurface(oldCanvas);
+    if (!opened) throw std::runtime_error(std::string("No canvas for the resized window: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _device = std::make_shared<RenderDevice>(RenderDevice{_renderer});
 }
 
 void Graphics::ForgetScreen() { _layer->ForgetScreen(); }
@@ -152,9 +192,11 @@ int Graphics::Height() const {
     return h;
 }
 
-void Graphics::SetVSync(bool on) {
-    if (_window == nullptr || _vsync == (on ? 1 : 0)) return;
-    if (SDL_RenderSetVSync(_renderer, on ? 1 : 0) == 0) _vsync = on ? 1 : 0;
+bool Graphics::SetVSync(bool on) {
+    if (_window == nullptr || _surface != nullptr) return false;
+    const int wanted = on ? 1 : 0;
+    if (_vsync != wanted && SDL_RenderSetVSync(_renderer, wanted) == 0) _vsync = wanted;
+    return _vsync == 1;
 }
 
 bool Graphics::PumpEvents(Input& input) {
@@ -228,6 +270,7 @@ bool Graphics::PumpEvents(Input& input) {
             }
             case SDL_WINDOWEVENT:
                 // Shown, moved or resized: the window's pixels may have to be drawn again.
+                if (_window != nullptr && _surface != nullptr) FitWindowCanvas();
                 _layer->ForgetScreen();
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.FocusGained();
                 break;
@@ -242,7 +285,15 @@ bool Graphics::PumpEvents(Input& input) {
 void Graphics::Present() {
     _presented = false;
     if (_window == nullptr || _layer->Unchanged()) return;
+    // On the window's canvas this runs the frame's queued drawing; the canvas then goes to the window.
     SDL_RenderPresent(_renderer);
+    if (_surface != nullptr) {
+        SDL_Surface* window = SDL_GetWindowSurface(_window);
+        if (window == nullptr || SDL_BlitSurface(_surface, nullptr, window, nullptr) != 0 ||
+            SDL_UpdateWindowSurface(_window) != 0) {
+            return;
+        }
+    }
     _presented = true;
 }
 

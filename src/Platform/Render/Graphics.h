@@ -35,7 +35,8 @@ public:
     // Size of the drawing surface in pixels.
     int Width() const;
     int Height() const;
-    void SetVSync(bool on);
+    // Asks for presents that wait for the display; returns whether they do (a canvas never does).
+    bool SetVSync(bool on);
 
     // Reads window events into the input state; returns false when the window was closed.
     bool PumpEvents(Input& input);
@@ -67,12 +68,18 @@ public:
 
 private:
     RenderCaches Caches() const;
+    // A window without a GPU renderer is drawn by the software renderer on a canvas of the window's
+    // size in ARGB8888, the order every texture is kept in, so the renderer's fast blends apply as they
+    // do headless (the window's own surface may be another order); Present copies it to the window.
+    bool OpenWindowCanvas();
+    // After a resize: a new canvas (and renderer) of the window's size.
+    void FitWindowCanvas();
     // The surface a software renderer draws on (null for a GPU renderer).
     SDL_Surface* Screen() const;
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
-    SDL_Surface* _surface = nullptr;  // headless target
+    SDL_Surface* _surface = nullptr;  // the software renderer's target: headless, or a window's canvas
     std::shared_ptr<RenderDevice> _device;
     std::shared_ptr<RenderList> _world;
     std::shared_ptr<RenderList> _overlays;
