@@ -5,6 +5,8 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <stdexcept>
 #include <string>
 
@@ -49,6 +51,20 @@ bool DrawsThroughSoftwareGl(SDL_Renderer* renderer) {
     return false;
 }
 
+// On Linux without a GPU device node OpenGL can only rasterise on the processor; starting it just to
+// find that out costs tens of megabytes and milliseconds, so the software renderer is taken at once.
+bool NoGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return !std::filesystem::exists("/dev/nvidia0", error);
+#else
+    return false;
+#endif
+}
+
 [[noreturn]] void NoDisplay(const std::string& problem) {
     throw NoDisplayError("no display found (" + problem +
                          "): set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
@@ -82,13 +98,18 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
         _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width,
                                    _height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (_window == nullptr) NoDisplay(std::string("no window could be created: ") + SDL_GetError());
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
-        if (_renderer != nullptr && DrawsThroughSoftwareGl(_renderer)) {
+        // A renderer named in SDL_RENDER_DRIVER is the user's choice and kept.
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        const bool rendererChosen = driver != nullptr && *driver != '\0';
+        if (rendererChosen || !NoGpuDevice()) {
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        } else {
+            Log::Info("[Graphics] No GPU device; using the software renderer");
+        }
+        if (_renderer != nullptr && !rendererChosen && DrawsThroughSoftwareGl(_renderer)) {
             Log::Info("[Graphics] OpenGL draws on the processor here; using the software renderer");
             SDL_DestroyRenderer(_renderer);
             _renderer = nullptr;
-            // The window's own pixels, not a texture of another GL renderer behind its surface.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
         if (_renderer == nullptr && !OpenWindowCanvas()) {
             _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
@@ -105,6 +126,8 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
 }
 
 bool Graphics::OpenWindowCanvas() {
+    // The window's own pixels, not a GL texture behind its surface (unless the user asks for one).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Surface* window = SDL_GetWindowSurface(_window);
     if (window == nullptr) return false;
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
