@@ -58,10 +58,8 @@ void TurnPreview::ObstacleDistances(const Grid::GridModel& board, std::vector<in
 namespace {
 
 bool AnyObstacle(const Grid::GridModel& board) {
-    for (int r = 0; r < board.Rows(); ++r) {
-        for (int c = 0; c < board.Columns(); ++c) {
-            if (board.GetCell(r, c)->IsObstacle()) return true;
-        }
+    for (const Grid::CellRef& cell : board.Cells()) {
+        if (cell->IsObstacle()) return true;
     }
     return false;
 }
