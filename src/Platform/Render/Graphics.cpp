@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -312,12 +313,27 @@ void Graphics::Present() {
     SDL_RenderPresent(_renderer);
     if (_surface != nullptr) {
         SDL_Surface* window = SDL_GetWindowSurface(_window);
-        if (window == nullptr || SDL_BlitSurface(_surface, nullptr, window, nullptr) != 0 ||
-            SDL_UpdateWindowSurface(_window) != 0) {
-            return;
-        }
+        if (window == nullptr || !CopyCanvas(*_surface, *window) || SDL_UpdateWindowSurface(_window) != 0) return;
     }
     _presented = true;
+}
+
+bool Graphics::CopyCanvas(SDL_Surface& canvas, SDL_Surface& window) {
+    // A window in the canvas's byte order (its fourth byte unused or alpha) takes the rows as they are.
+    const Uint32 format = window.format->format;
+    if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) || window.w != canvas.w ||
+        window.h != canvas.h) {
+        return SDL_BlitSurface(&canvas, nullptr, &window, nullptr) == 0;
+    }
+    if (SDL_MUSTLOCK(&window) && SDL_LockSurface(&window) != 0) return false;
+    const auto rowBytes = static_cast<std::size_t>(canvas.w) * 4;
+    for (int row = 0; row < canvas.h; ++row) {
+        std::memcpy(static_cast<std::uint8_t*>(window.pixels) + static_cast<std::ptrdiff_t>(row) * window.pitch,
+                    static_cast<const std::uint8_t*>(canvas.pixels) + static_cast<std::ptrdiff_t>(row) * canvas.pitch,
+                    rowBytes);
+    }
+    if (SDL_MUSTLOCK(&window)) SDL_UnlockSurface(&window);
+    return true;
 }
 
 bool Graphics::SaveScreenshot(const std::filesystem::path& file) const {

@@ -74,6 +74,8 @@ private:
     bool OpenWindowCanvas();
     // After a resize: a new canvas (and renderer) of the window's size.
     void FitWindowCanvas();
+    // The canvas onto the window's surface; false when SDL refuses.
+    static bool CopyCanvas(SDL_Surface& canvas, SDL_Surface& window);
     // The surface a software renderer draws on (null for a GPU renderer).
     SDL_Surface* Screen() const;
 
