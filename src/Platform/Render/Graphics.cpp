@@ -122,6 +122,8 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
     _world = std::make_shared<RenderList>();
     _overlays = std::make_shared<RenderList>();
     _layer = std::make_unique<FrameLayer>();
+    // Present shows no frame found unchanged, so a window keeps the last one whatever the renderer.
+    _layer->SetWindowKeepsFrame(_window != nullptr);
     _scaled = std::make_unique<ScaledTextureCache>();
     _quads = std::make_unique<QuadStage>();
 }
