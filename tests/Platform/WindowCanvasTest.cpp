@@ -13,6 +13,12 @@ namespace {
 
 using Platform::Color;
 
+// The window must be one that has no GPU renderer: the driver that shows nothing, as ctest sets it.
+bool OnDummyVideo() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    return driver != nullptr && std::string(driver) == "dummy";
+}
+
 Platform::TextureRef Gradient(int size) {
     auto texture = Platform::Texture::Create(size, size);
     for (int y = 0; y < size; ++y) {
@@ -27,7 +33,8 @@ Platform::TextureRef Gradient(int size) {
 }
 
 TEST(WindowCanvasTest, AWindowShowsTheHeadlessPixelsAndPresentsOnlyChangedFrames) {
-    // The video driver that shows nothing (as the tests run) still gives the window a surface.
+    if (!OnDummyVideo()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy, as ctest sets it";
+    // The video driver that shows nothing still gives the window a surface.
     RenderHarness window(90, 70, 5.0f, false);
     RenderHarness headless(90, 70, 5.0f, true);
     ASSERT_FALSE(window.engine->GetGraphics().Headless());
@@ -57,6 +64,27 @@ TEST(WindowCanvasTest, AWindowShowsTheHeadlessPixelsAndPresentsOnlyChangedFrames
         ASSERT_EQ(window.Pixels().size(), headless.Pixels().size());
         EXPECT_TRUE(window.Pixels() == headless.Pixels());
     }
+}
+
+TEST(WindowCanvasTest, AResizedWindowGetsACanvasOfItsNewSizeAndTheSamePictures) {
+    if (!OnDummyVideo()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy, as ctest sets it";
+    RenderHarness window(90, 70, 5.0f, false);
+    RenderHarness headless(60, 110, 5.0f, true);
+    for (RenderHarness* run : {&window, &headless}) {
+        run->AddSprite("soft", Gradient(24), 3.7f, {0.6f, -0.4f, 0.0f});
+    }
+    window.Render();
+    auto& graphics = window.engine->GetGraphics();
+    SDL_SetWindowSize(graphics.Window(), 60, 110);
+    ASSERT_TRUE(graphics.PumpEvents(window.engine->GetInput()));
+    EXPECT_EQ(graphics.Width(), 60);
+    EXPECT_EQ(graphics.Height(), 110);
+    // Textures made for the renderer before the resize are made again for the new one.
+    window.Render();
+    headless.Render();
+    EXPECT_TRUE(graphics.Presented());
+    ASSERT_EQ(window.Pixels().size(), headless.Pixels().size());
+    EXPECT_TRUE(window.Pixels() == headless.Pixels());
 }
 
 }  // namespace

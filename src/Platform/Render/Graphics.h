@@ -31,6 +31,8 @@ public:
     ~Graphics();
 
     bool Headless() const { return _window == nullptr; }
+    // The window (null headless).
+    SDL_Window* Window() const { return _window; }
     SDL_Renderer* Renderer() const { return _renderer; }
     // Size of the drawing surface in pixels.
     int Width() const;
