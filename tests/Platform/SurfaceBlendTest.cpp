@@ -1,6 +1,7 @@
-// The renderer's own blends against SDL's surface blitters, byte for byte, on random pictures made of
-// runs of opaque, transparent and translucent pixels of random lengths (the blends take whole runs of
-// four opaque or transparent pixels at once, and single pixels at the ends of rows).
+// The renderer's own blends against SDL's, byte for byte: copies on random pictures made of runs of
+// opaque, transparent and translucent pixels of random lengths (whole runs of four opaque or
+// transparent pixels are taken at once, single pixels at the ends of rows), and fills over flat and
+// changing pixels (four pixels the same as the four before reuse their result).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -70,6 +71,40 @@ TEST(SurfaceBlendTest, CopiesGiveSdlsBytesOverRunsOfOpaqueTransparentAndTransluc
                                   static_cast<std::size_t>(ours->pitch) * static_cast<std::size_t>(ours->h)),
                       0);
         }
+    }
+}
+
+// Fills over flat runs and changing pixels, against the software renderer's blended fill.
+TEST(SurfaceBlendTest, FillsGiveTheSoftwareRenderersBytesOverFlatAndChangingPixels) {
+    std::mt19937 random(26);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const int w = 1 + static_cast<int>(random() % 41);
+        const int h = 1 + static_cast<int>(random() % 7);
+        Surface ours = Make(w, h);
+        Surface sdls = Make(w, h);
+        // Runs of one repeated pixel among runs of random ones.
+        auto* pixels = static_cast<std::uint32_t*>(ours->pixels);
+        for (int p = 0; p < w * h;) {
+            const int run = 1 + static_cast<int>(random() % 14);
+            const bool flat = random() % 2 == 0;
+            const std::uint32_t value = static_cast<std::uint32_t>(random());
+            for (int k = 0; k < run && p < w * h; ++k, ++p) pixels[p] = flat ? value : static_cast<std::uint32_t>(random());
+        }
+        std::memcpy(sdls->pixels, ours->pixels, static_cast<std::size_t>(ours->pitch) * static_cast<std::size_t>(h));
+        const SDL_Color colour{static_cast<Uint8>(random()), static_cast<Uint8>(random()), static_cast<Uint8>(random()),
+                               static_cast<Uint8>(random())};
+        const SDL_Rect rect{static_cast<int>(random() % 3) - 1, static_cast<int>(random() % 3) - 1, w, h};
+        BlendFill(*ours, rect, colour);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdls.get());
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRect(renderer, &rect);
+        SDL_RenderFlush(renderer);
+        SDL_DestroyRenderer(renderer);
+        ASSERT_EQ(std::memcmp(ours->pixels, sdls->pixels, static_cast<std::size_t>(ours->pitch) * static_cast<std::size_t>(h)),
+                  0);
     }
 }
 

@@ -239,12 +239,22 @@ void BlendFill(SDL_Surface& target, const SDL_Rect& rect, SDL_Color colour) {
         std::uint32_t* out = Row(target, shown.x, shown.y + row);
         int i = 0;
 #if defined(__SSE2__)
+        // Four pixels the same as the four before get the same result: fills often lie over flat colour.
+        __m128i lastIn = zero;
+        __m128i lastOut = zero;
+        bool last = false;
         for (; i + 4 <= shown.w; i += 4) {
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            if (last && _mm_movemask_epi8(_mm_cmpeq_epi32(d, lastIn)) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lastOut);
+                continue;
+            }
             const __m128i lo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLanes));
             const __m128i hi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepLanes));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_packus_epi16(_mm_add_epi16(lo, colourLanes), _mm_add_epi16(hi, colourLanes)));
+            lastIn = d;
+            lastOut = _mm_packus_epi16(_mm_add_epi16(lo, colourLanes), _mm_add_epi16(hi, colourLanes));
+            last = true;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lastOut);
         }
 #endif
         for (; i < shown.w; ++i) {
