@@ -23,7 +23,7 @@ public:
 
     // Sizes the board from the level and parses every code, bottom row first, the random cells drawn
     // from `stream`; a parse error propagates and leaves the model half filled. A size outside
-    // 0..MaxSide per side or above MaxCells cells throws std::invalid_argument before anything is
+    // 1..MaxSide per side or above MaxCells cells throws std::invalid_argument before anything is
     // allocated.
     void Initialize(const LevelData& data, LevelStream& stream);
     // Sizes the board and fills it with empty cells (tests, tools); same size limits as Initialize.
