@@ -145,7 +145,10 @@ TEST_P(AuthTest, RoutesAreExactAndMethodsChecked) {
         {"DELETE", "route=logout", 405, "POST"},
     };
     for (const auto& c : cases) {
-        const Reply reply = client->Raw(c.method, std::string("/mendrel-match/api/index.php?") + c.query, "{}", bearer);
+        // Only the methods that take a body carry one; a body elsewhere is a framing fault (400).
+        const std::string method = c.method;
+        const std::string body = method == "POST" || method == "PUT" ? "{}" : "";
+        const Reply reply = client->Raw(c.method, std::string("/mendrel-match/api/index.php?") + c.query, body, bearer);
         EXPECT_EQ(reply.status, c.status) << c.method << " " << c.query;
         EXPECT_EQ(reply.Error(), Texts::UnknownRequest) << c.query;
         if (*c.allow) {

@@ -100,7 +100,7 @@ TEST(CommandLineTest, PlainHttpIsForLoopbackTests) {
     HttpServer server(config);
     const int port = server.Bind();
     std::thread serving([&] { server.Run(); });
-    while (!server.http().is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server.running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     httplib::Client plain("127.0.0.1", port);
     const auto reply = plain.Get("/mendrel-match/release.json?t=1");
     ASSERT_TRUE(reply);

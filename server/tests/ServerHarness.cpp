@@ -187,7 +187,7 @@ RunningServer::RunningServer(const fs::path& dataDir, const std::string& databas
 RunningServer::~RunningServer() {
     // A stop that came before the listening loop started would be lost: wait for the loop first.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!_server->http().is_running() && std::chrono::steady_clock::now() < deadline)
+    while (!_server->running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     _server->Stop();
     _thread.join();

@@ -9,18 +9,18 @@ namespace {
 constexpr int MaxDepth = 8;
 }  // namespace
 
-void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+void SendJson(Response& res, int status, const nlohmann::json& body) {
     res.status = status;
     res.set_header("Cache-Control", "no-store");
     res.set_content(body.dump(), "application/json; charset=utf-8");
 }
 
-void SendOk(httplib::Response& res, nlohmann::json body) {
+void SendOk(Response& res, nlohmann::json body) {
     body["ok"] = true;
     SendJson(res, 200, body);
 }
 
-void SendError(httplib::Response& res, int status, const std::string& text, std::optional<std::int64_t> retryAfter) {
+void SendError(Response& res, int status, const std::string& text, std::optional<std::int64_t> retryAfter) {
     if (retryAfter) res.set_header("Retry-After", std::to_string(*retryAfter));
     SendJson(res, status, nlohmann::json{{"ok", false}, {"error", text}});
 }

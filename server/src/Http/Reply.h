@@ -6,14 +6,15 @@
 #include <optional>
 #include <string>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include "Http/Message.h"
 
 namespace Match3::Server {
 
-void SendJson(httplib::Response& res, int status, const nlohmann::json& body);
-void SendOk(httplib::Response& res, nlohmann::json body = nlohmann::json::object());
-void SendError(httplib::Response& res, int status, const std::string& text,
+void SendJson(Response& res, int status, const nlohmann::json& body);
+void SendOk(Response& res, nlohmann::json body = nlohmann::json::object());
+void SendError(Response& res, int status, const std::string& text,
                std::optional<std::int64_t> retryAfter = std::nullopt);
 
 // Thrown by handlers to refuse with a status and a player-facing text.
