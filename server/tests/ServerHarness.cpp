@@ -171,7 +171,7 @@ ThrottleLimits RunningServer::Lenient() {
 }
 
 RunningServer::RunningServer(const fs::path& dataDir, const std::string& database, std::shared_ptr<TestClock> clock,
-                             ThrottleLimits limits) {
+                             ThrottleLimits limits, const std::function<void(ServerConfig&)>& adjust) {
     ServerConfig config;
     config.dataDir = dataDir;
     config.port = 0;
@@ -179,6 +179,7 @@ RunningServer::RunningServer(const fs::path& dataDir, const std::string& databas
     config.clock = std::move(clock);
     config.limits = limits;
     config.threads = 48;
+    if (adjust) adjust(config);
     _server = std::make_unique<HttpServer>(config);
     _port = _server->Bind();
     _thread = std::thread([this] { _server->Run(); });
@@ -206,7 +207,8 @@ ServerProcess::ServerProcess(const fs::path& dataDir, const std::string& databas
         const int log = open(_logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(log, 2);
         if (fileSizeLimit > 0) {
-            signal(SIGXFSZ, SIG_IGN);
+            // The default action (end the process) unless the server itself ignores the signal.
+            signal(SIGXFSZ, SIG_DFL);
             rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
