@@ -101,6 +101,9 @@ bool CouldBeName(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
+// Valid UTF-8 without a NUL, which one database would take as the text's end.
+bool PlainText(const std::string& text) { return Html::ValidUtf8(text) && text.find('\0') == std::string::npos; }
+
 std::string Field(const Form& form, const std::string& name) {
     const auto found = form.find(name);
     return found == form.end() ? "" : found->second;
@@ -135,17 +138,18 @@ public:
         const std::string password = Field(form, "password");
         if (!AdminSessions::CsrfMatches(AdminSession{0, CookieValue(req, SignInCookie)}, Field(form, "csrf")))
             return SendSignIn(res, 403, {AdminTexts::FormRefused, true}, "");
-        if (!Html::ValidUtf8(username) || !Html::ValidUtf8(password))
-            return SendSignIn(res, 400, {AdminTexts::BadText, true}, "");
+        if (!PlainText(username) || !PlainText(password)) return SendSignIn(res, 400, {AdminTexts::BadText, true}, "");
         const std::string shownName = username.size() <= 40 ? username : "";
         const std::int64_t now = _context.Now();
         const std::string nameKey = AccountRepository::NameKey(username);
         const std::string address = _context.ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"));
         std::optional<AccountRepository::Credentials> credentials;
+        SignInAttempt attempt;
         {
             auto db = _context.database().Acquire();
-            if (const auto wait = LoginThrottle::SignInWait(*db, _context.config().limits, nameKey, address, now)) {
-                res.set_header("Retry-After", std::to_string(wait));
+            attempt = LoginThrottle::BeginSignIn(*db, _context.config().limits, SignInDoor::AdminPage, nameKey, address, now);
+            if (attempt.wait > 0) {
+                res.set_header("Retry-After", std::to_string(attempt.wait));
                 return SendSignIn(res, 429, {Texts::TooManyAttempts, true}, shownName);
             }
             credentials = AccountRepository::FindCredentials(*db, username);
@@ -153,16 +157,14 @@ public:
         // No database connection is held while the hash runs.
         auto& hasher = _context.hasher();
         const auto verdict = credentials ? hasher.Verify(credentials->passwordHash, password) : hasher.VerifyNobody(password);
+        auto db = _context.database().Acquire();
         if (verdict == PasswordHasher::Verdict::Busy) {
+            LoginThrottle::Withdraw(*db, attempt);
             res.set_header("Retry-After", "1");
             return SendSignIn(res, 503, {Texts::ServerBusy, true}, shownName);
         }
-        auto db = _context.database().Acquire();
-        if (verdict == PasswordHasher::Verdict::Mismatch) {
-            LoginThrottle::RecordFailure(*db, nameKey, address, now);
-            return SendSignIn(res, 401, {Texts::BadCredentials, true}, shownName);
-        }
-        LoginThrottle::ClearName(*db, nameKey);
+        if (verdict == PasswordHasher::Verdict::Mismatch) return SendSignIn(res, 401, {Texts::BadCredentials, true}, shownName);
+        LoginThrottle::Succeeded(*db, attempt, SignInDoor::AdminPage, nameKey, address);
         const auto account = AccountRepository::Load(*db, credentials->id);
         if (!account || account->role != "admin") return SendSignIn(res, 403, {AdminTexts::NotAdmin, true}, shownName);
 
@@ -187,7 +189,7 @@ public:
         if (!AdminSessions::CsrfMatches(session->session, Field(form, "csrf")))
             return SendPage(res, 403, AdminPages::Message({AdminTexts::FormRefused, true}));
         for (const auto& [name, value] : form) {
-            if (!Html::ValidUtf8(name) || !Html::ValidUtf8(value))
+            if (!PlainText(name) || !PlainText(value))
                 return SendPage(res, 400, AdminPages::Message({AdminTexts::BadText, true}));
         }
         action(*db, *session, form, res);

@@ -42,7 +42,8 @@ Caller Authenticate(ServerContext& context, const Request& req) {
     auto lease = context.database().Acquire();
     const auto account = Tokens::Resolve(*lease, caller.token, now);
     if (!account) throw Refusal{401, Texts::SessionInvalid, std::nullopt};
-    if (!context.limiter().Allow(Tokens::Digest(caller.token), now)) throw Refusal{429, Texts::TooManyAttempts, 1};
+    // Counted per account, so rotating tokens buys no extra requests.
+    if (!context.limiter().Allow(std::to_string(*account), now)) throw Refusal{429, Texts::TooManyAttempts, 1};
     caller.accountId = *account;
     return caller;
 }
@@ -75,14 +76,12 @@ void Register(ServerContext& context, const Request& req, Response& res) {
     const std::string password = TextMember(body, "password");
     const std::int64_t now = context.Now();
     const std::string address = context.ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"));
+    const std::size_t length = CodePoints(password);
+    if (!ValidUsername(username) || length < 10 || length > 128) throw Refusal{422, Texts::RegisterRules, std::nullopt};
     {
         auto db = context.database().Acquire();
-        if (const auto wait = LoginThrottle::RegistrationWait(*db, context.config().limits, address, now))
+        if (const auto wait = LoginThrottle::CountRegistration(*db, context.config().limits, address, now))
             throw Refusal{429, Texts::TooManyAttempts, wait};
-        const std::size_t length = CodePoints(password);
-        if (!ValidUsername(username) || length < 10 || length > 128)
-            throw Refusal{422, Texts::RegisterRules, std::nullopt};
-        LoginThrottle::RecordRegistration(*db, address, now);
         if (AccountRepository::FindCredentials(*db, username)) throw Refusal{409, Texts::NameTaken, std::nullopt};
     }
     const auto hash = context.hasher().Hash(password);
@@ -101,24 +100,29 @@ void Login(ServerContext& context, const Request& req, Response& res) {
     const std::int64_t now = context.Now();
     const std::string address = context.ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"));
     std::optional<AccountRepository::Credentials> credentials;
+    SignInAttempt attempt;
     {
         auto db = context.database().Acquire();
-        if (const auto wait = LoginThrottle::SignInWait(*db, context.config().limits, nameKey, address, now))
-            throw Refusal{429, Texts::TooManyAttempts, wait};
+        attempt = LoginThrottle::BeginSignIn(*db, context.config().limits, SignInDoor::Api, nameKey, address, now);
+        if (attempt.wait > 0) throw Refusal{429, Texts::TooManyAttempts, attempt.wait};
         credentials = AccountRepository::FindCredentials(*db, username);
     }
     auto& hasher = context.hasher();
     const auto verdict = credentials ? hasher.Verify(credentials->passwordHash, password) : hasher.VerifyNobody(password);
-    if (verdict == PasswordHasher::Verdict::Busy) throw Refusal{503, Texts::ServerBusy, 1};
+    if (verdict == PasswordHasher::Verdict::Busy) {
+        auto db = context.database().Acquire();
+        LoginThrottle::Withdraw(*db, attempt);
+        throw Refusal{503, Texts::ServerBusy, 1};
+    }
     std::optional<std::string> rehashed;
     if (verdict == PasswordHasher::Verdict::Match && PasswordHasher::NeedsRehash(credentials->passwordHash))
         rehashed = hasher.Hash(password);
     auto db = context.database().Acquire();
-    if (verdict == PasswordHasher::Verdict::Mismatch) {
-        LoginThrottle::RecordFailure(*db, nameKey, address, now);
-        throw Refusal{401, Texts::BadCredentials, std::nullopt};
-    }
-    LoginThrottle::ClearName(*db, nameKey);
+    // A mismatch stays counted as the failure it was counted as.
+    if (verdict == PasswordHasher::Verdict::Mismatch) throw Refusal{401, Texts::BadCredentials, std::nullopt};
+    LoginThrottle::Succeeded(*db, attempt, SignInDoor::Api, nameKey, address);
+    if (const auto wait = LoginThrottle::CountSignIn(*db, context.config().limits, credentials->id, now))
+        throw Refusal{429, Texts::TooManyAttempts, wait};
     if (rehashed) AccountRepository::SetPasswordHash(*db, credentials->id, *rehashed);
     SendSignedIn(context, *db, res, credentials->id);
 }

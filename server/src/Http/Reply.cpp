@@ -45,7 +45,10 @@ std::string TextMember(const nlohmann::json& body, const char* name) {
     const auto found = body.find(name);
     if (found == body.end() || found->is_null()) return "";
     if (!found->is_string()) throw Refusal{400, Texts::BadBody, std::nullopt};
-    return found->get<std::string>();
+    std::string text = found->get<std::string>();
+    // A NUL would end the text early in one database and not in the other.
+    if (text.find('\0') != std::string::npos) throw Refusal{400, Texts::BadBody, std::nullopt};
+    return text;
 }
 
 std::int64_t IntMember(const nlohmann::json& body, const char* name) {

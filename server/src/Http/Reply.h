@@ -27,7 +27,8 @@ struct Refusal {
 // A request body as one JSON object of at most 16 KiB, nested at most a few levels, valid UTF-8.
 // Throws Refusal (413 or 400) otherwise.
 nlohmann::json ParseBody(const std::string& body);
-// A member read as the client writes it: absent or null gives "" / 0; another type is refused (400).
+// A member read as the client writes it: absent or null gives "" / 0; another type, or text with a NUL,
+// is refused (400).
 std::string TextMember(const nlohmann::json& body, const char* name);
 std::int64_t IntMember(const nlohmann::json& body, const char* name);
 
