@@ -197,6 +197,24 @@ TEST_P(AdminPageTest, SignInIsThrottledPerName) {
     EXPECT_EQ(browser->SignIn("Boss1", Password).status, 200);
 }
 
+TEST_P(AdminPageTest, FailedApiSignInsDoNotLockTheAdminOutOfThePage) {
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(client->Post("auth/login", {{"username", "Boss1"}, {"password", "wrong password"}}).status, 401);
+    EXPECT_EQ(client->Post("auth/login", {{"username", "Boss1"}, {"password", Password}}).status, 429);
+    EXPECT_EQ(Browser()->SignIn("Boss1", Password).status, 200);
+}
+
+TEST_P(AdminPageTest, RevokingAnAdminEndsItsPageSessions) {
+    AccountRepository::SetRole(*db, playerId, "admin");
+    auto other = Browser();
+    ASSERT_EQ(other->SignIn("Deniz42", Password).status, 200);
+    auto browser = SignedIn();
+    EXPECT_EQ(browser->Submit("revoke", {{"account", std::to_string(playerId)}}).status, 200);
+    EXPECT_EQ(other->Submit("diamonds", {{"account", std::to_string(playerId)}, {"amount", "1000"}}).status, 401);
+    EXPECT_EQ(Read(*db, "Deniz42").diamonds, 100);
+    EXPECT_EQ(db->QueryOne("SELECT COUNT(*) FROM admin_sessions WHERE account_id = $1", {playerId})->Int(0), 0);
+}
+
 TEST_P(AdminPageTest, EveryFormRefusesAMissingOrForeignToken) {
     auto browser = SignedIn();
     const std::string foreign = SignedIn()->csrf();

@@ -166,6 +166,7 @@ ThrottleLimits RunningServer::Lenient() {
     ThrottleLimits limits;
     limits.registrationsPerAddress = 100000;
     limits.failuresPerAddress = 100000;
+    limits.signInsPerAccount = 100000;
     limits.requestsPerSecond = 0;
     return limits;
 }
