@@ -110,6 +110,11 @@ void HttpServer::Handle(const Request& req, Response& res) {
             Log::Line("Busy: " + req.method + " " + req.path + ": " + e.what());
             return SendError(res, 503, Texts::ServerBusy, 1);
         }
+        if (e.kind() == DbError::Kind::Unavailable) {
+            // One line per outage, however many requests meet it.
+            if (_context.database().BeginOutage()) Log::Line(std::string("Database unreachable: ") + e.what());
+            return SendError(res, 503, Texts::ServerBusy, 1);
+        }
         Log::Line("Storage failure: " + req.method + " " + req.path + ": " + e.what());
         SendError(res, 500, Texts::ServerError);
     } catch (const std::exception& e) {
