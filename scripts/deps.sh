@@ -29,4 +29,9 @@ mendrel_install_deps() {
   fi
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # nginx is only for the server's proxy test, which runs its own on loopback: the system service the
+  # package starts (the default site on port 80) is stopped and stays off.
+  if [[ " ${missing[*]} " == *" nginx-light "* ]] && command -v systemctl >/dev/null 2>&1; then
+    "${sudo[@]}" systemctl disable --now nginx >/dev/null 2>&1 || true
+  fi
 }
