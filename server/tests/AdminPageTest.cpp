@@ -1,6 +1,7 @@
 // The admin page over HTTPS on loopback: its sign-in and session cookie, the form token on every
 // POST, diamond grants (audited, never below zero), roles, revoking, publishing, and escaping.
 #include <map>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -195,6 +196,26 @@ TEST_P(AdminPageTest, SignInIsThrottledPerName) {
     EXPECT_NE(locked.body.find(Texts::TooManyAttempts), std::string::npos);
     clock->Advance(15 * 60);
     EXPECT_EQ(browser->SignIn("Boss1", Password).status, 200);
+}
+
+TEST_P(AdminPageTest, ParallelWrongPasswordsAreCountedExactly) {
+    std::vector<std::unique_ptr<AdminBrowser>> browsers;
+    for (int i = 0; i < 20; ++i) {
+        browsers.push_back(Browser());
+        browsers.back()->Get(Base);
+    }
+    std::mutex mutex;
+    std::map<int, int> statuses;
+    std::vector<std::thread> threads;
+    for (auto& browser : browsers) {
+        threads.emplace_back([&, b = browser.get()] {
+            const int status = b->Submit("login", {{"username", "Boss1"}, {"password", "wrong password"}}).status;
+            std::lock_guard lock(mutex);
+            ++statuses[status];
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(statuses, (std::map<int, int>{{401, 5}, {429, 15}}));
 }
 
 TEST_P(AdminPageTest, FailedApiSignInsDoNotLockTheAdminOutOfThePage) {

@@ -2,8 +2,10 @@
 #include "Http/Connection.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 #include <boost/asio/post.hpp>
 #include <boost/asio/strand.hpp>
