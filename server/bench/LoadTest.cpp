@@ -231,6 +231,7 @@ int main(int argc, char** argv) {
         config.limits.requestsPerSecond = 0;
         config.limits.registrationsPerAddress = 1000000;
         config.limits.failuresPerAddress = 1000000;
+        config.limits.signInsPerAccount = 1000000;
         fs::create_directories(config.dataDir);
         HttpServer server(config);
         const int port = server.Bind();
