@@ -71,18 +71,22 @@ void LoginThrottle::Withdraw(DbConnection& db, const SignInAttempt& attempt) {
     for (const std::int64_t mark : attempt.marks) db.Execute("DELETE FROM login_failures WHERE id = $1", {mark});
 }
 
-void LoginThrottle::Succeeded(DbConnection& db, const SignInAttempt& attempt, SignInDoor door,
-                              const std::string& nameKey, const std::string& address) {
+std::int64_t LoginThrottle::Succeeded(DbConnection& db, const ThrottleLimits& limits, const SignInAttempt& attempt,
+                                     SignInDoor door, const std::string& nameKey, const std::string& address,
+                                     std::optional<std::int64_t> accountId, std::int64_t now) {
     Transaction transaction(db);
     Withdraw(db, attempt);
     db.Execute("DELETE FROM login_failures WHERE scope = $1 AND subject = $2",
                {NameScope(door), NameSubject(door, nameKey, address)});
+    std::int64_t wait = 0;
+    if (accountId) {
+        const std::string subject = std::to_string(*accountId);
+        Lock(db, "account-sign-in", subject);
+        wait = Wait(db, "account-sign-in", subject, limits.signInsPerAccount, limits.signInWindow, now);
+        if (wait == 0) Record(db, "account-sign-in", subject, now);
+    }
     transaction.Commit();
-}
-
-std::int64_t LoginThrottle::CountSignIn(DbConnection& db, const ThrottleLimits& limits, std::int64_t accountId,
-                                        std::int64_t now) {
-    return Count(db, "account-sign-in", std::to_string(accountId), limits.signInsPerAccount, limits.signInWindow, now);
+    return wait;
 }
 
 std::int64_t LoginThrottle::CountRegistration(DbConnection& db, const ThrottleLimits& limits,

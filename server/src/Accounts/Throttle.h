@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,12 +48,12 @@ public:
                                      const std::string& nameKey, const std::string& address, std::int64_t now);
     // The attempt could not be judged (no hashing slot): it counts for nothing.
     static void Withdraw(DbConnection& db, const SignInAttempt& attempt);
-    // The password matched: the attempt is no failure, and the name's earlier failures are forgotten.
-    static void Succeeded(DbConnection& db, const SignInAttempt& attempt, SignInDoor door, const std::string& nameKey,
-                          const std::string& address);
-    // Counts a successful sign-in of the account; the seconds to wait (nothing counted) when over its limit.
-    static std::int64_t CountSignIn(DbConnection& db, const ThrottleLimits& limits, std::int64_t accountId,
-                                    std::int64_t now);
+    // The password matched: the attempt is no failure and the name's earlier failures are forgotten.
+    // With an account, its successful sign-in is counted in the same step: the seconds to wait (that
+    // sign-in not counted) when the account is over its limit, else 0.
+    static std::int64_t Succeeded(DbConnection& db, const ThrottleLimits& limits, const SignInAttempt& attempt,
+                                  SignInDoor door, const std::string& nameKey, const std::string& address,
+                                  std::optional<std::int64_t> accountId, std::int64_t now);
     // Counts a registration from the address; the seconds to wait (nothing counted) when over its limit.
     static std::int64_t CountRegistration(DbConnection& db, const ThrottleLimits& limits, const std::string& address,
                                           std::int64_t now);

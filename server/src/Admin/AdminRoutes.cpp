@@ -164,7 +164,8 @@ public:
             return SendSignIn(res, 503, {Texts::ServerBusy, true}, shownName);
         }
         if (verdict == PasswordHasher::Verdict::Mismatch) return SendSignIn(res, 401, {Texts::BadCredentials, true}, shownName);
-        LoginThrottle::Succeeded(*db, attempt, SignInDoor::AdminPage, nameKey, address);
+        LoginThrottle::Succeeded(*db, _context.config().limits, attempt, SignInDoor::AdminPage, nameKey, address,
+                                 std::nullopt, now);
         const auto account = AccountRepository::Load(*db, credentials->id);
         if (!account || account->role != "admin") return SendSignIn(res, 403, {AdminTexts::NotAdmin, true}, shownName);
 

@@ -120,8 +120,8 @@ void Login(ServerContext& context, const Request& req, Response& res) {
     auto db = context.database().Acquire();
     // A mismatch stays counted as the failure it was counted as.
     if (verdict == PasswordHasher::Verdict::Mismatch) throw Refusal{401, Texts::BadCredentials, std::nullopt};
-    LoginThrottle::Succeeded(*db, attempt, SignInDoor::Api, nameKey, address);
-    if (const auto wait = LoginThrottle::CountSignIn(*db, context.config().limits, credentials->id, now))
+    if (const auto wait = LoginThrottle::Succeeded(*db, context.config().limits, attempt, SignInDoor::Api, nameKey,
+                                                   address, credentials->id, now))
         throw Refusal{429, Texts::TooManyAttempts, wait};
     if (rehashed) AccountRepository::SetPasswordHash(*db, credentials->id, *rehashed);
     SendSignedIn(context, *db, res, credentials->id);

@@ -123,7 +123,6 @@ private:
     beast::tcp_stream& Lowest() { return beast::get_lowest_layer(_stream); }
 
     void ReadNext() {
-        if (_served >= _services->limits.maxRequests) return Finish();
         if (_buffer.size() > 0) return BeginRequest();
         // Idle until the next request's first byte; the table may close us meanwhile.
         _idleMark = _services->table.MarkIdle(this->weak_from_this());
@@ -176,7 +175,8 @@ private:
     void Dispatch() {
         // The handler may take its time (a password hash, a busy database); the write sets its own deadline.
         Lowest().expires_never();
-        const bool keepAlive = _parser->keep_alive();
+        // The last request a connection may carry says so in its reply.
+        const bool keepAlive = _parser->keep_alive() && _served + 1 < _services->limits.maxRequests;
         auto request = ToRequest(_parser->release(), _address);
         _parser.reset();
         if (!request) return Refuse(400, true);
