@@ -74,9 +74,9 @@ void AddGoalStrip(Platform::Scene& scene, UI::LevelUIController& controller) {
     auto root = MakeCanvas(scene, "Level goals", GoalStripSortOrder, false);
     auto strip = root->CreateChild("Goal strip");
     auto rect = strip->AddComponent<Platform::RectTransform>();
-    rect->SetAnchor({0.5f, 1.0f});
+    rect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     rect->SetPivot({0.5f, 1.0f});
-    rect->SetSizeDelta({1080.0f, GoalStripHeight});
+    rect->SetSizeDelta({0.0f, GoalStripHeight});
     rect->SetAnchoredPosition({0.0f, -GoalStripTop});
     auto band = strip->AddComponent<Platform::Image>();
     band->SetColor({0.045f, 0.11f, 0.22f, 0.72f});
@@ -95,6 +95,7 @@ std::pair<std::shared_ptr<GameObject>, std::shared_ptr<GameObject>> MakePopup(co
                                                                              const std::string& name) {
     auto popup = EconomyOverlay::Dimmer(root, name, {0.0f, 0.0f, 0.06f, 0.72f})->Object().shared_from_this();
     auto panel = EconomyOverlay::Rect("Panel", popup, {0.5f, 0.52f}, {900.0f, 980.0f});
+    panel->GetComponent<Platform::RectTransform>()->SetFitMargin(EconomyOverlay::DialogMargin);
     auto picture = panel->AddComponent<Platform::Image>();
     if (auto sprite = Platform::Sprite::Load("Mendrel/Panel")) {
         picture->SetSprite(std::move(sprite));
@@ -138,6 +139,9 @@ void AddPopups(Platform::Scene& scene, UI::LevelUIController& controller) {
     EconomyOverlay::Button(losePanel, "ANA MENU", {0.5f, 0.15f}, {720.0f, 110.0f},
                            call(&UI::LevelUIController::OnHomeClicked));
     controller.SetLosePopup(lose, retry);
+    // Built hidden: the popups show only when a level ends, never in the scene's first frames.
+    win->SetActive(false);
+    lose->SetActive(false);
 }
 
 }  // namespace
@@ -147,7 +151,7 @@ Grid::GridView::ScreenInsets LevelInterfaceInsets(Platform::Vec2 screen) {
     const float s = Platform::ScreenMatchScale(screen, Platform::CanvasScaler::DefaultReference, 0.5f);
     Grid::GridView::ScreenInsets insets;
     insets.top = (GoalStripTop + GoalStripHeight + Gap) * s;
-    insets.bottom = EconomyOverlay::GuidanceAnchorY * screen.y + (EconomyOverlay::GuidanceHeight * 0.5f + Gap) * s;
+    insets.bottom = (EconomyOverlay::GuidanceCentreY + EconomyOverlay::GuidanceHeight * 0.5f + Gap) * s;
     return insets;
 }
 

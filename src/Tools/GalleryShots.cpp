@@ -144,6 +144,18 @@ void LosePopup(const std::filesystem::path& file) {
         true);
 }
 
+// A shot taken on another window shape.
+std::function<void(const std::filesystem::path&)> On(ShotSession::Screen screen,
+                                                     void (*take)(const std::filesystem::path&)) {
+    return [screen, take](const std::filesystem::path& file) {
+        const ShotSession::ScreenScope scope(screen);
+        take(file);
+    };
+}
+
+constexpr ShotSession::Screen Landscape{1280, 720};
+constexpr ShotSession::Screen Tablet{768, 1024};
+
 }  // namespace
 
 const std::vector<GalleryShot>& GalleryShots() {
@@ -157,6 +169,10 @@ const std::vector<GalleryShot>& GalleryShots() {
             {"hint", "the guide pulsing a possible move after 8 s without activity", Hint},
             {"win-popup", "the fallback win popup with its stars (no shell)", WinPopup},
             {"lose-popup", "the fallback lose popup (no shell, no store overlay)", LosePopup},
+            {"level-hud-landscape", "level 7 in a 1280 x 720 window", On(Landscape, LevelHud)},
+            {"store-landscape", "the store dialog in a 1280 x 720 window", On(Landscape, Store)},
+            {"failure-landscape", "the failure dialog in a 1280 x 720 window", On(Landscape, Failure)},
+            {"store-tablet", "the store dialog in a 768 x 1024 window", On(Tablet, Store)},
         };
         for (auto& shot : ShellShots()) all.push_back(std::move(shot));
         for (auto& shot : OnlineShots()) all.push_back(std::move(shot));

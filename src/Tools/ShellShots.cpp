@@ -102,8 +102,8 @@ void AccountGuest(const std::filesystem::path& file) {
     game.TapButton("HESAP");
     game.Wait(0.3f);
     auto& input = game.GetEngine().GetInput();
-    const float width = static_cast<float>(ShotSession::Setup{}.width);
-    const float height = static_cast<float>(ShotSession::Setup{}.height);
+    const float width = static_cast<float>(ShotSession::CurrentScreen().width);
+    const float height = static_cast<float>(ShotSession::CurrentScreen().height);
     game.Tap({width * 0.5f, height * 0.61f});
     input.TypeText("kaptan_derya");
     game.Step();
@@ -122,6 +122,11 @@ std::vector<GalleryShot> ShellShots() {
         {"home-0", "the home screen on a fresh start: the mansion, no garden details", [](Path f) { HomeAt(f, 0); }},
         {"home-3", "the home screen after three renovations: three garden details", [](Path f) { HomeAt(f, 3); }},
         {"home-6", "the home screen after six renovations: the harbour with six details", [](Path f) { HomeAt(f, 6); }},
+        {"home-landscape", "the home screen after three renovations in a 1280 x 720 window",
+         [](Path f) {
+             const ShotSession::ScreenScope scope({1280, 720});
+             HomeAt(f, 3);
+         }},
         {"pause", "the pause menu over level 7", Pause},
         {"victory", "the victory screen after level 1, won by the bot through pointer input", VictoryAfterPlay},
         {"victory-40", "the victory screen after the last level", VictoryAfterLast},

@@ -252,7 +252,11 @@ void EconomyOverlay::Start() {
 }
 
 void EconomyOverlay::BuildStatusBar(const std::shared_ptr<GameObject>& root) {
-    auto bar = Rect("Status", root, {0.5f, 0.035f}, {1040.0f, 125.0f});
+    auto bar = Rect("Status", root, {0.5f, 0.0f}, {0.0f, 125.0f});
+    auto band = bar->GetComponent<Platform::RectTransform>();
+    band->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    band->SetSizeDelta({-2.0f * BandMargin, 125.0f});
+    band->SetAnchoredPosition({0.0f, StatusCentreY});
     bar->AddComponent<Platform::Image>()->SetColor({0.14f, 0.045f, 0.3f, 0.96f});
     statusBar = bar;
     auto livesButton = Button(bar, "CAN", {0.24f, 0.5f}, {460.0f, 110.0f}, Bound([](EconomyOverlay& o) {
@@ -267,7 +271,8 @@ void EconomyOverlay::BuildStatusBar(const std::shared_ptr<GameObject>& root) {
 }
 
 void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
-    auto bar = Rect("Booster toolbar", root, {0.5f, 0.105f}, {1040.0f, 130.0f});
+    auto bar = Rect("Booster toolbar", root, {0.5f, 0.0f}, {1040.0f, 130.0f});
+    bar->GetComponent<Platform::RectTransform>()->SetAnchoredPosition({0.0f, ToolbarCentreY});
     tools = bar;
     const Vec2 size{315.0f, 125.0f};
     rocketButton = Button(bar, RocketLabel, {0.17f, 0.5f}, size, Bound([](EconomyOverlay& o) {
@@ -279,7 +284,10 @@ void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
     Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.ShowShop("Guclendiriciyi sec, sonra tahtadaki yerine dokun. Elmas ancak gecerli islemde harcanir.");
     }));
-    toolMessage = Label(root, "2x2 kare: Yildirim  |  4'lu sira: Roket", {0.5f, GuidanceAnchorY}, {1000.0f, GuidanceHeight}, 29.0f, White);
+    toolMessage = Label(root, "2x2 kare: Yildirim  |  4'lu sira: Roket", {0.5f, 0.0f}, {1000.0f, GuidanceHeight}, 29.0f, White);
+    if (const auto line = toolMessage.lock()) {
+        line->Object().GetComponent<Platform::RectTransform>()->SetAnchoredPosition({0.0f, GuidanceCentreY});
+    }
 }
 
 void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
@@ -288,6 +296,7 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
     modal = dialog;
 
     auto box = Rect("Panel", dialog, {0.5f, 0.5f}, {940.0f, 1450.0f});
+    box->GetComponent<Platform::RectTransform>()->SetFitMargin(DialogMargin);
     auto picture = box->AddComponent<Platform::Image>();
     if (auto sprite = Platform::Sprite::Load("Mendrel/Panel")) {
         picture->SetSprite(std::move(sprite));

@@ -43,9 +43,16 @@ public:
     static constexpr Platform::Color FallbackLabel{0.12f, 0.16f, 0.05f, 1.0f};
     static constexpr Platform::Color White{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr Platform::Color ArmedTint{1.0f, 0.82f, 0.3f, 1.0f};
-    // The guidance line lies over the toolbar: its centre's height in screen fractions, its height in units.
-    static constexpr float GuidanceAnchorY = 0.16f;
+    // The bottom bands, stacked up from the window's bottom edge in reference units (so they keep their
+    // spacing at every window shape): the status bar, the booster toolbar, then the guidance line.
+    static constexpr float StatusCentreY = 67.0f;
+    static constexpr float ToolbarCentreY = 202.0f;
+    static constexpr float GuidanceCentreY = 307.0f;
     static constexpr float GuidanceHeight = 65.0f;
+    // The status bar spans the window's width but this margin on each side.
+    static constexpr float BandMargin = 20.0f;
+    // Reference units kept free around a dialog's panel: a panel taller or wider than its window shrinks.
+    static constexpr float DialogMargin = 24.0f;
 
     // Texts shown by the overlay (also what tests and the screen gallery look for).
     static constexpr const char* ShopTitle = "ELMAS ATOLYESI";

@@ -9,6 +9,7 @@
 #include "Data/SaveSystem.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
+#include "Platform/Render/Sprite.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Text/TextLabel.h"
 #include "Platform/Tween/TweenManager.h"
@@ -20,6 +21,7 @@
 #include "Platform/UI/RectTransform.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/EstateArt.h"
+#include "UI/ModernHud.h"
 #include "UI/ShellLink.h"
 
 namespace Match3::UI {
@@ -130,12 +132,17 @@ void GameShell::EnsureBuilt() {
 
     if (inLevel) {
         ShowHome(false);
-        auto pause = EconomyOverlay::Button(root, "II  DURAKLAT", 0.79f, 0.965f, 330.0f, 95.0f,
+        auto pause = EconomyOverlay::Button(root, "II  DURAKLAT", 0.5f, 1.0f, 330.0f, 95.0f,
                                             Guard([](GameShell& shell) { shell.Pause(); }));
+        pause->Object().GetComponent<Platform::RectTransform>()->SetAnchoredPosition({ModernHud::PauseX, ModernHud::LevelLineY});
         pauseButton = pause->Object().weak_from_this();
     } else {
         BlockedFlag() = true;
     }
+}
+
+const char* GameShell::HomeSubtitle(int renovations) {
+    return EstateArt::Harbor(renovations) ? "TURKUAZ LIMAN" : "AKDENIZ KONAGI";
 }
 
 void GameShell::BuildHome() {
@@ -144,10 +151,12 @@ void GameShell::BuildHome() {
     home = panel;
     Object().AddComponent<EstateArt>()->Initialize(panel);
     Full("Shade", panel, ShadeColour)->GetComponent<Platform::Image>()->SetRaycastTarget(false);
+    // The estate fills the window; the home's texts and buttons keep the portrait column's shape in the
+    // middle of it, shrunk to fit a low window.
+    panel = Column(panel);
 
     Text(panel, "MENDREL MATCH", 0.955f, 68.0f, {1.0f, 0.88f, 0.4f, 1.0f}, 100.0f);
-    const bool harbour = (Data::MendrelRewards::Renovations() / 6) % 2 != 0;
-    Text(panel, harbour ? "TURKUAZ LIMAN" : "AKDENIZ KONAGI", 0.835f, 35.0f, White, 65.0f);
+    subtitle = Text(panel, HomeSubtitle(Data::MendrelRewards::Renovations()), 0.835f, 35.0f, White, 65.0f);
     status = Text(panel, "", 0.76f, 35.0f, White, 95.0f);
 
     EconomyOverlay::Button(panel, "HESAP", 0.2f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Account(); }));
@@ -175,6 +184,11 @@ void GameShell::Update() {
         const auto release = Data::ReleaseClient::Current();
         const bool available = release && release->Available();
         if (notice->ActiveSelf() != available) notice->SetActive(available);
+    }
+    // The estate's name follows a renovation at once, as the picture does.
+    if (const auto line = subtitle.lock()) {
+        const char* name = HomeSubtitle(Data::MendrelRewards::Renovations());
+        if (line->Text() != name) line->SetText(name);
     }
     if (const auto line = status.lock()) {
         std::string text = "CAN " + std::to_string(Data::MendrelEconomy::Lives()) + "/5     ELMAS " +
@@ -250,10 +264,28 @@ void GameShell::Resume() {
 
 // --- Dialogs ---
 
+std::shared_ptr<GameObject> GameShell::Column(const std::shared_ptr<GameObject>& parent) {
+    auto column = EconomyOverlay::Rect("Column", parent, {0.5f, 0.5f}, Platform::CanvasScaler::DefaultReference);
+    column->GetComponent<Platform::RectTransform>()->SetFitMargin(0.0f);
+    return column;
+}
+
 std::shared_ptr<GameObject> GameShell::DialogPanel(const std::string& name) {
     CloseDialog();
-    auto panel = Full(name, canvas.lock(), DialogColour);
-    dialog = panel;
+    // The dimmed backdrop takes every touch; the dialog's contents lie on a framed panel that shrinks to
+    // fit the window.
+    auto backdrop = Full(name, canvas.lock(), DialogBackdrop);
+    dialog = backdrop;
+    auto panel = EconomyOverlay::Rect("Panel", backdrop, {0.5f, 0.5f}, DialogSize);
+    panel->GetComponent<Platform::RectTransform>()->SetFitMargin(EconomyOverlay::DialogMargin);
+    auto picture = panel->AddComponent<Platform::Image>();
+    picture->SetRaycastTarget(false);
+    if (auto sprite = Platform::Sprite::Load("Mendrel/Panel")) {
+        picture->SetSprite(std::move(sprite));
+        picture->SetType(Platform::ImageType::Sliced);
+    } else {
+        picture->SetColor(DialogColour);
+    }
     return panel;
 }
 

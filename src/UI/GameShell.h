@@ -29,12 +29,18 @@ public:
     static constexpr Platform::Color HomeColour{0.03f, 0.12f, 0.21f, 1.0f};
     static constexpr Platform::Color ShadeColour{0.02f, 0.05f, 0.14f, 0.08f};
     static constexpr Platform::Color DialogColour{0.035f, 0.065f, 0.16f, 1.0f};
+    // Behind a dialog's panel: the dialog colour, dimming what lies below.
+    static constexpr Platform::Color DialogBackdrop{0.035f, 0.065f, 0.16f, 0.86f};
+    // A dialog's panel in reference units (smaller where the window is).
+    static constexpr Platform::Vec2 DialogSize{1040.0f, 1840.0f};
     static constexpr Platform::Color OutlineColour{0.02f, 0.06f, 0.13f, 1.0f};
     static constexpr Platform::Color Gold{1.0f, 0.87f, 0.35f, 1.0f};
     static constexpr Platform::Color White{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr float OutlineWidth = 0.15f;
     static constexpr float OpenSeconds = 0.22f;
     static constexpr float OpenScale = 0.92f;
+    // The home screen's line under the title: the estate's name after `renovations` renovations.
+    static const char* HomeSubtitle(int renovations);
     static constexpr int LastLevel = 40;
     static constexpr int NameLimit = 20;
     static constexpr int PasswordLimit = 128;
@@ -107,6 +113,8 @@ private:
     void BuildHome();
     void Play();
     std::shared_ptr<Platform::GameObject> DialogPanel(const std::string& name);
+    // A centred child of the portrait reference's size that shrinks to fit `parent`.
+    static std::shared_ptr<Platform::GameObject> Column(const std::shared_ptr<Platform::GameObject>& parent);
     void CloseDialog();
     void ShowHome(bool shown);
     void Reward(const std::string& action, std::function<bool()> guest, const std::string& success,
@@ -129,6 +137,7 @@ private:
     std::weak_ptr<Platform::GameObject> pauseButton;
     std::weak_ptr<Platform::GameObject> updateNotice;
     std::weak_ptr<Platform::TextLabel> status;
+    std::weak_ptr<Platform::TextLabel> subtitle;
     std::weak_ptr<Platform::TextLabel> message;
     bool built = false;
     bool inLevel = false;

@@ -3,6 +3,7 @@
 
 #include "Core/BoardView.h"
 #include "Core/EventBus.h"
+#include "Core/LevelSceneCoordinator.h"
 #include "Core/ServiceLocator.h"
 #include "Core/TransitionManager.h"
 #include "Data/SaveSystem.h"
@@ -57,7 +58,7 @@ void LevelGuide::Begin() {
     Core::EventBus::Subscribe(this, &LevelGuide::Lost);
     subscribed = true;
     lastPointer = GetEngine().GetInput().PointerPosition();
-    Toast(IntroLine(Data::SaveSystem::GetCurrentLevel()), IntroSeconds);
+    Toast(IntroLine(Core::LevelSceneCoordinator::PlayedLevel(GetEngine())), IntroSeconds);
 }
 
 void LevelGuide::OnDestroy() {

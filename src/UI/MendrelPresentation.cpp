@@ -30,8 +30,9 @@ void MendrelPresentation::Loaded(Platform::Scene& scene) {
     scene.CreateObject(ObjectName)->AddComponent<MendrelPresentation>();
 }
 
+void MendrelPresentation::Awake() { AttachInterface(); }
+
 void MendrelPresentation::Start() {
-    AttachInterface();
     Data::MendrelSettings::Apply(GetEngine());
     const std::string& sceneName = GetEngine().ActiveScene().Name();
     if (sceneName == Core::TransitionManager::LevelSceneName) DressLevelScene();

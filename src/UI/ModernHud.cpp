@@ -2,6 +2,7 @@
 #include "UI/ModernHud.h"
 
 #include "Core/EventBus.h"
+#include "Core/LevelSceneCoordinator.h"
 #include "Core/ServiceLocator.h"
 #include "Core/TransitionManager.h"
 #include "Data/SaveSystem.h"
@@ -23,25 +24,33 @@ using Platform::Vec2;
 
 namespace {
 
-std::shared_ptr<GameObject> Element(const std::shared_ptr<GameObject>& parent, Vec2 anchor, Vec2 size) {
+// An element's place: an anchor, and an offset from it in reference units.
+struct Place {
+    Vec2 anchor;
+    Vec2 offset{};
+};
+
+Place TopPlace(float x, float y) { return {{0.5f, 1.0f}, {x, y}}; }
+
+std::shared_ptr<GameObject> Element(const std::shared_ptr<GameObject>& parent, Place place, Vec2 size) {
     auto node = parent->CreateChild(ModernHud::ElementName);
     auto rect = node->AddComponent<Platform::RectTransform>();
-    rect->SetAnchor(anchor);
+    rect->SetAnchor(place.anchor);
     rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition({});
+    rect->SetAnchoredPosition(place.offset);
     return node;
 }
 
 std::shared_ptr<Platform::Image> Bar(const std::shared_ptr<GameObject>& parent, Vec2 anchor, Vec2 size, Color colour) {
-    auto image = Element(parent, anchor, size)->AddComponent<Platform::Image>();
+    auto image = Element(parent, {anchor}, size)->AddComponent<Platform::Image>();
     image->SetColor(colour);
     image->SetRaycastTarget(false);
     return image;
 }
 
-std::shared_ptr<Platform::TextLabel> Text(const std::shared_ptr<GameObject>& parent, Vec2 anchor, Vec2 size, float font,
+std::shared_ptr<Platform::TextLabel> Text(const std::shared_ptr<GameObject>& parent, Place place, Vec2 size, float font,
                                           Color colour) {
-    auto label = Element(parent, anchor, size)->AddComponent<Platform::TextLabel>();
+    auto label = Element(parent, place, size)->AddComponent<Platform::TextLabel>();
     label->SetStyle({.fontSize = font, .bold = true, .color = colour});
     return label;
 }
@@ -105,13 +114,17 @@ void ModernHud::Build() {
     scaler->SetMatchWidthOrHeight(0.5f);
     root = bar;
 
-    auto top = Bar(bar, {0.5f, 1.0f}, {1080.0f, BarHeight}, {0.045f, 0.11f, 0.22f, 1.0f});
-    top->Object().GetComponent<Platform::RectTransform>()->SetPivot({0.5f, 1.0f});
-    Bar(top->Object().shared_from_this(), {0.5f, 0.0f}, {1080.0f, RuleHeight}, {0.94f, 0.74f, 0.32f, 1.0f});
-    auto levelLabel = Text(bar, {0.27f, 0.965f}, {590.0f, 85.0f}, 37.0f, {1.0f, 0.86f, 0.43f, 1.0f});
-    goals = Text(bar, {0.31f, 0.9f}, {640.0f, 150.0f}, 36.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-    moves = Text(bar, {0.84f, 0.9f}, {220.0f, 150.0f}, 42.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-    levelLabel->SetText(LevelText(Data::SaveSystem::GetCurrentLevel()));
+    // The bar spans the window's width; its texts keep their places from the top centre at every shape.
+    auto top = Bar(bar, {0.5f, 1.0f}, {0.0f, BarHeight}, {0.045f, 0.11f, 0.22f, 1.0f});
+    auto topRect = top->Object().GetComponent<Platform::RectTransform>();
+    topRect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    topRect->SetPivot({0.5f, 1.0f});
+    auto rule = Bar(top->Object().shared_from_this(), {0.5f, 0.0f}, {0.0f, RuleHeight}, {0.94f, 0.74f, 0.32f, 1.0f});
+    rule->Object().GetComponent<Platform::RectTransform>()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    auto levelLabel = Text(bar, TopPlace(-248.0f, LevelLineY), {590.0f, 85.0f}, 37.0f, {1.0f, 0.86f, 0.43f, 1.0f});
+    goals = Text(bar, TopPlace(-205.0f, CountersY), {640.0f, 150.0f}, 36.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    moves = Text(bar, TopPlace(367.0f, CountersY), {220.0f, 150.0f}, 42.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+    levelLabel->SetText(LevelText(Core::LevelSceneCoordinator::PlayedLevel(GetEngine())));
     level = levelLabel;
 
     std::shared_ptr<GameLogic::GoalTracker> tracker;

@@ -24,6 +24,12 @@ public:
     // The bar's height in reference units (it hangs from the top edge), and its gold rule's.
     static constexpr float BarHeight = 310.0f;
     static constexpr float RuleHeight = 7.0f;
+    // Centre heights below the top edge, in reference units: the level line (with the pause button
+    // beside it) and the goals and moves counters under it.
+    static constexpr float LevelLineY = -67.0f;
+    static constexpr float CountersY = -192.0f;
+    // The pause button's centre right of the top centre, clear of the moves counter below it.
+    static constexpr float PauseX = 313.0f;
 
     // "BOLUM 10  ·  ZOR" on every fifth level, else "BOLUM 11".
     static std::string LevelText(int level);

@@ -76,6 +76,16 @@ TEST_F(GameShellTest, TheSubtitleSwitchesEverySixRenovations) {
     }
 }
 
+TEST_F(GameShellTest, TheSubtitleFollowsARenovationWithoutAReload) {
+    Store().SetInt(Data::MendrelRewards::RenovationsKey, 5);
+    Boot("MainScene");
+    ASSERT_TRUE(Shows(Shell()->Home(), "AKDENIZ KONAGI"));
+    Store().SetInt(Data::MendrelRewards::RenovationsKey, 6);
+    Step();
+    EXPECT_TRUE(Shows(Shell()->Home(), "TURKUAZ LIMAN"));
+    EXPECT_FALSE(Shows(Shell()->Home(), "AKDENIZ KONAGI"));
+}
+
 TEST_F(GameShellTest, PauseAndResumeByButtonAndBackKey) {
     StartLevel();
     const auto shell = Shell();
