@@ -20,6 +20,7 @@
 #include "Platform/UI/PointerEvents.h"
 #include "Platform/UI/RectTransform.h"
 #include "UI/ButtonFeel.h"
+#include "UI/ShapeLayout.h"
 #include "UI/ShellLink.h"
 
 namespace Match3::UI {
@@ -84,6 +85,28 @@ std::string TwoDigits(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
+}
+
+// An icon at the left end of a built button, its label moved right to make room.
+void AddIcon(Platform::Button& button, const char* picture) {
+    auto sprite = Platform::Sprite::Load(picture);
+    if (!sprite) return;
+    constexpr float Size = 78.0f;
+    auto icon = button.Object().CreateChild("Icon");
+    auto rect = icon->AddComponent<Platform::RectTransform>();
+    rect->SetAnchor({0.0f, 0.5f});
+    rect->SetSizeDelta({Size, Size});
+    rect->SetAnchoredPosition({Size * 0.5f + 18.0f, 0.0f});
+    auto image = icon->AddComponent<Platform::Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    if (const auto label = EconomyOverlay::ButtonLabel(button)) {
+        auto place = label->Object().GetComponent<Platform::RectTransform>();
+        const Vec2 size = place->Placement().sizeDelta;
+        place->SetSizeDelta({size.x - Size, size.y});
+        place->SetAnchoredPosition({Size * 0.5f, 0.0f});
+    }
 }
 
 void SetText(const std::weak_ptr<Platform::TextLabel>& label, const std::string& text) {
@@ -252,11 +275,13 @@ void EconomyOverlay::Start() {
 }
 
 void EconomyOverlay::BuildStatusBar(const std::shared_ptr<GameObject>& root) {
+    // A tall window: a band across the bottom. A wide window: a block at the bottom of the column right
+    // of the board, the two buttons one above the other.
     auto bar = Rect("Status", root, {0.5f, 0.0f}, {0.0f, 125.0f});
-    auto band = bar->GetComponent<Platform::RectTransform>();
-    band->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-    band->SetSizeDelta({-2.0f * BandMargin, 125.0f});
-    band->SetAnchoredPosition({0.0f, StatusCentreY});
+    Platform::RectPlacement tall = PlaceAt({0.5f, 0.0f}, {0.0f, StatusCentreY}, {-2.0f * BandMargin, 125.0f});
+    tall.anchorMin = {0.0f, 0.0f};
+    tall.anchorMax = {1.0f, 0.0f};
+    PlaceByShape(*bar, tall, PlaceAt({1.0f, 0.0f}, {-ShapeLayout::SideWidth * 0.5f, WideStatusCentreY}, {ShapeLayout::SideWidth - 2.0f * BandMargin, 250.0f}));
     bar->AddComponent<Platform::Image>()->SetColor({0.14f, 0.045f, 0.3f, 0.96f});
     statusBar = bar;
     auto livesButton = Button(bar, "CAN", {0.24f, 0.5f}, {460.0f, 110.0f}, Bound([](EconomyOverlay& o) {
@@ -266,28 +291,43 @@ void EconomyOverlay::BuildStatusBar(const std::shared_ptr<GameObject>& root) {
         o.ShowShop("Elmasla +5 hamle, can dolumu ve guclendirici alabilirsin. Bu surumde yalnizca deneme bakiyesi "
                    "kullanilir.");
     }));
+    AddIcon(*livesButton, HeartIcon);
+    AddIcon(*gemsButton, DiamondIcon);
+    PlaceByShape(livesButton->Object(), PlaceAt({0.24f, 0.5f}, {}, {460.0f, 110.0f}), PlaceAt({0.5f, 0.75f}, {}, {380.0f, 105.0f}));
+    PlaceByShape(gemsButton->Object(), PlaceAt({0.76f, 0.5f}, {}, {460.0f, 110.0f}), PlaceAt({0.5f, 0.25f}, {}, {380.0f, 105.0f}));
     lives = ButtonLabel(*livesButton);
     balance = ButtonLabel(*gemsButton);
 }
 
 void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
+    // A tall window: a row above the status band. A wide window: a column at the top of the right side.
     auto bar = Rect("Booster toolbar", root, {0.5f, 0.0f}, {1040.0f, 130.0f});
-    bar->GetComponent<Platform::RectTransform>()->SetAnchoredPosition({0.0f, ToolbarCentreY});
+    PlaceByShape(*bar, PlaceAt({0.5f, 0.0f}, {0.0f, ToolbarCentreY}, {1040.0f, 130.0f}),
+                 PlaceAt({1.0f, 1.0f}, {-ShapeLayout::SideWidth * 0.5f, WideToolbarCentreY}, {ShapeLayout::SideWidth, 420.0f}));
     tools = bar;
     const Vec2 size{315.0f, 125.0f};
-    rocketButton = Button(bar, RocketLabel, {0.17f, 0.5f}, size, Bound([](EconomyOverlay& o) {
-                       o.Arm(CellType::HorizontalRocket, Price(CellType::HorizontalRocket));
-                   }))->Object().GetComponent<Platform::Image>();
-    bombButton = Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) {
-                     o.Arm(CellType::TNT, Price(CellType::TNT));
-                 }))->Object().GetComponent<Platform::Image>();
-    Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+    const auto place = [size](Platform::GameObject& button, float along) {
+        PlaceByShape(button, PlaceAt({along, 0.5f}, {}, size), PlaceAt({0.5f, 1.0f - along}, {}, size));
+    };
+    auto rocket = Button(bar, RocketLabel, {0.17f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+        o.Arm(CellType::HorizontalRocket, Price(CellType::HorizontalRocket));
+    }));
+    place(rocket->Object(), 0.17f);
+    rocketButton = rocket->Object().GetComponent<Platform::Image>();
+    auto bomb = Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+        o.Arm(CellType::TNT, Price(CellType::TNT));
+    }));
+    place(bomb->Object(), 0.5f);
+    bombButton = bomb->Object().GetComponent<Platform::Image>();
+    auto store = Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.ShowShop("Guclendiriciyi sec, sonra tahtadaki yerine dokun. Elmas ancak gecerli islemde harcanir.");
     }));
-    toolMessage = Label(root, "2x2 kare: Yildirim  |  4'lu sira: Roket", {0.5f, 0.0f}, {1000.0f, GuidanceHeight}, 29.0f, White);
-    if (const auto line = toolMessage.lock()) {
-        line->Object().GetComponent<Platform::RectTransform>()->SetAnchoredPosition({0.0f, GuidanceCentreY});
-    }
+    place(store->Object(), 0.83f);
+    // Over the toolbar in a tall window, under the board in a wide one.
+    auto line = Label(root, "2x2 kare: Yildirim  |  4'lu sira: Roket", {0.5f, 0.0f}, {1000.0f, GuidanceHeight}, 29.0f, White);
+    PlaceByShape(line->Object(), PlaceAt({0.5f, 0.0f}, {0.0f, GuidanceCentreY}, {1000.0f, GuidanceHeight}),
+                 PlaceAt({0.5f, 0.0f}, {0.0f, WideGuidanceCentreY}, {1000.0f, GuidanceHeight}));
+    toolMessage = line;
 }
 
 void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
@@ -307,7 +347,12 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
     }
     panel = box;
 
-    title = Label(box, ShopTitle, {0.5f, 0.91f}, {820.0f, 110.0f}, 64.0f, {1.0f, 0.88f, 0.35f, 1.0f});
+    auto heading = Label(box, ShopTitle, {0.5f, 0.91f}, {820.0f, 110.0f}, 64.0f, {1.0f, 0.88f, 0.35f, 1.0f}, true);
+    Platform::TextStyle headingStyle = heading->Style();
+    headingStyle.display = true;
+    heading->SetStyle(headingStyle);
+    heading->SetOutline({0.16f, 0.04f, 0.3f, 1.0f}, 0.15f);
+    title = heading;
     description = Label(box, "", {0.5f, 0.8f}, {790.0f, 150.0f}, 32.0f, White);
     const Vec2 wide{780.0f, 105.0f};
     Button(box, ContinueLabel, {0.5f, 0.67f}, wide, Bound(&EconomyOverlay::Continue));

@@ -51,6 +51,12 @@ public:
     static constexpr float GuidanceHeight = 65.0f;
     // The status bar spans the window's width but this margin on each side.
     static constexpr float BandMargin = 20.0f;
+    // A wide window puts the bars in columns beside the board, the right one holding the toolbar at its
+    // top and the status block at its bottom, the guidance line under the board. Centre heights from
+    // the nearer edge.
+    static constexpr float WideToolbarCentreY = -230.0f;
+    static constexpr float WideStatusCentreY = 145.0f;
+    static constexpr float WideGuidanceCentreY = 45.0f;
     // Reference units kept free around a dialog's panel: a panel taller or wider than its window shrinks.
     static constexpr float DialogMargin = 24.0f;
 
@@ -67,6 +73,9 @@ public:
     static constexpr const char* RocketLabel = "ROKET\n10 ELMAS";
     static constexpr const char* BombLabel = "BOMBA\n20 ELMAS";
     static constexpr const char* StoreLabel = "MAGAZA";
+    // The pictures beside the lives and the diamonds.
+    static constexpr const char* HeartIcon = "Mendrel/Icons/Heart";
+    static constexpr const char* DiamondIcon = "Mendrel/Icons/Diamond";
     static constexpr const char* ChatMessage = "Mendrel Match elmas almak istiyorum";
 
     // --- Shared state ---

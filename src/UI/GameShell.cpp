@@ -22,6 +22,7 @@
 #include "UI/EconomyOverlay.h"
 #include "UI/EstateArt.h"
 #include "UI/ModernHud.h"
+#include "UI/ShapeLayout.h"
 #include "UI/ShellLink.h"
 
 namespace Match3::UI {
@@ -90,6 +91,12 @@ std::shared_ptr<Platform::TextLabel> GameShell::Text(const std::shared_ptr<GameO
                                                      float h) {
     auto label = EconomyOverlay::Label(parent, text, {0.5f, y}, {1000.0f, h}, font, colour, true);
     label->SetOutline(OutlineColour, OutlineWidth);
+    if (font >= TitleFont) {
+        // Titles in the display face.
+        Platform::TextStyle style = label->Style();
+        style.display = true;
+        label->SetStyle(style);
+    }
     return label;
 }
 
@@ -134,7 +141,9 @@ void GameShell::EnsureBuilt() {
         ShowHome(false);
         auto pause = EconomyOverlay::Button(root, "II  DURAKLAT", 0.5f, 1.0f, 330.0f, 95.0f,
                                             Guard([](GameShell& shell) { shell.Pause(); }));
-        pause->Object().GetComponent<Platform::RectTransform>()->SetAnchoredPosition({ModernHud::PauseX, ModernHud::LevelLineY});
+        // On the HUD bar: beside the level line in a tall window, under it in a wide one.
+        PlaceByShape(pause->Object(), PlaceAt({0.5f, 1.0f}, {ModernHud::PauseX, ModernHud::LevelLineY}, {330.0f, 95.0f}),
+                     PlaceAt({0.0f, 1.0f}, {ShapeLayout::SideWidth * 0.5f, ModernHud::WidePauseY}, {330.0f, 95.0f}));
         pauseButton = pause->Object().weak_from_this();
     } else {
         BlockedFlag() = true;
@@ -275,8 +284,9 @@ std::shared_ptr<GameObject> GameShell::DialogPanel(const std::string& name) {
     // The dimmed backdrop takes every touch; the dialog's contents lie on a framed panel that shrinks to
     // fit the window.
     auto backdrop = Full(name, canvas.lock(), DialogBackdrop);
-    dialog = backdrop;
+    dialogBackdrop = backdrop;
     auto panel = EconomyOverlay::Rect("Panel", backdrop, {0.5f, 0.5f}, DialogSize);
+    dialog = panel;
     panel->GetComponent<Platform::RectTransform>()->SetFitMargin(EconomyOverlay::DialogMargin);
     auto picture = panel->AddComponent<Platform::Image>();
     picture->SetRaycastTarget(false);
@@ -290,13 +300,14 @@ std::shared_ptr<GameObject> GameShell::DialogPanel(const std::string& name) {
 }
 
 void GameShell::CloseDialog() {
-    if (const auto open = dialog.lock()) {
-        GetEngine().Tweens().Kill(static_cast<const void*>(open.get()));
+    if (const auto open = dialog.lock()) GetEngine().Tweens().Kill(static_cast<const void*>(open.get()));
+    if (const auto open = dialogBackdrop.lock()) {
         open->Destroy();
         // Destruction waits for the frame's end; until then it must neither draw nor take touches.
         open->SetActive(false);
     }
     dialog.reset();
+    dialogBackdrop.reset();
     message.reset();
 }
 

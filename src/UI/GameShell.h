@@ -32,11 +32,13 @@ public:
     // Behind a dialog's panel: the dialog colour, dimming what lies below.
     static constexpr Platform::Color DialogBackdrop{0.035f, 0.065f, 0.16f, 0.86f};
     // A dialog's panel in reference units (smaller where the window is).
-    static constexpr Platform::Vec2 DialogSize{1040.0f, 1840.0f};
+    static constexpr Platform::Vec2 DialogSize{1080.0f, 1920.0f};
     static constexpr Platform::Color OutlineColour{0.02f, 0.06f, 0.13f, 1.0f};
     static constexpr Platform::Color Gold{1.0f, 0.87f, 0.35f, 1.0f};
     static constexpr Platform::Color White{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr float OutlineWidth = 0.15f;
+    // Texts this large or larger are titles.
+    static constexpr float TitleFont = 60.0f;
     static constexpr float OpenSeconds = 0.22f;
     static constexpr float OpenScale = 0.92f;
     // The home screen's line under the title: the estate's name after `renovations` renovations.
@@ -133,7 +135,8 @@ private:
 
     std::weak_ptr<Platform::GameObject> canvas;
     std::weak_ptr<Platform::GameObject> home;
-    std::weak_ptr<Platform::GameObject> dialog;
+    std::weak_ptr<Platform::GameObject> dialog;  // the open dialog's panel, on its backdrop
+    std::weak_ptr<Platform::GameObject> dialogBackdrop;
     std::weak_ptr<Platform::GameObject> pauseButton;
     std::weak_ptr<Platform::GameObject> updateNotice;
     std::weak_ptr<Platform::TextLabel> status;

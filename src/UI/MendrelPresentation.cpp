@@ -91,7 +91,7 @@ std::shared_ptr<Platform::TextLabel> MendrelPresentation::Label(const std::share
     rect->SetAnchoredPosition({});
 
     auto label = node->AddComponent<Platform::TextLabel>();
-    label->SetStyle({.fontSize = size, .bold = true, .color = colour});
+    label->SetStyle({.fontSize = size, .bold = true, .display = true, .color = colour});
     label->SetText(value);
     label->SetOutline({0.22f, 0.1f, 0.36f, 1.0f}, 0.17f);
     return label;

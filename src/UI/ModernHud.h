@@ -30,6 +30,11 @@ public:
     static constexpr float CountersY = -192.0f;
     // The pause button's centre right of the top centre, clear of the moves counter below it.
     static constexpr float PauseX = 313.0f;
+    // A wide window: the bar is the left column; the pause button, the goals and the moves stand below
+    // the level line, their centres this far below the top edge.
+    static constexpr float WidePauseY = -175.0f;
+    static constexpr float WideGoalsY = -350.0f;
+    static constexpr float WideMovesY = -540.0f;
 
     // "BOLUM 10  ·  ZOR" on every fifth level, else "BOLUM 11".
     static std::string LevelText(int level);
