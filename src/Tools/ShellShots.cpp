@@ -64,6 +64,26 @@ void VictoryAfterPlay(const std::filesystem::path& file) {
     throw std::runtime_error("level 1 was never won");
 }
 
+// The victory screen a moment after it opened: the second star in flight.
+void VictoryStars(const std::filesystem::path& file) {
+    ShotSession game(At(3));
+    game.Boot(Level);
+    Data::SaveSystem::UnlockNextLevel();
+    if (const auto shell = UI::GameShell::Current()) shell->Victory(3);
+    game.Wait(UI::GameShell::StarDelay + UI::GameShell::StarStep + UI::GameShell::StarSeconds * 0.5f);
+    game.Save(file);
+}
+
+// The first frame drawn after OYNA on the home screen.
+void LevelEntry(const std::filesystem::path& file) {
+    ShotSession game(At(7));
+    game.Boot(Main);
+    game.TapButton("OYNA  \xC2\xB7  BOLUM 7");
+    auto& engine = game.GetEngine();
+    for (int i = 0; i < 10 && !engine.SceneStarted(); ++i) game.Step();
+    game.Save(file);
+}
+
 // The victory screen after the last level, as a won level leaves it (progress already at its end).
 void VictoryAfterLast(const std::filesystem::path& file) {
     ShotSession game(At(40));
@@ -130,6 +150,8 @@ std::vector<GalleryShot> ShellShots() {
         {"pause", "the pause menu over level 7", Pause},
         {"victory", "the victory screen after level 1, won by the bot through pointer input", VictoryAfterPlay},
         {"victory-40", "the victory screen after the last level", VictoryAfterLast},
+        {"victory-stars", "the victory screen while its stars fly in", VictoryStars},
+        {"level-entry", "the first frame drawn after OYNA", LevelEntry},
         {"connection", "the connection dialog over a level", Connection},
         {"rewards", "the rewards screen after claiming the daily gift",
          [](Path f) { Screen(f, "ODULLER", "GUNLUK HEDIYEYI AL"); }},

@@ -15,6 +15,7 @@
 #include "Platform/Scene/Scene.h"
 #include "Platform/System/Browser.h"
 #include "Platform/System/PercentEncoding.h"
+#include "Platform/Tween/TweenManager.h"
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/PointerEvents.h"
@@ -192,6 +193,47 @@ std::shared_ptr<Platform::Button> EconomyOverlay::Button(const std::shared_ptr<G
     return Button(parent, value, Vec2{x, y}, Vec2{width, height}, std::move(action));
 }
 
+void EconomyOverlay::Quiet(Platform::Button& button) {
+    const auto image = button.Object().GetComponent<Platform::Image>();
+    if (image && image->GetSprite()) image->SetColor(QuietTint);
+}
+
+void EconomyOverlay::Mark(Platform::Button& button, bool marked) {
+    std::shared_ptr<GameObject> frame;
+    for (const auto& child : button.GetTransform().Children()) {
+        if (child->Name() == MarkName) frame = child;
+    }
+    if (!frame) {
+        if (!marked) return;
+        frame = button.Object().CreateChild(MarkName);
+        auto rect = frame->AddComponent<Platform::RectTransform>();
+        rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rect->SetSizeDelta({});
+        // Four bars along the button's edges, just outside its picture.
+        constexpr float Bar = 9.0f;
+        const std::pair<Vec2, Vec2> edges[] = {{{0.0f, 1.0f}, {1.0f, 1.0f}}, {{0.0f, 0.0f}, {1.0f, 0.0f}},
+                                               {{0.0f, 0.0f}, {0.0f, 1.0f}}, {{1.0f, 0.0f}, {1.0f, 1.0f}}};
+        for (const auto& [from, to] : edges) {
+            auto bar = frame->CreateChild("Bar");
+            auto place = bar->AddComponent<Platform::RectTransform>();
+            place->SetAnchors(from, to);
+            const bool across = from.y == to.y;
+            place->SetSizeDelta(across ? Vec2{2.0f * Bar, Bar} : Vec2{Bar, 2.0f * Bar});
+            auto image = bar->AddComponent<Platform::Image>();
+            image->SetColor(MarkGold);
+            image->SetRaycastTarget(false);
+        }
+    }
+    if (frame->ActiveSelf() != marked) frame->SetActive(marked);
+}
+
+bool EconomyOverlay::Marked(const Platform::Button& button) {
+    for (const auto& child : button.GetTransform().Children()) {
+        if (child->Name() == MarkName) return child->ActiveSelf();
+    }
+    return false;
+}
+
 std::shared_ptr<Platform::Image> EconomyOverlay::Dimmer(const std::shared_ptr<GameObject>& parent,
                                                         const std::string& name, Color colour) {
     auto node = parent->CreateChild(name);
@@ -313,12 +355,12 @@ void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
         o.Arm(CellType::HorizontalRocket, Price(CellType::HorizontalRocket));
     }));
     place(rocket->Object(), 0.17f);
-    rocketButton = rocket->Object().GetComponent<Platform::Image>();
+    rocketButton = rocket;
     auto bomb = Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.Arm(CellType::TNT, Price(CellType::TNT));
     }));
     place(bomb->Object(), 0.5f);
-    bombButton = bomb->Object().GetComponent<Platform::Image>();
+    bombButton = bomb;
     auto store = Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.ShowShop("Guclendiriciyi sec, sonra tahtadaki yerine dokun. Elmas ancak gecerli islemde harcanir.");
     }));
@@ -355,16 +397,33 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
     title = heading;
     description = Label(box, "", {0.5f, 0.8f}, {790.0f, 150.0f}, 32.0f, White);
     const Vec2 wide{780.0f, 105.0f};
-    Button(box, ContinueLabel, {0.5f, 0.67f}, wide, Bound(&EconomyOverlay::Continue));
-    Button(box, RefillLabel, {0.5f, 0.56f}, wide, Bound(&EconomyOverlay::Refill));
-    Button(box, LightningLabel, {0.5f, 0.45f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, Price(CellType::Lightning)); }));
-    Button(box, LightBallLabel, {0.5f, 0.34f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, Price(CellType::LightBall)); }));
-    Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
-           Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, Price(CellType::VerticalRocket)); }));
-    Button(box, ChatLabel, {0.5f, 0.15f}, {780.0f, 90.0f}, Bound([](EconomyOverlay& o) { o.OpenChat(); }));
+    // Five more moves is the dialog's primary action, larger; the rest are quieter.
+    Button(box, ContinueLabel, {0.5f, 0.67f}, {820.0f, 125.0f}, Bound(&EconomyOverlay::Continue));
+    Quiet(*Button(box, RefillLabel, {0.5f, 0.56f}, wide, Bound(&EconomyOverlay::Refill)));
+    Quiet(*Button(box, LightningLabel, {0.5f, 0.45f}, wide,
+                  Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, Price(CellType::Lightning)); })));
+    Quiet(*Button(box, LightBallLabel, {0.5f, 0.34f}, wide,
+                  Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, Price(CellType::LightBall)); })));
+    Quiet(*Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
+                  Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, Price(CellType::VerticalRocket)); })));
+    Quiet(*Button(box, ChatLabel, {0.5f, 0.15f}, {780.0f, 90.0f}, Bound([](EconomyOverlay& o) { o.OpenChat(); })));
     // Between the chat and close buttons: a 28-unit line at 0.105 would run into the close button.
     notice = Label(box, "", {0.5f, 0.111f}, {790.0f, 26.0f}, 23.0f, {0.8f, 1.0f, 1.0f, 1.0f});
-    Button(box, CloseLabel, {0.5f, 0.07f}, {780.0f, 90.0f}, Bound(&EconomyOverlay::Close));
+    auto close = Button(box, CloseLabel, {0.5f, 0.07f}, {780.0f, 90.0f}, Bound(&EconomyOverlay::Close));
+    Quiet(*close);
+    // In the failure dialog: a heart and "-1" at the close button's right end.
+    auto cost = Rect("Leave cost", close->Object().shared_from_this(), {1.0f, 0.5f}, {130.0f, 70.0f});
+    cost->GetComponent<Platform::RectTransform>()->SetAnchoredPosition({-80.0f, 0.0f});
+    if (auto heart = Platform::Sprite::Load(HeartIcon)) {
+        auto icon = Rect("Icon", cost, {0.3f, 0.5f}, {62.0f, 62.0f})->AddComponent<Platform::Image>();
+        icon->SetSprite(std::move(heart));
+        icon->SetPreserveAspect(true);
+        icon->SetRaycastTarget(false);
+    }
+    auto minus = Label(cost, "-1", {0.75f, 0.5f}, {70.0f, 60.0f}, 34.0f, White, true);
+    minus->SetOutline({0.3f, 0.02f, 0.08f, 1.0f}, 0.2f);
+    cost->SetActive(false);
+    leaveCost = cost;
 
     dialog->SetActive(false);
 }
@@ -387,12 +446,9 @@ void EconomyOverlay::Update() {
     if (auto line = toolMessage.lock()) SetShown(line->Object().weak_from_this(), visible);
     // A shell screen silently cancels an armed booster.
     if (shellBlocked) pendingBooster.reset();
-    // The armed toolbar booster is lit (a flat fallback button keeps its colour).
-    for (const auto& [image, type] : {std::pair{rocketButton, CellType::HorizontalRocket}, std::pair{bombButton, CellType::TNT}}) {
-        const auto picture = image.lock();
-        if (!picture || !picture->GetSprite()) continue;
-        const Color tint = pendingBooster == type ? ArmedTint : White;
-        if (picture->GetColor() != tint) picture->SetColor(tint);
+    // The armed toolbar booster is framed in gold.
+    for (const auto& [weak, type] : {std::pair{rocketButton, CellType::HorizontalRocket}, std::pair{bombButton, CellType::TNT}}) {
+        if (const auto button = weak.lock()) Mark(*button, pendingBooster == type);
     }
     const double now = GetEngine().GetTime().RealTime();
     if (now >= nextUpdate) {
@@ -428,7 +484,12 @@ bool EconomyOverlay::DialogOpen() const {
     return dialog && dialog->ActiveSelf();
 }
 
-void EconomyOverlay::OpenDialog() { SetShown(modal, true); }
+void EconomyOverlay::OpenDialog() {
+    const bool opening = !DialogOpen();
+    SetShown(modal, true);
+    SetShown(leaveCost, failure);
+    if (opening) PopIn();
+}
 
 void EconomyOverlay::CloseDialog() { SetShown(modal, false); }
 
@@ -440,7 +501,6 @@ void EconomyOverlay::ShowShop(const std::string& text) {
     SetText(notice, Data::AccountState::LoggedIn() ? "Hesap bakiyesi sunucudan dogrulanir. Gercek odeme alinmaz."
                                                    : "Misafir deneme bakiyesi - Gercek odeme alinmaz");
     OpenDialog();
-    if (auto box = panel.lock()) box->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
 }
 
 void EconomyOverlay::ShowFailure() {
@@ -454,6 +514,15 @@ void EconomyOverlay::ShowFailure() {
     SetText(notice, "Can: " + std::to_string(Data::MendrelEconomy::Lives()) +
                         "/5  |  Deneme elmasi: " + std::to_string(Data::MendrelEconomy::Diamonds()));
     OpenDialog();
+}
+
+void EconomyOverlay::PopIn() {
+    const auto box = panel.lock();
+    if (!box) return;
+    // Real time: the dialog may open over a paused game.
+    GetEngine().Tweens().Kill(static_cast<const void*>(box.get()));
+    box->GetTransform().SetLocalScale({OpenScale, OpenScale, 1.0f});
+    GetEngine().Tweens().Scale(box->weak_from_this(), 1.0f, OpenSeconds)->SetEase(Platform::Ease::OutBack).SetUnscaled();
 }
 
 void EconomyOverlay::Close() {

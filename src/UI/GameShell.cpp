@@ -166,20 +166,26 @@ void GameShell::BuildHome() {
 
     Text(panel, "MENDREL MATCH", 0.955f, 68.0f, {1.0f, 0.88f, 0.4f, 1.0f}, 100.0f);
     subtitle = Text(panel, HomeSubtitle(Data::MendrelRewards::Renovations()), 0.835f, 35.0f, White, 65.0f);
+    // The status line lies on a translucent band, never straight on the busy estate.
+    auto band = Rect(panel, 0.76f, 820.0f, 110.0f);
+    auto bandImage = band->AddComponent<Platform::Image>();
+    bandImage->SetColor(StatusBand);
+    bandImage->SetRaycastTarget(false);
     status = Text(panel, "", 0.76f, 35.0f, White, 95.0f);
 
-    EconomyOverlay::Button(panel, "HESAP", 0.2f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Account(); }));
-    EconomyOverlay::Button(panel, "AYARLAR", 0.8f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Settings(); }));
-    EconomyOverlay::Button(panel, "ELMAS AL - WHATSAPP", 0.5f, 0.025f, 700.0f, 80.0f, [] {
+    // OYNA (DEVAM ET in a level) is the home's primary action; the other buttons are quieter.
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "HESAP", 0.2f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Account(); })));
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "AYARLAR", 0.8f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Settings(); })));
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "ELMAS AL - WHATSAPP", 0.5f, 0.025f, 700.0f, 80.0f, [] {
         if (const auto overlay = EconomyOverlay::Current()) overlay->OpenChat();
-    });
+    }));
     const std::string play =
         inLevel ? std::string("DEVAM ET")
                 : "OYNA  \xC2\xB7  BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());
     EconomyOverlay::Button(panel, play, 0.5f, 0.22f, 850.0f, 140.0f, Guard([](GameShell& s) { s.Play(); }));
-    EconomyOverlay::Button(panel, "ODULLER", 0.17f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Rewards(); }));
-    EconomyOverlay::Button(panel, "GELISTIR", 0.5f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Tasks(); }));
-    EconomyOverlay::Button(panel, "KLAN / LIG", 0.83f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Social(); }));
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "ODULLER", 0.17f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Rewards(); })));
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "GELISTIR", 0.5f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Tasks(); })));
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "KLAN / LIG", 0.83f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Social(); })));
     auto update = EconomyOverlay::Button(panel, "YENI SURUM - GUNCELLE", 0.5f, 0.47f, 850.0f, 95.0f, [] {
         if (const auto release = Data::ReleaseClient::Current()) release->Download();
     });
@@ -339,7 +345,38 @@ void GameShell::Victory(int completed) {
                 Core::TransitionManager::LoadMainScene(engine);
             }
         }));
-    Btn(panel, "ANA MENU", 0.21f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); }));
+    AddVictoryStars(panel);
+    // The next level is the victory's primary action; the way home is quieter.
+    EconomyOverlay::Quiet(*Btn(panel, "ANA MENU", 0.21f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); })));
+}
+
+void GameShell::AddVictoryStars(const std::shared_ptr<GameObject>& panel) {
+    const auto picture = Platform::Sprite::Load("Mendrel/Star");
+    if (!picture) return;
+    // Three stars between the reward text and the buttons fly in one by one, each from above and small
+    // to its place, on real time.
+    const std::pair<float, float> places[] = {{0.3f, 190.0f}, {0.5f, 240.0f}, {0.7f, 190.0f}};
+    auto& tweens = GetEngine().Tweens();
+    int i = 0;
+    for (const auto& [x, size] : places) {
+        auto star = EconomyOverlay::Rect("Victory star", panel, {x, StarsY}, {size, size});
+        auto image = star->AddComponent<Platform::Image>();
+        image->SetSprite(picture);
+        image->SetPreserveAspect(true);
+        image->SetRaycastTarget(false);
+        star->GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+        const auto rect = star->GetComponent<Platform::RectTransform>();
+        rect->SetAnchoredPosition({0.0f, StarFlight});
+        const float delay = StarDelay + StarStep * static_cast<float>(i++);
+        tweens.Scale(star->weak_from_this(), 1.0f, StarSeconds)->SetEase(Platform::Ease::OutBack).SetDelay(delay).SetUnscaled();
+        Platform::RectTransform* place = rect.get();
+        tweens
+            .To<float>(rect, [place] { return place->Placement().anchoredPosition.y; },
+                       [place](float y) { place->SetAnchoredPosition({0.0f, y}); }, 0.0f, StarSeconds)
+            ->SetEase(Platform::Ease::OutQuad)
+            .SetDelay(delay)
+            .SetUnscaled();
+    }
 }
 
 void GameShell::NetworkFailure(const std::string& error, std::function<void()> retry) {

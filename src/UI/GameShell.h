@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Data/AccountRecords.h"
 #include "Platform/Math/Vector.h"
@@ -34,6 +36,7 @@ public:
     // A dialog's panel in reference units (smaller where the window is).
     static constexpr Platform::Vec2 DialogSize{1080.0f, 1920.0f};
     static constexpr Platform::Color OutlineColour{0.02f, 0.06f, 0.13f, 1.0f};
+    static constexpr Platform::Color StatusBand{0.02f, 0.05f, 0.14f, 0.55f};
     static constexpr Platform::Color Gold{1.0f, 0.87f, 0.35f, 1.0f};
     static constexpr Platform::Color White{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr float OutlineWidth = 0.15f;
@@ -44,6 +47,13 @@ public:
     // The home screen's line under the title: the estate's name after `renovations` renovations.
     static const char* HomeSubtitle(int renovations);
     static constexpr int LastLevel = 40;
+    // The victory's stars: their centre height on the panel, the rise they fly in from (reference
+    // units), the wait before the first, the step between two, and each one's flight.
+    static constexpr float StarsY = 0.425f;
+    static constexpr float StarFlight = 260.0f;
+    static constexpr float StarDelay = 0.1f;
+    static constexpr float StarStep = 0.2f;
+    static constexpr float StarSeconds = 0.35f;
     static constexpr int NameLimit = 20;
     static constexpr int PasswordLimit = 128;
 
@@ -115,6 +125,7 @@ private:
     void BuildHome();
     void Play();
     std::shared_ptr<Platform::GameObject> DialogPanel(const std::string& name);
+    void AddVictoryStars(const std::shared_ptr<Platform::GameObject>& panel);
     // A centred child of the portrait reference's size that shrinks to fit `parent`.
     static std::shared_ptr<Platform::GameObject> Column(const std::shared_ptr<Platform::GameObject>& parent);
     void CloseDialog();
@@ -141,6 +152,8 @@ private:
     std::weak_ptr<Platform::GameObject> updateNotice;
     std::weak_ptr<Platform::TextLabel> status;
     std::weak_ptr<Platform::TextLabel> subtitle;
+    // The settings' frame-rate buttons with their rates.
+    std::vector<std::pair<int, std::weak_ptr<Platform::Button>>> rateButtons;
     std::weak_ptr<Platform::TextLabel> message;
     bool built = false;
     bool inLevel = false;

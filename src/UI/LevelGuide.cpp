@@ -116,9 +116,9 @@ void LevelGuide::Update() {
     Grid::CellPos from;
     Grid::CellPos to;
     if (!controller || !controller->IsAlive() || !controller->IsIdle() || !controller->Suggest(from, to) || !grid) return;
-    if (auto tile = grid->GetTileView(from.y, from.x)) tile->AnimateCreation();
+    if (auto tile = grid->GetTileView(from.y, from.x)) tile->AnimateHint();
     if (!(to == from)) {
-        if (auto tile = grid->GetTileView(to.y, to.x)) tile->AnimateCreation();
+        if (auto tile = grid->GetTileView(to.y, to.x)) tile->AnimateHint();
     }
     Toast(from == to ? TapHint : SwapHint, HintSeconds);
     nextHint = now + HintEvery;

@@ -145,13 +145,13 @@ void ModernHud::Build() {
         return label;
     };
     const float side = ShapeLayout::SideWidth * 0.5f;
-    auto levelLabel = text(PlaceAt({0.5f, 1.0f}, {-248.0f, LevelLineY}, {590.0f, 85.0f}),
+    auto levelLabel = text(PlaceAt({0.5f, 1.0f}, {-248.4f, LevelLineY}, {590.0f, 85.0f}),
                            PlaceAt({0.0f, 1.0f}, {side, LevelLineY}, {ShapeLayout::SideWidth - 20.0f, 85.0f}), 37.0f,
                            {1.0f, 0.86f, 0.43f, 1.0f});
-    goals = text(PlaceAt({0.5f, 1.0f}, {-205.0f, CountersY}, {640.0f, 150.0f}),
+    goals = text(PlaceAt({0.5f, 1.0f}, {-205.2f, CountersY}, {640.0f, 150.0f}),
                  PlaceAt({0.0f, 1.0f}, {side, WideGoalsY}, {ShapeLayout::SideWidth - 20.0f, 150.0f}), 36.0f,
                  {1.0f, 1.0f, 1.0f, 1.0f});
-    moves = text(PlaceAt({0.5f, 1.0f}, {367.0f, CountersY}, {220.0f, 150.0f}),
+    moves = text(PlaceAt({0.5f, 1.0f}, {367.2f, CountersY}, {220.0f, 150.0f}),
                  PlaceAt({0.0f, 1.0f}, {side, WideMovesY}, {300.0f, 150.0f}), MovesFont, {1.0f, 1.0f, 1.0f, 1.0f});
     levelLabel->SetText(LevelText(Core::LevelSceneCoordinator::PlayedLevel(GetEngine())));
     level = levelLabel;

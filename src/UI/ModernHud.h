@@ -26,10 +26,10 @@ public:
     static constexpr float RuleHeight = 7.0f;
     // Centre heights below the top edge, in reference units: the level line (with the pause button
     // beside it) and the goals and moves counters under it.
-    static constexpr float LevelLineY = -67.0f;
+    static constexpr float LevelLineY = -67.2f;
     static constexpr float CountersY = -192.0f;
     // The pause button's centre right of the top centre, clear of the moves counter below it.
-    static constexpr float PauseX = 313.0f;
+    static constexpr float PauseX = 313.2f;
     // A wide window: the bar is the left column; the pause button, the goals and the moves stand below
     // the level line, their centres this far below the top edge.
     static constexpr float WidePauseY = -175.0f;
