@@ -45,7 +45,7 @@ public:
     static constexpr Platform::Color FallbackGreen{0.2f, 0.55f, 0.18f, 1.0f};
     static constexpr Platform::Color FallbackLabel{0.12f, 0.16f, 0.05f, 1.0f};
     static constexpr Platform::Color White{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr Platform::Color QuietTint{0.66f, 0.76f, 0.9f, 1.0f};
+    static constexpr Platform::Color QuietTint{0.52f, 0.64f, 0.82f, 1.0f};
     static constexpr Platform::Color MarkGold{1.0f, 0.82f, 0.25f, 1.0f};
     static constexpr const char* MarkName = "Chosen frame";
     // The bottom bands, stacked up from the window's bottom edge in reference units (so they keep their

@@ -34,7 +34,7 @@ protected:
             if (object && object->ActiveInHierarchy()) return std::string(popup) + " is shown";
         }
         const auto coordinator = game.FindFirst<Core::LevelSceneCoordinator>();
-        if (!coordinator || !coordinator->Model()) return {};
+        if (!coordinator || !coordinator->Model()) return "the level shows without its board";
         const auto hud = game.FindFirst<ModernHud>();
         if (!hud || !hud->Root()) return "the board shows without the HUD bar";
         const auto overlay = EconomyOverlay::Current();
