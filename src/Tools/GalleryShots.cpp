@@ -98,6 +98,15 @@ void BoosterArmed(const std::filesystem::path& file) {
     game.Save(file);
 }
 
+void BoosterArmedCells(const std::filesystem::path& file) {
+    ShotSession game(OnLevel(7));
+    game.Boot(Level);
+    game.TapButton(EconomyOverlay::BombLabel);
+    // The lights at the top of their pulse.
+    game.Wait(0.55f);
+    game.Save(file);
+}
+
 void BoosterPlaced(const std::filesystem::path& file) {
     ShotSession game(OnLevel(7));
     game.Boot(Level);
@@ -165,6 +174,7 @@ const std::vector<GalleryShot>& GalleryShots() {
             {"store", "the store dialog opened from the toolbar", Store},
             {"failure", "out of moves: the failure dialog over the kept board", Failure},
             {"booster-armed", "the rocket armed from the toolbar, waiting for a cube", BoosterArmed},
+            {"booster-armed-cells", "the bomb armed: a light on every cell that takes it", BoosterArmedCells},
             {"booster-placed", "a bought bomb placed on a cube, mid-pulse", BoosterPlaced},
             {"hint", "the guide pulsing a possible move after 8 s without activity", Hint},
             {"win-popup", "the fallback win popup with its stars (no shell)", WinPopup},

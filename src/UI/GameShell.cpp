@@ -206,7 +206,9 @@ void GameShell::Update() {
         if (line->Text() != name) line->SetText(name);
     }
     if (const auto line = status.lock()) {
-        std::string text = "CAN " + std::to_string(Data::MendrelEconomy::Lives()) + "/5     ELMAS " +
+        // With a life pending, the lives show the time to the next one, as in a level.
+        std::string text = EconomyOverlay::LivesText(Data::MendrelEconomy::Lives(), Data::MendrelEconomy::SecondsToLife()) +
+                           "     ELMAS " +
                            std::to_string(Data::MendrelEconomy::Diamonds()) + "\nYILDIZ " +
                            std::to_string(Data::MendrelRewards::Stars()) + "  \xC2\xB7  SERI " +
                            std::to_string(Data::MendrelRewards::Streak()) + "/10";

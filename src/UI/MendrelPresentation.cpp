@@ -14,6 +14,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/RectTransform.h"
+#include "UI/BoosterTargets.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/GameShell.h"
 #include "UI/LevelGuide.h"
@@ -60,6 +61,7 @@ void MendrelPresentation::AttachInterface() {
     Object().AddComponent<GameShell>();
     Object().AddComponent<LevelGuide>();
     Object().AddComponent<ModernHud>();
+    Object().AddComponent<BoosterTargets>();
     Object().AddComponent<VFX::MendrelEffects>();
 }
 
