@@ -21,6 +21,7 @@
 #include "Platform/UI/PointerEvents.h"
 #include "Platform/UI/RectTransform.h"
 #include "UI/ButtonFeel.h"
+#include "UI/PurchaseButton.h"
 #include "UI/ShapeLayout.h"
 #include "UI/ShellLink.h"
 
@@ -177,9 +178,11 @@ std::shared_ptr<Platform::Button> EconomyOverlay::Button(const std::shared_ptr<G
     auto button = node->AddComponent<Platform::Button>();
     button->SetColor({0.0f, 0.0f, 0.0f, 0.0f});  // the image draws the picture
     node->AddComponent<ButtonFeel>();
-    button->AddClickListener([action = std::move(action)] {
-        // A click while an account request is in flight is ignored.
-        if (action && !Data::AccountState::Busy()) action();
+    button->AddClickListener([action = std::move(action), weak = std::weak_ptr(node)] {
+        // A click while an account request is in flight is ignored, and a purchase's also while a
+        // lost reply waits for its retry.
+        const auto self = weak.lock();
+        if (action && self && !Data::AccountState::Busy() && !PurchaseButton::Refuses(*self)) action();
     });
 
     Label(node, value, {0.5f, 0.5f}, {size.x - 20.0f, size.y - 20.0f}, size.y < 140.0f ? 30.0f : 38.0f,
@@ -355,18 +358,20 @@ void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
         o.Arm(CellType::HorizontalRocket, Price(CellType::HorizontalRocket));
     }));
     place(rocket->Object(), 0.17f);
-    rocketButton = rocket;
     auto bomb = Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.Arm(CellType::TNT, Price(CellType::TNT));
     }));
     place(bomb->Object(), 0.5f);
+    PurchaseButton::Mark(rocket);
+    PurchaseButton::Mark(bomb);
+    rocketButton = rocket;
     bombButton = bomb;
     auto store = Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.ShowShop("Guclendiriciyi sec, sonra tahtadaki yerine dokun. Elmas ancak gecerli islemde harcanir.");
     }));
     place(store->Object(), 0.83f);
     // Over the toolbar in a tall window, under the board in a wide one.
-    auto line = Label(root, "2x2 kare: Yildirim  |  4'lu sira: Roket", {0.5f, 0.0f}, {1000.0f, GuidanceHeight}, 29.0f, White);
+    auto line = Label(root, DefaultGuidance, {0.5f, 0.0f}, {1000.0f, GuidanceHeight}, 29.0f, White);
     PlaceByShape(line->Object(), PlaceAt({0.5f, 0.0f}, {0.0f, GuidanceCentreY}, {1000.0f, GuidanceHeight}),
                  PlaceAt({0.5f, 0.0f}, {0.0f, WideGuidanceCentreY}, {1000.0f, GuidanceHeight}));
     toolMessage = line;
@@ -398,14 +403,22 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
     description = Label(box, "", {0.5f, 0.8f}, {790.0f, 150.0f}, 32.0f, White);
     const Vec2 wide{780.0f, 105.0f};
     // Five more moves is the dialog's primary action, larger; the rest are quieter.
-    Button(box, ContinueLabel, {0.5f, 0.67f}, {820.0f, 125.0f}, Bound(&EconomyOverlay::Continue));
-    Quiet(*Button(box, RefillLabel, {0.5f, 0.56f}, wide, Bound(&EconomyOverlay::Refill)));
-    Quiet(*Button(box, LightningLabel, {0.5f, 0.45f}, wide,
-                  Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, Price(CellType::Lightning)); })));
-    Quiet(*Button(box, LightBallLabel, {0.5f, 0.34f}, wide,
-                  Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, Price(CellType::LightBall)); })));
-    Quiet(*Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
-                  Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, Price(CellType::VerticalRocket)); })));
+    for (const auto& [purchase, quiet] : {
+             std::pair{Button(box, ContinueLabel, {0.5f, 0.67f}, {820.0f, 125.0f}, Bound(&EconomyOverlay::Continue)), false},
+             std::pair{Button(box, RefillLabel, {0.5f, 0.56f}, wide, Bound(&EconomyOverlay::Refill)), true},
+             std::pair{Button(box, LightningLabel, {0.5f, 0.45f}, wide,
+                              Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, Price(CellType::Lightning)); })),
+                       true},
+             std::pair{Button(box, LightBallLabel, {0.5f, 0.34f}, wide,
+                              Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, Price(CellType::LightBall)); })),
+                       true},
+             std::pair{Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
+                              Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, Price(CellType::VerticalRocket)); })),
+                       true},
+         }) {
+        PurchaseButton::Mark(purchase);
+        if (quiet) Quiet(*purchase);
+    }
     Quiet(*Button(box, ChatLabel, {0.5f, 0.15f}, {780.0f, 90.0f}, Bound([](EconomyOverlay& o) { o.OpenChat(); })));
     // Between the chat and close buttons: a 28-unit line at 0.105 would run into the close button.
     notice = Label(box, "", {0.5f, 0.111f}, {790.0f, 26.0f}, 23.0f, {0.8f, 1.0f, 1.0f, 1.0f});
@@ -444,8 +457,11 @@ void EconomyOverlay::Update() {
     SetShown(statusBar, visible);
     SetShown(tools, visible);
     if (auto line = toolMessage.lock()) SetShown(line->Object().weak_from_this(), visible);
-    // A shell screen silently cancels an armed booster.
-    if (shellBlocked) pendingBooster.reset();
+    // A shell screen cancels an armed booster, and the guidance line says no more that one is armed.
+    if (shellBlocked && pendingBooster) {
+        pendingBooster.reset();
+        Guide(DefaultGuidance);
+    }
     // The armed toolbar booster is framed in gold.
     for (const auto& [weak, type] : {std::pair{rocketButton, CellType::HorizontalRocket}, std::pair{bombButton, CellType::TNT}}) {
         if (const auto button = weak.lock()) Mark(*button, pendingBooster == type);
@@ -506,8 +522,7 @@ void EconomyOverlay::ShowShop(const std::string& text) {
 void EconomyOverlay::ShowFailure() {
     if (modal.expired()) return;
     failure = true;
-    // The lost board takes no placement; an armed booster is dropped unpaid.
-    pendingBooster.reset();
+    // An armed booster stays armed: after five more moves the next tap on a cube places it.
     SetText(title, FailureTitle);
     SetText(description,
             "Tahtan korunuyor. 20 deneme elmasiyla +5 hamle al veya ana menuye don. Ayrilirsan 1 can gider.");
@@ -532,7 +547,7 @@ void EconomyOverlay::Close() {
         Core::TransitionManager::LoadMainScene(GetEngine());
         return;
     }
-    pendingBooster.reset();
+    // In the store KAPAT only closes the dialog: an armed booster stays armed.
     CloseDialog();
 }
 
@@ -570,7 +585,7 @@ void EconomyOverlay::Arm(CellType type, int price) {
     CloseDialog();
     pendingPrice = price;
     pendingBooster = type;
-    Guide("Yerlestirmek icin renkli bir tasa dokun. Iptal: ayni dugme.");
+    Guide(ArmedGuidance);
 }
 
 void EconomyOverlay::PlacePurchased(Grid::CellPos position) {

@@ -20,6 +20,7 @@
 #include "Platform/UI/RectTransform.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/GameShell.h"
+#include "UI/PurchaseButton.h"
 
 namespace Match3::UI {
 namespace {
@@ -136,12 +137,13 @@ void GameShell::Rewards() {
                          shell.Reward("daily", &Data::MendrelRewards::ClaimDaily, "25 elmas eklendi!",
                                       "Bugunun hediyesi zaten alindi.");
                      }));
+    PurchaseButton::Mark(daily);
     // A gift already taken today reads as spent.
     if (!Data::MendrelRewards::DailyAvailable()) EconomyOverlay::Quiet(*daily);
-    Btn(panel, "5 ZAFER SANDIGINI AC", 0.41f, Guard([](GameShell& shell) {
-            shell.Reward("chest", &Data::MendrelRewards::ClaimChest, "Sandik acildi! +50 elmas",
-                         "Yeni sandik icin 5 bolum tamamla.");
-        }));
+    PurchaseButton::Mark(Btn(panel, "5 ZAFER SANDIGINI AC", 0.41f, Guard([](GameShell& shell) {
+                                 shell.Reward("chest", &Data::MendrelRewards::ClaimChest, "Sandik acildi! +50 elmas",
+                                              "Yeni sandik icin 5 bolum tamamla.");
+                             })));
 }
 
 void GameShell::Tasks() {
@@ -151,10 +153,10 @@ void GameShell::Tasks() {
              std::to_string(Data::MendrelRewards::Renovations()));
     const auto panel = dialog.lock();
     if (!panel) return;
-    Btn(panel, "3 YILDIZLA GELISTIR", 0.48f, Guard([](GameShell& shell) {
-            shell.Reward("renovate", &Data::MendrelRewards::Renovate, "Gelisim tamamlandi! +10 elmas",
-                         "3 yildiz gerekiyor.");
-        }));
+    PurchaseButton::Mark(Btn(panel, "3 YILDIZLA GELISTIR", 0.48f, Guard([](GameShell& shell) {
+                                 shell.Reward("renovate", &Data::MendrelRewards::Renovate,
+                                              "Gelisim tamamlandi! +10 elmas", "3 yildiz gerekiyor.");
+                             })));
 }
 
 void GameShell::Reward(const std::string& action, std::function<bool()> guest, const std::string& success,
