@@ -8,9 +8,21 @@
 #include "Data/LevelLoader.h"
 #include "Data/SaveSystem.h"
 #include "Grid/View/LevelBuilder.h"
+#include "Platform/Engine/Engine.h"
 #include "Platform/System/Random.h"
 
 namespace Match3::Core {
+
+int LevelSceneCoordinator::LevelNumber() const {
+    if (_debugLevelOverride > 0) return _debugLevelOverride;
+    const auto attempt = Data::AccountState::LoggedIn() ? Data::AccountState::Attempt() : std::nullopt;
+    return attempt ? attempt->level : Data::SaveSystem::GetCurrentLevel();
+}
+
+int LevelSceneCoordinator::PlayedLevel(const Platform::Engine& engine) {
+    const auto coordinator = engine.FindFirst<LevelSceneCoordinator>();
+    return coordinator && coordinator->IsAlive() ? coordinator->LevelNumber() : Data::SaveSystem::GetCurrentLevel();
+}
 
 void LevelSceneCoordinator::Start() {
     if (Data::AccountState::AttemptPending()) {
@@ -30,9 +42,7 @@ void LevelSceneCoordinator::Build() {
     // A signed-in player plays the attempt the server opened: its level and its seed.
     const auto attempt = Data::AccountState::LoggedIn() ? Data::AccountState::Attempt() : std::nullopt;
     if (attempt && !_attemptSeed) _attemptSeed = attempt->seed;
-    const int number = _debugLevelOverride > 0 ? _debugLevelOverride
-                       : attempt                ? attempt->level
-                                                : Data::SaveSystem::GetCurrentLevel();
+    const int number = LevelNumber();
     Grid::LevelData data = Data::LevelLoader::Load(number);
     auto model = std::make_shared<Grid::GridModel>();
     auto stream = std::make_shared<Grid::LevelStream>(_attemptSeed.value_or(DefaultAttemptSeed()));

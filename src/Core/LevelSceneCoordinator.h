@@ -10,6 +10,10 @@
 #include "Grid/GridModel.h"
 #include "Platform/Scene/Component.h"
 
+namespace Match3::Platform {
+class Engine;
+}
+
 namespace Match3::Core {
 
 class LevelSceneCoordinator : public Platform::Component {
@@ -22,6 +26,11 @@ public:
     // process seed (--seed) when set, else 64 bits from the operating system.
     void SetAttemptSeed(std::uint64_t seed) { _attemptSeed = seed; }
     static std::uint64_t DefaultAttemptSeed();
+    // The number of the level this scene plays: the override when set, else the level of the attempt
+    // the server opened for a signed-in player, else the saved level.
+    int LevelNumber() const;
+    // The level number of the first live coordinator of `engine`'s scene, else the saved level.
+    static int PlayedLevel(const Platform::Engine& engine);
 
     // The board of the running level; null until it is built.
     const std::shared_ptr<Grid::GridModel>& Model() const { return _model; }
