@@ -97,6 +97,34 @@ ReplayOptions ParseReplay(Reader& in) {
     return options;
 }
 
+std::vector<std::string> SplitCommas(const std::string& value) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        const auto comma = std::min(value.find(',', start), value.size());
+        if (comma > start) parts.push_back(value.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return parts;
+}
+
+std::vector<BotKind> ParseBots(const std::string& value) {
+    std::vector<BotKind> bots;
+    for (const std::string& name : SplitCommas(value)) {
+        BotKind kind = BotKind::Strong;
+        if (name == "strong") {
+            kind = BotKind::Strong;
+        } else if (name == "casual") {
+            kind = BotKind::Casual;
+        } else {
+            throw std::invalid_argument("--bot " + value + ": the bots are strong and casual (or strong,casual)");
+        }
+        if (std::find(bots.begin(), bots.end(), kind) == bots.end()) bots.push_back(kind);
+    }
+    if (bots.empty()) throw std::invalid_argument("--bot needs strong, casual or strong,casual");
+    return bots;
+}
+
 SimulateOptions ParseSimulate(Reader& in) {
     SimulateOptions options;
     options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -124,6 +152,8 @@ SimulateOptions ParseSimulate(Reader& in) {
             options.trace = true;
         } else if (option == "--jobs") {
             options.jobs = ParseCount(option, in.Value(option), 1, 1024);
+        } else if (option == "--bot") {
+            options.bots = ParseBots(in.Value(option));
         } else if (option == "--verbose") {
             options.verbose = true;
         } else {
@@ -143,13 +173,7 @@ ShotsOptions ParseShots(Reader& in) {
             options.out = in.Value(option);
             out = !options.out.empty();
         } else if (option == "--only") {
-            const std::string& value = in.Value(option);
-            std::size_t start = 0;
-            while (start <= value.size()) {
-                const auto comma = std::min(value.find(',', start), value.size());
-                if (comma > start) options.only.push_back(value.substr(start, comma - start));
-                start = comma + 1;
-            }
+            options.only = SplitCommas(in.Value(option));
             if (options.only.empty()) throw std::invalid_argument("--only needs shot names, as in --only store,hint");
         } else if (option == "--verbose") {
             options.verbose = true;
@@ -162,6 +186,8 @@ ShotsOptions ParseShots(Reader& in) {
 }
 
 }  // namespace
+
+const char* BotName(BotKind kind) { return kind == BotKind::Casual ? "casual" : "strong"; }
 
 std::string LevelChoice::Describe() const { return number ? "level " + std::to_string(*number) : file; }
 
@@ -187,9 +213,12 @@ std::string ToolUsage() {
            "      level. \"@FRAME move\" gives a move at that frame after the initial settle without waiting:\n"
            "      a swipe during a turn waits in the one-slot queue, a tap during a turn is dropped.\n"
            "  mendrel-tool simulate --level N|FILE|all [--runs R] [--seed S] [--streak K] [--markdown]\n"
-           "                        [--trace] [--jobs N]\n"
-           "      Plays whole levels with the greedy bot (default 200 runs, seed 1) and prints per level\n"
-           "      the win rate, median moves left on a win, median goals left on a loss and the speed.\n"
+           "                        [--trace] [--jobs N] [--bot strong|casual|strong,casual]\n"
+           "      Plays whole levels with a bot (default 200 runs, seed 1) and prints per level the win\n"
+           "      rate, median moves left on a win, median goals left on a loss, the speed, the lowest and\n"
+           "      highest win rate of ten blocks of seeds and the near misses (losses with at most 15 %\n"
+           "      of the goals left, at least one goal). --bot strong (the default) previews every move;\n"
+           "      casual plays as a person might; both prints a table for each.\n"
            "      --trace writes each game's seed and moves to stderr, ready for replay. --jobs N plays the\n"
            "      games in N worker processes (default: one per core); the output is the same for any N.\n"
            "  mendrel-tool shots --out DIR [--only NAME,...]\n"

@@ -25,6 +25,10 @@ struct ReplayOptions {
     bool verbose = false;  // the engine's info log on stderr
 };
 
+// The simulation's players: the strong bot previews every move, the casual one plays as a person might.
+enum class BotKind { Strong, Casual };
+const char* BotName(BotKind kind);
+
 struct SimulateOptions {
     std::vector<LevelChoice> levels;  // "all": 1 .. 40
     int runs = 200;
@@ -34,6 +38,7 @@ struct SimulateOptions {
     bool verbose = false;
     bool trace = false;  // every game's seed and moves on stderr, in the replay's syntax
     int jobs = 1;        // worker processes; the command line's default is every core
+    std::vector<BotKind> bots{BotKind::Strong};  // one table per bot, in this order
 };
 
 struct ShotsOptions {
