@@ -29,8 +29,8 @@ public:
 
     // Share of the legal moves looked at on a turn, and the spread of the pick among them (higher
     // picks more at random).
-    static constexpr double Attention = 0.6;
-    static constexpr double Temperature = 3.0;
+    static constexpr double Attention = 0.8;
+    static constexpr double Temperature = 2.0;
     // How often an L or T shape is noticed.
     static constexpr double CornerSight = 0.4;
 
