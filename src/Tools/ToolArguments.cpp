@@ -185,6 +185,35 @@ ShotsOptions ParseShots(Reader& in) {
     return options;
 }
 
+PreviewOptions ParsePreview(Reader& in) {
+    PreviewOptions options;
+    bool level = false;
+    bool out = false;
+    while (in.More()) {
+        const std::string option = in.Take();
+        if (option == "--level") {
+            options.level = ParseLevel(in.Value(option));
+            level = true;
+        } else if (option == "--out") {
+            options.out = in.Value(option);
+            out = !options.out.empty();
+        } else if (option == "--seed") {
+            options.seed = ParseSeed(in.Value(option));
+        } else if (option == "--width") {
+            options.width = ParseCount(option, in.Value(option), 90, 2160);
+        } else if (option == "--height") {
+            options.height = ParseCount(option, in.Value(option), 160, 3840);
+        } else if (option == "--verbose") {
+            options.verbose = true;
+        } else {
+            throw std::invalid_argument("preview: unknown option " + option);
+        }
+    }
+    if (!level) throw std::invalid_argument("preview needs --level N|FILE");
+    if (!out) throw std::invalid_argument("preview needs --out FILE.png");
+    return options;
+}
+
 }  // namespace
 
 const char* BotName(BotKind kind) { return kind == BotKind::Casual ? "casual" : "strong"; }
@@ -192,14 +221,15 @@ const char* BotName(BotKind kind) { return kind == BotKind::Casual ? "casual" : 
 std::string LevelChoice::Describe() const { return number ? "level " + std::to_string(*number) : file; }
 
 ToolRequest ParseToolArguments(const std::vector<std::string>& args) {
-    if (args.empty()) throw std::invalid_argument("no verb given (replay, simulate or shots)");
+    if (args.empty()) throw std::invalid_argument("no verb given (replay, simulate, shots or preview)");
     Reader in(args);
     const std::string verb = in.Take();
     if (verb == "--help" || verb == "-h" || verb == "help") return HelpRequest{};
     if (verb == "replay") return ParseReplay(in);
     if (verb == "simulate") return ParseSimulate(in);
     if (verb == "shots") return ParseShots(in);
-    throw std::invalid_argument("unknown verb " + verb + " (replay, simulate or shots)");
+    if (verb == "preview") return ParsePreview(in);
+    throw std::invalid_argument("unknown verb " + verb + " (replay, simulate, shots or preview)");
 }
 
 std::string ToolUsage() {
@@ -224,6 +254,9 @@ std::string ToolUsage() {
            "  mendrel-tool shots --out DIR [--only NAME,...]\n"
            "      Plays the game headless through pointer input on its real buttons and writes one PNG\n"
            "      per screen state (the gallery) into DIR.\n"
+           "  mendrel-tool preview --level N|FILE --out FILE.png [--width W] [--height H] [--seed S]\n"
+           "      Draws the level's starting board headless in a small level screen (270 x 480 unless\n"
+           "      asked), its moves and goals in the bar above the board; --seed colours random cubes.\n"
            "Cells are X,Y = column,row, row 0 at the bottom. A level argument made only of digits is a\n"
            "level number; anything else is a path to a level file (write ./5 for a file named 5).\n"
            "Exit codes: 0 done, 1 the run failed, 2 bad arguments, level file or move.\n";

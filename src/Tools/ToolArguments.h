@@ -47,9 +47,18 @@ struct ShotsOptions {
     bool verbose = false;
 };
 
+struct PreviewOptions {
+    LevelChoice level;
+    std::string out;  // the PNG
+    int width = 270;  // the window, half the gallery's
+    int height = 480;
+    std::uint64_t seed = 1;  // the colours of the level's random cubes
+    bool verbose = false;
+};
+
 struct HelpRequest {};
 
-using ToolRequest = std::variant<HelpRequest, ReplayOptions, SimulateOptions, ShotsOptions>;
+using ToolRequest = std::variant<HelpRequest, ReplayOptions, SimulateOptions, ShotsOptions, PreviewOptions>;
 
 // Throws std::invalid_argument with a message naming the bad or missing option.
 ToolRequest ParseToolArguments(const std::vector<std::string>& args);
