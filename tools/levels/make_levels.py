@@ -73,7 +73,7 @@ BB.....BB
 BBB...BBB
 """),
     # 5 (hard): the vase storeroom
-    (21, """
+    (33, """
 .......
 VVVVVVV
 VVVVVVV
@@ -87,7 +87,7 @@ VVVVVVV
 VVVVVVV
 """),
     # 6: stones arrive, a shelf of stones and boxes
-    (18, """
+    (27, """
 .........
 .........
 SBSBSBSBS
@@ -98,7 +98,7 @@ B.B...B.B
 BBBBBBBBB
 """),
     # 7: a stone lid with one chimney
-    (20, """
+    (32, """
 .........
 ..V...V..
 SSSS.SSSS
@@ -109,7 +109,7 @@ B.B...B.B
 BBBBBBBBB
 """),
     # 8: a box window in the lid
-    (21, """
+    (32, """
 .........
 .........
 SSSSBSSSS
@@ -120,7 +120,7 @@ B.B.B.B.B
 BBBBBBBBB
 """),
     # 9: ice arrives, in the lid and below it
-    (23, """
+    (37, """
 .........
 .........
 SSSSISSSS
@@ -131,7 +131,7 @@ I.I...I.I
 IIIIIIIII
 """),
     # 10 (hard): the sealed cellar
-    (24, """
+    (38, """
 .........
 .........
 SSSSSSSSS
@@ -144,7 +144,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 11: the frame
-    (22, """
+    (38, """
 S.......S
 S..V.V..S
 SSSS.SSSS
@@ -154,7 +154,7 @@ I.I...I.I
 IIIIIIIII
 """),
     # 12: ice windows in a stone lid
-    (21, """
+    (31, """
 .........
 .........
 SISSSSSIS
@@ -165,7 +165,7 @@ B.......B
 IIIIIIIII
 """),
     # 13: one chimney, an ice cellar
-    (19, """
+    (30, """
 .........
 .........
 SSSS.SSSS
@@ -176,7 +176,7 @@ I.......I
 BBBBBBBBB
 """),
     # 14: the staircase
-    (19, """
+    (32, """
 .........
 SS.......
 ..SS.....
@@ -188,7 +188,7 @@ III...III
 IIIIIIIII
 """),
     # 15 (hard): a row of vases over the lid
-    (21, """
+    (34, """
 .........
 V.V.V.V.V
 SSSSSSSSS
@@ -200,7 +200,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 16: the bowl
-    (21, """
+    (37, """
 .........
 SS.....SS
 .SSSSSSS.
@@ -210,7 +210,7 @@ I.......I
 BBBBBBBBB
 """),
     # 17: the cellar
-    (21, """
+    (32, """
 .........
 .........
 SSSSSSSSS
@@ -221,7 +221,7 @@ B.B.B.B.B
 BBBBBBBBB
 """),
     # 18: boxed ice under a lid
-    (22, """
+    (33, """
 .........
 .........
 SSSSSSSSS
@@ -232,7 +232,7 @@ BBB.S.BBB
 IIIIIIIII
 """),
     # 19: zigzag
-    (22, """
+    (35, """
 .........
 SSSS...V.
 ....SSSSS
@@ -243,7 +243,7 @@ IIII.IIII
 BBBBBBBBB
 """),
     # 20 (hard): the double lid
-    (19, """
+    (33, """
 .........
 .........
 SSSSSSSSS
@@ -255,7 +255,7 @@ IIII.IIII
 BBBBBBBBB
 """),
     # 21: the gate
-    (23, """
+    (34, """
 .........
 .........
 SSSSSSSSS
@@ -267,7 +267,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 22: stone rings
-    (22, """
+    (35, """
 .........
 .........
 SSSSSSSSS
@@ -278,7 +278,7 @@ I.I.I.I.I
 BBBBBBBBB
 """),
     # 23: two floors
-    (18, """
+    (34, """
 .........
 ..V...V..
 SSSSSSSSS
@@ -289,7 +289,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 24: the hall
-    (21, """
+    (34, """
 .........
 .........
 SSSSSSSSS
@@ -300,7 +300,7 @@ I..SSS..I
 BBBBBBBBB
 """),
     # 25 (hard): a lattice over an ice floor
-    (24, """
+    (41, """
 .........
 .S.S.S.S.
 .........
@@ -314,7 +314,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 26: battlements over a cellar
-    (27, """
+    (45, """
 .........
 .S.S.S.S.
 .........
@@ -326,7 +326,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 27: side vaults
-    (20, """
+    (33, """
 .........
 .........
 SSSSSSSSS
@@ -337,7 +337,7 @@ SSS...SSS
 BBB...BBB
 """),
     # 28: teeth
-    (29, """
+    (39, """
 .........
 .S.S.S.S.
 .........
@@ -349,7 +349,7 @@ I.I.I.I.I
 BBBBBBBBB
 """),
     # 29: the island
-    (24, """
+    (36, """
 .........
 ...SSS...
 SSS...SSS
@@ -360,7 +360,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 30 (hard): the deep lattice
-    (21, """
+    (37, """
 .........
 .S.S.S.S.
 .........
@@ -374,7 +374,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 31: the split
-    (22, """
+    (34, """
 .........
 ....S....
 SSSSSSSSS
@@ -385,7 +385,7 @@ III.S.III
 BBBBBBBBB
 """),
     # 32: chambers
-    (26, """
+    (43, """
 .........
 .S.S.S.S.
 .........
@@ -397,7 +397,7 @@ SS.SSS.SS
 IIIIIIIII
 """),
     # 33: the funnel
-    (23, """
+    (43, """
 .........
 .S.S.S.S.
 .........
@@ -409,7 +409,7 @@ SSSSSSSSS
 BBBBBBBBB
 """),
     # 34: rings under a lattice
-    (24, """
+    (39, """
 .........
 .S.S.S.S.
 .........
@@ -421,7 +421,7 @@ I.I.I.I.I
 BBBBBBBBB
 """),
     # 35 (hard): the vault
-    (20, """
+    (35, """
 .........
 .S.S.S.S.
 .........
@@ -434,7 +434,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 36: columns of stone
-    (27, """
+    (41, """
 .........
 .S.S.S.S.
 .........
@@ -446,7 +446,7 @@ SS.....SS
 IIIIIIIII
 """),
     # 37: a lattice over boxes
-    (21, """
+    (36, """
 .........
 .S.S.S.S.
 .........
@@ -458,7 +458,7 @@ B.B.B.B.B
 BBBBBBBBB
 """),
     # 38: nested lids
-    (22, """
+    (37, """
 .........
 .S.S.S.S.
 .........
@@ -470,7 +470,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 39: the fortress
-    (23, """
+    (39, """
 .........
 .S.S.S.S.
 .........
@@ -482,7 +482,7 @@ S.SSSSS.S
 IIIIIIIII
 """),
     # 40 (hard): the last stand
-    (21, """
+    (33, """
 .........
 .S.S.S.S.
 V.......V
