@@ -300,9 +300,9 @@ I..SSS..I
 BBBBBBBBB
 """),
     # 25 (hard): a lattice over an ice floor
-    (41, """
+    (28, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 S.S.S.S.S
 .........
@@ -314,9 +314,9 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 26: battlements over a cellar
-    (45, """
+    (30, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 SSSSSSSSS
 .I.I.I.I.
@@ -337,9 +337,9 @@ SSS...SSS
 BBB...BBB
 """),
     # 28: teeth
-    (39, """
+    (25, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 S.S.S.S.S
 .........
@@ -360,9 +360,9 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 30 (hard): the deep lattice
-    (37, """
+    (29, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 S.S.S.S.S
 .I.I.I.I.
@@ -385,9 +385,9 @@ III.S.III
 BBBBBBBBB
 """),
     # 32: chambers
-    (43, """
+    (26, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 SS.SSS.SS
 I.......I
@@ -397,9 +397,9 @@ SS.SSS.SS
 IIIIIIIII
 """),
     # 33: the funnel
-    (43, """
+    (26, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 SSSS.SSSS
 ...S.S...
@@ -409,9 +409,9 @@ SSSSSSSSS
 BBBBBBBBB
 """),
     # 34: rings under a lattice
-    (39, """
+    (28, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 .SSS.SSS.
 .SIS.SIS.
@@ -421,9 +421,9 @@ I.I.I.I.I
 BBBBBBBBB
 """),
     # 35 (hard): the vault
-    (35, """
+    (20, """
 .........
-.S.S.S.S.
+.B.B.B.B.
 .........
 SSSSSSSSS
 S.......S
@@ -434,9 +434,9 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 36: columns of stone
-    (41, """
+    (29, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 S.S.S.S.S
 S.S.S.S.S
@@ -446,9 +446,9 @@ SS.....SS
 IIIIIIIII
 """),
     # 37: a lattice over boxes
-    (36, """
+    (20, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 S.S.S.S.S
 .........
@@ -458,9 +458,9 @@ B.B.B.B.B
 BBBBBBBBB
 """),
     # 38: nested lids
-    (37, """
+    (30, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 SSSS.SSSS
 .........
@@ -470,9 +470,9 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 39: the fortress
-    (39, """
+    (25, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 S.SSSSS.S
 S.I...I.S
@@ -482,10 +482,10 @@ S.SSSSS.S
 IIIIIIIII
 """),
     # 40 (hard): the last stand
-    (33, """
+    (21, """
 .........
-.S.S.S.S.
-V.......V
+.B.S.S.B.
+.........
 S.S.S.S.S
 .I.I.I.I.
 .S.S.S.S.
