@@ -18,6 +18,22 @@ bool IsNearMiss(bool won, int goalsLeft, int goalsAtStart) {
     return !won && goalsLeft >= 1 && goalsLeft <= NearMissAllowance(goalsAtStart);
 }
 
+void NearMisses::Add(bool won, int goalsLeft, int goalsAtStart) {
+    if (won) return;
+    ++losses;
+    if (IsNearMiss(won, goalsLeft, goalsAtStart)) ++nearMisses;
+}
+
+void NearMisses::Add(const NearMisses& other) {
+    losses += other.losses;
+    nearMisses += other.nearMisses;
+}
+
+std::optional<double> NearMisses::Share() const {
+    if (losses == 0) return std::nullopt;
+    return 100.0 * nearMisses / losses;
+}
+
 int SeedBlocks::BlockOf(int run, int runs) {
     if (runs <= 0 || run < 0) return 0;
     return static_cast<int>(static_cast<long long>(std::min(run, runs - 1)) * Count / runs);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,16 @@ double Median(std::vector<int> values);
 // left; the allowance is never less than one goal, so a level with few goals has near misses too.
 int NearMissAllowance(int goalsAtStart);
 bool IsNearMiss(bool won, int goalsLeft, int goalsAtStart);
+
+// The losses of a level's games and how many of them were near misses.
+struct NearMisses {
+    int losses = 0;
+    int nearMisses = 0;
+    void Add(bool won, int goalsLeft, int goalsAtStart);
+    void Add(const NearMisses& other);
+    // Percent of the losses; none without a loss.
+    std::optional<double> Share() const;
+};
 
 // Wins and games of up to ten blocks of consecutive runs (runs 0 .. n-1 split evenly), so the spread
 // of the win rate over seeds shows beside the rate itself.

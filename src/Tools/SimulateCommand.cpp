@@ -67,7 +67,7 @@ struct LevelResult {
     int runs = 0;
     int wins = 0;
     int stuck = 0;
-    int nearMisses = 0;
+    NearMisses near;
     SeedBlocks blocks;
     std::vector<int> movesLeftOnWin;
     std::vector<int> goalsLeftOnLoss;
@@ -141,7 +141,7 @@ GameResult PlayOne(LevelSession& session, const LevelSource& level, std::uint64_
 void Add(LevelResult& row, const GameResult& game, int run, int runs) {
     ++row.runs;
     row.blocks.Add(run, runs, game.won);
-    if (IsNearMiss(game.won, game.goalsLeft, game.goalsAtStart)) ++row.nearMisses;
+    row.near.Add(game.won, game.goalsLeft, game.goalsAtStart);
     row.turns += game.turns;
     row.engineSeconds += game.engineSeconds;
     row.botSeconds += game.botSeconds;
@@ -228,8 +228,8 @@ std::string GoalsLeft(const LevelResult& r) {
     return r.goalsLeftOnLoss.empty() ? "-" : Fixed(Median(r.goalsLeftOnLoss), 1);
 }
 std::string NearMisses(const LevelResult& r) {
-    const int losses = r.runs - r.wins;
-    return losses == 0 ? "-" : Fixed(100.0 * r.nearMisses / losses, 1);
+    const auto share = r.near.Share();
+    return share ? Fixed(*share, 1) : "-";
 }
 std::string Spread(const LevelResult& r, const char* dash) {
     if (r.runs == 0) return "-";
@@ -452,7 +452,7 @@ void RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream
             total.runs += result.runs;
             total.wins += result.wins;
             total.stuck += result.stuck;
-            total.nearMisses += result.nearMisses;
+            total.near.Add(result.near);
             total.blocks.Add(result.blocks);
             total.turns += result.turns;
             total.engineSeconds += result.engineSeconds;
