@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""Regenerates docs/balance.md and docs/levels.md from the shipped levels.
+
+    python3 tools/levels/docs.py [--tool build/levels-release/mendrel-tool] [--runs 200]
+
+docs/balance.md is the simulate table of both bots (seed 1). docs/levels.md shows every level's
+starting board (drawn by `mendrel-tool preview` into docs/levels/level_NN.png, 180 x 320) in a grid
+with its number and both bots' win rates and near-miss shares, read from the fresh balance table.
+scripts/level-docs.sh builds the tool and runs this.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+LEVELS = 40
+COLUMNS = 5
+WIDTH, HEIGHT = 180, 320
+
+
+def tables(markdown):
+    """{bot: {level: (win rate, near misses)}} from the balance markdown."""
+    result = {}
+    bot = None
+    for line in markdown.splitlines():
+        heading = re.match(r"^## The (\w+) bot$", line)
+        if heading:
+            bot = heading.group(1)
+            result[bot] = {}
+            continue
+        row = re.match(r"^\| (\d+) \| \d+ \| ([\d.]+)% \| [^|]+ \| [^|]+ \| [^|]+ \| ([^|]+) \|$", line)
+        if bot and row:
+            result[bot][int(row.group(1))] = (row.group(2) + " %", row.group(3).strip().replace("%", " %"))
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--tool", default=os.path.join(ROOT, "build", "levels-release", "mendrel-tool"))
+    parser.add_argument("--runs", type=int, default=200)
+    args = parser.parse_args()
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+
+    balance = subprocess.run([args.tool, "simulate", "--level", "all", "--runs", str(args.runs), "--seed", "1",
+                              "--bot", "strong,casual", "--markdown"],
+                             capture_output=True, text=True, check=True, env=env).stdout
+    with open(os.path.join(ROOT, "docs", "balance.md"), "w", encoding="utf-8") as f:
+        f.write(balance)
+    rates = tables(balance)
+    if set(rates) != {"strong", "casual"} or any(len(rates[b]) != LEVELS for b in rates):
+        sys.exit("docs.py: the balance table does not list both bots for every level")
+
+    pictures = os.path.join(ROOT, "docs", "levels")
+    os.makedirs(pictures, exist_ok=True)
+    for n in range(1, LEVELS + 1):
+        subprocess.run([args.tool, "preview", "--level", str(n), "--out", os.path.join(pictures, f"level_{n:02d}.png"),
+                        "--width", str(WIDTH), "--height", str(HEIGHT)],
+                       capture_output=True, text=True, check=True, env=env)
+
+    lines = [
+        "# The levels",
+        "",
+        "Every level's starting board as the level screen shows it (moves and goals in the bar above the",
+        "board), with both bots' win rates and near-miss shares (the share of losses with at most 15 % of",
+        "the goals left) from [balance.md](balance.md). Every fifth level is a hard one (\"ZOR\").",
+        "Regenerate both files with `scripts/level-docs.sh`.",
+        "",
+        "<table>",
+    ]
+    for first in range(1, LEVELS + 1, COLUMNS):
+        lines.append("<tr>")
+        for n in range(first, min(first + COLUMNS, LEVELS + 1)):
+            strong, casual = rates["strong"][n], rates["casual"][n]
+            hard = " (ZOR)" if n % 5 == 0 else ""
+            lines.append(
+                f'<td align="center"><img src="levels/level_{n:02d}.png" width="{WIDTH}" '
+                f'alt="Level {n}"><br><b>{n}</b>{hard}<br>casual {casual[0]}, near {casual[1]}<br>'
+                f"strong {strong[0]}, near {strong[1]}</td>")
+        lines.append("</tr>")
+    lines += ["</table>", ""]
+    with open(os.path.join(ROOT, "docs", "levels.md"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
