@@ -55,7 +55,8 @@ Colour MeanAround(SDL_Surface* picture, int x, int y, int half) {
     return {sum.r / count, sum.g / count, sum.b / count};
 }
 
-// What a cell's colour says it holds: a cube's colour, a box's brown or a stone's grey.
+// What a cell's colour says it holds: a cube's colour, a box's brown (a yellow's green share is
+// about 0.78 of its red, a box's 0.68) or a stone's grey.
 char Classify(const Colour& c) {
     const double high = std::max({c.r, c.g, c.b});
     const double low = std::min({c.r, c.g, c.b});
@@ -63,7 +64,7 @@ char Classify(const Colour& c) {
     if (c.b > c.r + 40 && c.b > c.g) return 'b';
     if (c.g > c.r + 30 && c.g > c.b + 30) return 'g';
     if (c.r > c.g + 70 && c.r > c.b + 40) return 'r';
-    if (c.r > c.b + 60 && c.g > c.b + 60) return c.g > 0.8 * c.r ? 'y' : 'B';
+    if (c.r > c.b + 60 && c.g > c.b + 60) return c.g > 0.73 * c.r ? 'y' : 'B';
     return '?';
 }
 
