@@ -10,8 +10,10 @@ characters are listed in levelkit.py; '.' is a cube whose colour the script pick
 
 Difficulty comes mostly from how much of the board the refill reaches: a stone lid two rows under
 the top leaves a thin strip of live cubes that must make rockets to break in; chimneys (gaps in a
-lid) and ice or box lids are softer, lattices of stones and vases in the live strip harder. The
-budgets are fitted to the bot with tools/levels/tune.py; docs/balance.md holds the measured table.
+lid) and ice or box lids are softer, lattices of stones and vases in the live strip harder. Stones
+in the top strip, which only power-ups break, make a level end far from its goals more often than
+close to them, so the late levels keep at most two there. The budgets are fitted to the casual bot
+with tools/levels/tune.py; docs/balance.md holds the measured tables of both bots.
 """
 
 import os
