@@ -75,7 +75,7 @@ BB.....BB
 BBB...BBB
 """),
     # 5 (hard): the vase storeroom
-    (33, """
+    (32, """
 .......
 VVVVVVV
 VVVVVVV
@@ -89,7 +89,7 @@ VVVVVVV
 VVVVVVV
 """),
     # 6: stones arrive, a shelf of stones and boxes
-    (27, """
+    (28, """
 .........
 .........
 SBSBSBSBS
@@ -100,7 +100,7 @@ B.B...B.B
 BBBBBBBBB
 """),
     # 7: a stone lid with one chimney
-    (32, """
+    (34, """
 .........
 ..V...V..
 SSSS.SSSS
@@ -133,7 +133,7 @@ I.I...I.I
 IIIIIIIII
 """),
     # 10 (hard): the sealed cellar
-    (38, """
+    (36, """
 .........
 .........
 SSSSSSSSS
@@ -156,7 +156,7 @@ I.I...I.I
 IIIIIIIII
 """),
     # 12: ice windows in a stone lid
-    (31, """
+    (32, """
 .........
 .........
 SISSSSSIS
@@ -178,7 +178,7 @@ I.......I
 BBBBBBBBB
 """),
     # 14: the staircase
-    (32, """
+    (30, """
 .........
 SS.......
 ..SS.....
@@ -190,7 +190,7 @@ III...III
 IIIIIIIII
 """),
     # 15 (hard): a row of vases over the lid
-    (34, """
+    (31, """
 .........
 V.V.V.V.V
 SSSSSSSSS
@@ -202,7 +202,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 16: the bowl
-    (37, """
+    (36, """
 .........
 SS.....SS
 .SSSSSSS.
@@ -212,7 +212,7 @@ I.......I
 BBBBBBBBB
 """),
     # 17: the cellar
-    (32, """
+    (31, """
 .........
 .........
 SSSSSSSSS
@@ -223,7 +223,7 @@ B.B.B.B.B
 BBBBBBBBB
 """),
     # 18: boxed ice under a lid
-    (33, """
+    (34, """
 .........
 .........
 SSSSSSSSS
@@ -234,7 +234,7 @@ BBB.S.BBB
 IIIIIIIII
 """),
     # 19: zigzag
-    (35, """
+    (36, """
 .........
 SSSS...V.
 ....SSSSS
@@ -245,7 +245,7 @@ IIII.IIII
 BBBBBBBBB
 """),
     # 20 (hard): the double lid
-    (33, """
+    (32, """
 .........
 .........
 SSSSSSSSS
@@ -257,7 +257,7 @@ IIII.IIII
 BBBBBBBBB
 """),
     # 21: the gate
-    (34, """
+    (35, """
 .........
 .........
 SSSSSSSSS
@@ -291,7 +291,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 24: the hall
-    (34, """
+    (33, """
 .........
 .........
 SSSSSSSSS
@@ -302,7 +302,7 @@ I..SSS..I
 BBBBBBBBB
 """),
     # 25 (hard): a lattice over an ice floor
-    (28, """
+    (27, """
 .........
 .B.S.S.B.
 .........
@@ -316,9 +316,9 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 26: battlements over a cellar
-    (30, """
+    (22, """
 .........
-.B.S.S.B.
+.B.B.B.B.
 .........
 SSSSSSSSS
 .I.I.I.I.
@@ -328,10 +328,10 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 27: side vaults
-    (33, """
+    (24, """
 .........
 .........
-SSSSSSSSS
+SBSBSBSBS
 I.I...I.I
 .I.....I.
 I.I...I.I
@@ -339,7 +339,7 @@ SSS...SSS
 BBB...BBB
 """),
     # 28: teeth
-    (25, """
+    (26, """
 .........
 .B.S.S.B.
 .........
@@ -351,9 +351,9 @@ I.I.I.I.I
 BBBBBBBBB
 """),
     # 29: the island
-    (36, """
+    (22, """
 .........
-...SSS...
+...BBB...
 SSS...SSS
 ...SSS...
 IIII.IIII
@@ -362,13 +362,13 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 30 (hard): the deep lattice
-    (29, """
+    (19, """
 .........
-.B.S.S.B.
+.B.B.B.B.
 .........
 S.S.S.S.S
 .I.I.I.I.
-.S.S.S.S.
+SS.S.S.SS
 .........
 S.S.S.S.S
 I.I.I.I.I
@@ -376,7 +376,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 31: the split
-    (34, """
+    (33, """
 .........
 ....S....
 SSSSSSSSS
@@ -399,9 +399,9 @@ SS.SSS.SS
 IIIIIIIII
 """),
     # 33: the funnel
-    (26, """
+    (19, """
 .........
-.B.S.S.B.
+.B.B.B.B.
 .........
 SSSS.SSSS
 ...S.S...
@@ -411,9 +411,9 @@ SSSSSSSSS
 BBBBBBBBB
 """),
     # 34: rings under a lattice
-    (28, """
+    (18, """
 .........
-.B.S.S.B.
+.B.B.B.B.
 .........
 .SSS.SSS.
 .SIS.SIS.
@@ -423,7 +423,7 @@ I.I.I.I.I
 BBBBBBBBB
 """),
     # 35 (hard): the vault
-    (20, """
+    (19, """
 .........
 .B.B.B.B.
 .........
@@ -460,9 +460,9 @@ B.B.B.B.B
 BBBBBBBBB
 """),
     # 38: nested lids
-    (30, """
+    (18, """
 .........
-.B.S.S.B.
+.B.B.B.B.
 .........
 SSSS.SSSS
 .........
@@ -484,9 +484,9 @@ S.SSSSS.S
 IIIIIIIII
 """),
     # 40 (hard): the last stand
-    (21, """
+    (18, """
 .........
-.B.S.S.B.
+.B.S.B.B.
 .........
 S.S.S.S.S
 .I.I.I.I.

@@ -44,13 +44,14 @@ BOT = "casual"
 def target(number, bot=None):
     """The win rate each level is tuned toward. For the casual bot: the first four levels nearly
     always won, then a steady fall from about 85 % at level 6 to about 38 % at level 39, with every
-    fifth level about 15 points under the curve (never under 24 %). For the strong bot (the old
+    fifth level about 20 points under the curve (never under 25 %), so that the ten points it must
+    stay under its neighbours hold beyond the noise of a few hundred games. For the strong bot (the old
     tuning): a fall from 97 % to about 45 %, every fifth level 14 points under."""
     if (bot or BOT) == "casual":
         if number <= 4:
             return 99.0
         base = 85.0 - 47.0 * (number - 6) / 33.0
-        return max(24.0, base - 15.0) if number % 5 == 0 else base
+        return max(25.0, base - 20.0) if number % 5 == 0 else base
     if number <= 4:
         return 100.0
     base = 97.0 - 50.0 * (number - 1) / 38.0
@@ -167,7 +168,8 @@ def main():
                 note = "  TOO EASY even at 18 moves"
             elif rates[(n, hi[n])] < goal(n):
                 note = "  TOO HARD even at 45 moves"
-            print(f"{n:2d} budget {best:2d} win {rates[(n, best)]:5.1f}%  target {goal(n):5.1f}  "
+            print(f"{n:2d} budget {best:2d} win {rates[(n, best)]:5.1f}%  near misses {NEAR[(n, best)]:>5}%  "
+                  f"target {goal(n):5.1f}  "
                   f"({lo[n]}: {rates[(n, lo[n])]:.1f}, {hi[n]}: {rates[(n, hi[n])]:.1f}){note}")
         if args.write and not args.defs:
             write_budgets(fitted)
