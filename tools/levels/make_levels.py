@@ -146,7 +146,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 11: the frame
-    (38, """
+    (39, """
 S.......S
 S..V.V..S
 SSSS.SSSS
@@ -156,7 +156,7 @@ I.I...I.I
 IIIIIIIII
 """),
     # 12: ice windows in a stone lid
-    (32, """
+    (33, """
 .........
 .........
 SISSSSSIS
@@ -167,7 +167,7 @@ B.......B
 IIIIIIIII
 """),
     # 13: one chimney, an ice cellar
-    (30, """
+    (31, """
 .........
 .........
 SSSS.SSSS
@@ -178,7 +178,7 @@ I.......I
 BBBBBBBBB
 """),
     # 14: the staircase
-    (30, """
+    (31, """
 .........
 SS.......
 ..SS.....
@@ -202,7 +202,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 16: the bowl
-    (36, """
+    (38, """
 .........
 SS.....SS
 .SSSSSSS.
@@ -212,7 +212,7 @@ I.......I
 BBBBBBBBB
 """),
     # 17: the cellar
-    (31, """
+    (33, """
 .........
 .........
 SSSSSSSSS
@@ -223,7 +223,7 @@ B.B.B.B.B
 BBBBBBBBB
 """),
     # 18: boxed ice under a lid
-    (34, """
+    (36, """
 .........
 .........
 SSSSSSSSS
@@ -234,7 +234,7 @@ BBB.S.BBB
 IIIIIIIII
 """),
     # 19: zigzag
-    (36, """
+    (38, """
 .........
 SSSS...V.
 ....SSSSS
@@ -257,7 +257,7 @@ IIII.IIII
 BBBBBBBBB
 """),
     # 21: the gate
-    (35, """
+    (38, """
 .........
 .........
 SSSSSSSSS
@@ -269,7 +269,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 22: stone rings
-    (35, """
+    (37, """
 .........
 .........
 SSSSSSSSS
@@ -280,7 +280,7 @@ I.I.I.I.I
 BBBBBBBBB
 """),
     # 23: two floors
-    (34, """
+    (37, """
 .........
 ..V...V..
 SSSSSSSSS
@@ -291,7 +291,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 24: the hall
-    (33, """
+    (36, """
 .........
 .........
 SSSSSSSSS
@@ -316,7 +316,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 26: battlements over a cellar
-    (22, """
+    (24, """
 .........
 .B.B.B.B.
 .........
@@ -328,7 +328,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 27: side vaults
-    (24, """
+    (25, """
 .........
 .........
 SBSBSBSBS
@@ -339,7 +339,7 @@ SSS...SSS
 BBB...BBB
 """),
     # 28: teeth
-    (26, """
+    (28, """
 .........
 .B.S.S.B.
 .........
@@ -351,7 +351,7 @@ I.I.I.I.I
 BBBBBBBBB
 """),
     # 29: the island
-    (22, """
+    (23, """
 .........
 ...BBB...
 SSS...SSS
@@ -376,7 +376,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 31: the split
-    (33, """
+    (35, """
 .........
 ....S....
 SSSSSSSSS
@@ -387,7 +387,7 @@ III.S.III
 BBBBBBBBB
 """),
     # 32: chambers
-    (26, """
+    (28, """
 .........
 .B.S.S.B.
 .........
@@ -399,7 +399,7 @@ SS.SSS.SS
 IIIIIIIII
 """),
     # 33: the funnel
-    (19, """
+    (20, """
 .........
 .B.B.B.B.
 .........
@@ -411,7 +411,7 @@ SSSSSSSSS
 BBBBBBBBB
 """),
     # 34: rings under a lattice
-    (18, """
+    (19, """
 .........
 .B.B.B.B.
 .........
@@ -436,7 +436,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 36: columns of stone
-    (29, """
+    (31, """
 .........
 .B.S.S.B.
 .........
@@ -448,7 +448,7 @@ SS.....SS
 IIIIIIIII
 """),
     # 37: a lattice over boxes
-    (20, """
+    (21, """
 .........
 .B.S.S.B.
 .........
@@ -460,7 +460,7 @@ B.B.B.B.B
 BBBBBBBBB
 """),
     # 38: nested lids
-    (18, """
+    (19, """
 .........
 .B.B.B.B.
 .........
@@ -472,7 +472,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 39: the fortress
-    (25, """
+    (26, """
 .........
 .B.S.S.B.
 .........
