@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Regenerates docs/balance.md and docs/levels.md from the shipped levels.
 
-    python3 tools/levels/docs.py [--tool build/levels-release/mendrel-tool] [--runs 200]
+    python3 tools/levels/docs.py [--tool build/levels-release/mendrel-tool] [--runs 1000]
 
-docs/balance.md is the simulate table of both bots (seed 1). docs/levels.md shows every level's
-starting board (drawn by `mendrel-tool preview` into docs/levels/level_NN.png, 180 x 320) in a grid
-with its number and both bots' win rates and near-miss shares, read from the fresh balance table.
+docs/balance.md is the simulate table of both bots (seed 1, 1000 games a level: the levels are
+tuned on these games; with fewer, the noise of the seeds blurs the curve). docs/levels.md shows
+every level's starting board (drawn by `mendrel-tool preview` into docs/levels/level_NN.png,
+180 x 320) in a grid with its number and both bots' win rates and near-miss shares, read from the
+fresh balance table.
 scripts/level-docs.sh builds the tool and runs this.
 """
 
@@ -41,7 +43,7 @@ def tables(markdown):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--tool", default=os.path.join(ROOT, "build", "levels-release", "mendrel-tool"))
-    parser.add_argument("--runs", type=int, default=200)
+    parser.add_argument("--runs", type=int, default=1000)
     args = parser.parse_args()
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 
