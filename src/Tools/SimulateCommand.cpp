@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -208,7 +209,8 @@ void ReadResults(std::FILE* file, std::vector<Game>& games, std::vector<bool>& d
 
 // The trace line of a finished game, as the sequential run writes it.
 std::string TraceLine(const std::string& name, BotKind bot, const Game& game) {
-    return name + (bot == BotKind::Strong ? "" : std::string(" ") + BotName(bot)) + " run " + std::to_string(game.run) + (game.result.won ? " won" : " lost") + ": --seed " +
+    const std::string player = bot == BotKind::Strong ? "" : std::string(" ") + BotName(bot);
+    return name + player + " run " + std::to_string(game.run) + (game.result.won ? " won" : " lost") + ": --seed " +
            std::to_string(game.seed) + " --moves \"" + game.result.script + "\"\n";
 }
 
@@ -227,7 +229,7 @@ std::string MovesLeft(const LevelResult& r) { return r.wins == 0 ? "-" : Fixed(M
 std::string GoalsLeft(const LevelResult& r) {
     return r.goalsLeftOnLoss.empty() ? "-" : Fixed(Median(r.goalsLeftOnLoss), 1);
 }
-std::string NearMisses(const LevelResult& r) {
+std::string NearMissShare(const LevelResult& r) {
     const auto share = r.near.Share();
     return share ? Fixed(*share, 1) : "-";
 }
@@ -252,7 +254,7 @@ void PrintText(const std::vector<LevelResult>& results, const LevelResult& total
         out << name << Pad(r.budget > 0 ? std::to_string(r.budget) : "", 6) << Pad(std::to_string(r.runs), 6) << Pad(Fixed(Rate(r), 1), 7) << Pad(MovesLeft(r), 17)
             << Pad(GoalsLeft(r), 18) << Pad(std::to_string(r.turns), 8)
             << Pad(TurnsPerSecond(r.turns, r.engineSeconds), 16) << Pad(BotMs(r.turns, r.botSeconds), 13)
-            << Pad(Spread(r, "-"), 19) << Pad(NearMisses(r), 12);
+            << Pad(Spread(r, "-"), 19) << Pad(NearMissShare(r), 12);
         if (r.stuck > 0) out << "  (" << r.stuck << " stuck)";
         out << '\n';
     };
@@ -300,7 +302,7 @@ void PrintMarkdown(const std::vector<BotTable>& tables, const SimulateOptions& o
             << "| Level | Moves | Win rate | Seed blocks | Moves left (win) | Goals left (loss) | Near misses |\n"
             << "|---:|---:|---:|---:|---:|---:|---:|\n";
         for (const auto& r : table.rows) {
-            const std::string near = NearMisses(r);
+            const std::string near = NearMissShare(r);
             out << "| " << r.name << " | " << r.budget << " | " << Fixed(Rate(r), 1) << "% | " << Spread(r, "\u2013")
                 << "% | " << MovesLeft(r) << " | " << GoalsLeft(r) << " | " << near << (near == "-" ? "" : "%")
                 << " |\n";
