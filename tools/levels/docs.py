@@ -7,7 +7,7 @@ docs/balance.md is the simulate table of both bots (seed 1, 1000 games a level: 
 tuned on these games; with fewer, the noise of the seeds blurs the curve). docs/levels.md shows
 every level's starting board (drawn by `mendrel-tool preview` into docs/levels/level_NN.png,
 180 x 320) in a grid with its number and both bots' win rates and near-miss shares, read from the
-fresh balance table.
+fresh balance table. Last it names every level that misses the tuning's aims (curve_problems).
 scripts/level-docs.sh builds the tool and runs this.
 """
 
@@ -38,6 +38,27 @@ def tables(markdown):
         if bot and row:
             result[bot][int(row.group(1))] = (row.group(2) + " %", row.group(3).strip().replace("%", " %"))
     return result
+
+
+def curve_problems(rates):
+    """What the tables break of the tuning's aims: at the casual bot the first four levels at least
+    95 %, then a falling curve, every fifth level at least 10 points under both neighbours and none
+    under 20 %, near misses at least 30 % of the losses from level 5 on; the strong bot at least 60 %."""
+    casual = {n: float(r.split()[0]) for n, (r, _) in rates["casual"].items()}
+    near = {n: v for n, (_, v) in rates["casual"].items()}
+    problems = [f"level {n}: casual {casual[n]} % under 95 %" for n in range(1, 5) if casual[n] < 95.0]
+    plain = [n for n in range(5, LEVELS + 1) if n % 5 != 0]
+    problems += [f"level {b}: casual {casual[b]} % above level {a}'s {casual[a]} %"
+                 for a, b in zip(plain, plain[1:]) if casual[b] > casual[a]]
+    for n in range(5, LEVELS + 1, 5):
+        for m in (n - 1, n + 1):
+            if m in casual and casual[n] > casual[m] - 10.0:
+                problems.append(f"level {n}: casual {casual[n]} % not 10 points under level {m}'s {casual[m]} %")
+    problems += [f"level {n}: casual {casual[n]} % under 20 %" for n in casual if casual[n] < 20.0]
+    problems += [f"level {n}: near misses {near[n]} of the casual losses" for n in range(5, LEVELS + 1)
+                 if near[n] != "-" and float(near[n].split()[0]) < 30.0]
+    problems += [f"level {n}: strong {r}" for n, (r, _) in rates["strong"].items() if float(r.split()[0]) < 60.0]
+    return problems
 
 
 def main():
@@ -86,6 +107,9 @@ def main():
     lines += ["</table>", ""]
     with open(os.path.join(ROOT, "docs", "levels.md"), "w", encoding="utf-8") as f:
         f.write("\n".join(lines))
+    # The files are written either way; what misses the aims is named, for the next tuning.
+    for problem in curve_problems(rates):
+        print(f"docs.py: {problem}")
 
 
 if __name__ == "__main__":
