@@ -184,12 +184,23 @@ void GameShell::Update() {
         if (Data::MendrelRewards::SuperActive()) text += "  SUPER KURE!";
         if (line->Text() != text) line->SetText(std::move(text));
     }
-    if (inLevel && GetEngine().GetInput().EscapePressedThisFrame()) {
+    const Platform::Input& input = GetEngine().GetInput();
+    if (inLevel && input.EscapePressedThisFrame()) {
+        pausedForBackground = false;
         if (HomeShown()) {
             Resume();
         } else {
             Pause();
         }
+    }
+    // Sent to the background the level pauses as with the back key, and picks up again on return
+    // unless the player had paused it already.
+    if (inLevel && input.WentToBackgroundThisFrame() && !HomeShown()) {
+        Pause();
+        pausedForBackground = HomeShown();
+    } else if (pausedForBackground && input.FocusGainedThisFrame()) {
+        pausedForBackground = false;
+        if (inLevel && HomeShown()) Resume();
     }
 }
 

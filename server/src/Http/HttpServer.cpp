@@ -11,6 +11,7 @@
 #include "Game/ActionService.h"
 #include "Http/ApiRoutes.h"
 #include "Http/Reply.h"
+#include "Http/WebRoot.h"
 #include "Log.h"
 #include "Release/ReleaseStore.h"
 #include "Storage/Schema.h"
@@ -132,6 +133,7 @@ void HttpServer::Configure() {
     InstallApiRoutes(http, _context);
     InstallReleaseRoutes(http, _context);
     InstallAdminRoutes(http, _context);
+    InstallWebRoot(http, _context.config().webRoot);
     const auto packages = _context.config().dataDir / "releases";
     std::filesystem::create_directories(packages);
     http.set_mount_point("/mendrel-match/releases", packages.string(), {{"Cache-Control", "no-cache"}});

@@ -34,6 +34,8 @@ struct ServerConfig {
     bool trustProxy = false;
     // Database connections open at once in this process.
     int connections = 16;
+    // A built browser game served under /mendrel-match/play/; empty: none.
+    std::filesystem::path webRoot;
     ThrottleLimits limits;
     // Empty: the system clock. Tests set one of their own.
     std::shared_ptr<Platform::UtcClock> clock;

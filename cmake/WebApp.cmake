@@ -1,0 +1,31 @@
+# The browser build: the game's code with the browser's entry point, linked to mendrel-match.js,
+# .wasm and .data (the packaged Resources with the fonts), then laid out as a site in web/ under
+# names carrying their content hash, each with its gzip form beside it.
+set(fonts_dir ${MENDREL_RESOURCE_DIR}/Fonts)
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  file(COPY /usr/share/fonts/truetype/dejavu/${font} DESTINATION ${fonts_dir})
+endforeach()
+
+set(web_sources ${MENDREL_APP_SOURCES})
+list(FILTER web_sources EXCLUDE REGEX "/src/App/main\\.cpp$")
+list(APPEND web_sources ${CMAKE_SOURCE_DIR}/src/App/Web/WebMain.cpp)
+add_executable(mendrel-match ${web_sources})
+target_link_libraries(mendrel-match PRIVATE mendrel_game)
+add_dependencies(mendrel-match mendrel_resources mendrel_art)
+mendrel_apply_warnings(mendrel-match)
+set_target_properties(mendrel-match PROPERTIES SUFFIX ".js")
+target_link_options(mendrel-match PRIVATE
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sDYNAMIC_EXECUTION=0
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_mendrel_visibility -sFORCE_FILESYSTEM=1
+  -lidbfs.js -lGL --preload-file ${MENDREL_RESOURCE_DIR}@/Resources)
+# The preloaded folder is read at link time: a changed resource relinks.
+file(GLOB_RECURSE web_resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Resources/*)
+set_property(TARGET mendrel-match APPEND PROPERTY LINK_DEPENDS ${web_resources})
+
+set(page_dir ${CMAKE_SOURCE_DIR}/src/App/Web/page)
+file(GLOB page_files CONFIGURE_DEPENDS ${page_dir}/*)
+add_custom_target(mendrel_web_site ALL
+  COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DPAGE=${page_dir} -DOUT=${CMAKE_BINARY_DIR}/site
+    -P ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
+  DEPENDS mendrel-match ${page_files} ${CMAKE_SOURCE_DIR}/cmake/WebSite.cmake
+  COMMENT "Laying out the web site in site/")
