@@ -48,7 +48,7 @@ EM_JS(int, mendrel_viewport_width, (), { return Math.max(1, Math.round(window.in
 EM_JS(int, mendrel_viewport_height, (), { return Math.max(1, Math.round(window.innerHeight)); });
 EM_JS(void, mendrel_mark, (const char* name), {
     const text = UTF8ToString(name);
-    if (typeof performance !== 'undefined' && performance.mark) performance.mark(text);
+    if (typeof performance !== "undefined" && performance.mark) performance.mark(text);
     if (Module.onMendrelEvent) Module.onMendrelEvent(text);
 });
 
@@ -124,16 +124,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mendrel_visibility(int hidden) {
 
 int main() {
     EM_ASM({
-        FS.mkdir('/data');
-        FS.mount(IDBFS, {}, '/data');
+        FS.mkdir("/data");
+        FS.mount(IDBFS, {}, "/data");
         FS.syncfs(true, function(error) {
-            if (error) console.warn('[Storage] The saved data could not be read: ' + error);
+            if (error) console.warn("[Storage] The saved data could not be read: " + error);
             Module.mendrelFilesReady = true;
         });
-        document.addEventListener('visibilitychange', function() { Module._mendrel_visibility(document.hidden ? 1 : 0); });
-        window.addEventListener('pagehide', function() { Module._mendrel_visibility(1); });
+        document.addEventListener("visibilitychange", function() { Module._mendrel_visibility(document.hidden ? 1 : 0); });
+        window.addEventListener("pagehide", function() { Module._mendrel_visibility(1); });
     });
-    // The account API answers on the page's own origin.
+    // The account API answers on the page"s own origin.
     const std::unique_ptr<char, decltype(&std::free)> origin(mendrel_page_origin(), &std::free);
     setenv("MENDREL_SERVER_URL", origin.get(), 1);
     emscripten_set_main_loop(Frame, 0, 0);

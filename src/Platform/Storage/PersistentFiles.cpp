@@ -16,7 +16,7 @@ void PersistFiles() {
             sync.running = true;
             sync.again = false;
             FS.syncfs(false, function(error) {
-                if (error) console.warn('[Storage] The data folder could not be saved: ' + error);
+                if (error) console.warn("[Storage] The data folder could not be saved: " + error);
                 sync.running = false;
                 if (sync.again) run();
             });

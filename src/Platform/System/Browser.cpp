@@ -22,7 +22,7 @@ namespace {
 
 #if defined(__EMSCRIPTEN__)
 EM_JS(int, mendrel_open_tab, (const char* url), {
-    return window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer') ? 1 : 0;
+    return window.open(UTF8ToString(url), "_blank", "noopener,noreferrer") ? 1 : 0;
 });
 #else
 // Openers that have not been waited for yet; collected on later calls so none lingers as a zombie.

@@ -18,7 +18,7 @@ EM_JS(char*, mendrel_parse_url, (const char* text), {
         return 0;
     }
     if (!parsed.hostname) return 0;
-    const joined = parsed.protocol.replace(/:$/, '') + '\n' + parsed.hostname + '\n' + (parsed.pathname || '/');
+    const joined = parsed.protocol.slice(0, -1) + "\n" + parsed.hostname + "\n" + (parsed.pathname || "/");
     const size = lengthBytesUTF8(joined) + 1;
     const out = _malloc(size);
     stringToUTF8(joined, out, size);
@@ -37,8 +37,8 @@ std::optional<UrlParts> ParseAbsoluteUrl(std::string_view url) {
     const std::unique_ptr<char, FreeDeleter> joined(mendrel_parse_url(text.c_str()));
     if (!joined) return std::nullopt;
     const std::string whole(joined.get());
-    const std::size_t first = whole.find('\n');
-    const std::size_t second = whole.find('\n', first + 1);
+    const std::size_t first = whole.find("\n");
+    const std::size_t second = whole.find("\n", first + 1);
     if (first == std::string::npos || second == std::string::npos) return std::nullopt;
     // The browser's parser already gives the scheme and host in lower case.
     return UrlParts{whole.substr(0, first), whole.substr(first + 1, second - first - 1), whole.substr(second + 1)};

@@ -10,33 +10,36 @@
 
 #include "Platform/Net/RequestChecks.h"
 
+// The header's transfer-set handle belongs to the desktop's libcurl half.
+#pragma clang diagnostic ignored "-Wunused-private-field"
+
 namespace Match3::Platform::Net {
 namespace {
 
 // The states a fetch entry reports; the numbers are shared with the JavaScript below.
-enum FetchState : int { Running = 0, Replied = 1, Unreachable = 2, Overran = 3, Refused = 4, Expired = 5, Gone = 6 };
+enum FetchState : int { InFlight = 0, Replied = 1, Unreachable = 2, Overran = 3, Refused = 4, Expired = 5, Gone = 6 };
 
-// Starts a fetch; `headers` is "name\nvalue\n" pairs. Returns the entry's number.
+// Starts a fetch; `headers` is "name\nvalue\n" pairs. Returns the entry"s number.
 EM_JS(int, mendrel_fetch_start,
       (const char* method, const char* url, const char* headers, const char* body, int bodyLength, double timeoutMs,
        double cap),
       {
           const table = Module.mendrelFetches || (Module.mendrelFetches = {next : 1, entries : {}});
           const id = table.next++;
-          const entry = {state : 0, status : 0, body : null, error : '', controller : new AbortController()};
+          const entry = {state : 0, status : 0, body : null, error : "", controller : new AbortController()};
           table.entries[id] = entry;
-          const lines = UTF8ToString(headers).split('\n');
+          const lines = UTF8ToString(headers).split("\n");
           const sent = new Headers();
           for (let i = 0; i + 1 < lines.length; i += 2) sent.append(lines[i], lines[i + 1]);
           const init = {
               method : UTF8ToString(method),
               headers : sent,
               signal : entry.controller.signal,
-              redirect : 'manual',
-              cache : 'no-store',
-              credentials : 'omit'
+              redirect : "manual",
+              cache : "no-store",
+              credentials : "omit"
           };
-          if (init.method === 'POST') init.body = HEAPU8.slice(body, body + bodyLength);
+          if (init.method === "POST") init.body = HEAPU8.slice(body, body + bodyLength);
           entry.timer = setTimeout(function() {
               entry.expired = true;
               entry.controller.abort();
@@ -45,12 +48,12 @@ EM_JS(int, mendrel_fetch_start,
               clearTimeout(entry.timer);
               if (entry.state === 0) {
                   entry.state = state;
-                  entry.error = error || '';
+                  entry.error = error || "";
               }
           };
           fetch(UTF8ToString(url), init)
               .then(async function(reply) {
-                  if (reply.type === 'opaqueredirect') return finish(4, 'redirects are not followed');
+                  if (reply.type === "opaqueredirect") return finish(4, "redirects are not followed");
                   entry.status = reply.status;
                   const reader = reply.body ? reply.body.getReader() : null;
                   const parts = [];
@@ -61,7 +64,7 @@ EM_JS(int, mendrel_fetch_start,
                       size += part.value.length;
                       if (size > cap) {
                           entry.controller.abort();
-                          return finish(3, 'the reply is larger than ' + cap + ' bytes');
+                          return finish(3, "the reply is larger than " + cap + " bytes");
                       }
                       parts.push(part.value);
                   }
@@ -75,7 +78,7 @@ EM_JS(int, mendrel_fetch_start,
                   finish(1);
               })
               .catch(function(error) {
-                  if (entry.expired) return finish(5, 'the time limit ran out');
+                  if (entry.expired) return finish(5, "the time limit ran out");
                   finish(entry.cancelled ? 6 : 2, String(error && error.message || error));
               });
           return id;
@@ -199,7 +202,7 @@ void HttpClient::Pump() {
             continue;
         }
         const int state = mendrel_fetch_state(transfer.id);
-        if (state == Running) continue;
+        if (state == InFlight) continue;
         Finish(transfer, state);
         Remove(i);
     }
