@@ -17,7 +17,10 @@ set_target_properties(mendrel-match PROPERTIES SUFFIX ".js")
 target_link_options(mendrel-match PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sDYNAMIC_EXECUTION=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_mendrel_visibility -sFORCE_FILESYSTEM=1
-  -lidbfs.js -lGL --preload-file ${MENDREL_RESOURCE_DIR}@/Resources)
+  -lidbfs.js -lGL --preload-file ${MENDREL_RESOURCE_DIR}@/Resources "@${CMAKE_BINARY_DIR}/web-link.rsp")
+# SDL's audio calls these JavaScript library functions from its inline script; their names start
+# with a dollar sign, which a response file passes on untouched by make or the shell.
+file(WRITE ${CMAKE_BINARY_DIR}/web-link.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall\n")
 # The preloaded folder is read at link time: a changed resource relinks.
 file(GLOB_RECURSE web_resources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Resources/*)
 set_property(TARGET mendrel-match APPEND PROPERTY LINK_DEPENDS ${web_resources})
