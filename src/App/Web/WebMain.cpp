@@ -12,6 +12,7 @@
 
 #include "App/Application.h"
 #include "App/CommandLine.h"
+#include "App/Web/PageStatus.h"
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/Graphics.h"
@@ -30,6 +31,7 @@ struct WebGame {
     double lastMs = 0.0;
     bool failed = false;
     bool drawn = false;
+    std::string status;  // what the page was last told (PageStatus.h)
 };
 
 WebGame& Game() {
@@ -101,6 +103,7 @@ void Frame() {
     game.lastMs = now;
     engine.GetGraphics().PumpEvents(engine.GetInput());
     engine.Step(delta);
+    Match3::App::PublishPageStatus(engine, game.status);
     if (!game.drawn) {
         game.drawn = true;
         mendrel_mark("mendrel-first-frame");
