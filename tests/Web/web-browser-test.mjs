@@ -159,7 +159,7 @@ async function run() {
   server = await startServer();
   const base = `https://127.0.0.1:${server.port}${PlayPath}`;
   const args = ['--headless', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required',
+    '--disable-sync', '--autoplay-policy=user-gesture-required',
     `--ignore-certificate-errors-spki-list=${serverKeyPin()}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: path.join(work, 'profile'), args });
