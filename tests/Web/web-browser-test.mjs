@@ -25,6 +25,7 @@ const chromium = process.env.MENDREL_CHROMIUM || '/usr/bin/chromium';
 const shots = process.env.MENDREL_WEB_SHOTS;
 const Phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const PlayPath = '/mendrel-match/play/';
+const playerPassword = 'player password 1';
 
 if (!serverBinary || !siteDir) {
   console.error('usage: node web-browser-test.mjs PATH/TO/mendrel-server PATH/TO/site');
@@ -240,13 +241,41 @@ async function run() {
   assert.ok(buttonLike(s, /BOLUM 2/), `the progress was lost over a reload: ${JSON.stringify(s.buttons)}`);
   console.log('ok - the progress is kept over a reload');
 
+  // An account registered through the game's own form; a level then starts online.
+  await tapButton(page, /^HESAP$/);
+  s = await waitStatus(page, 'the sign-in form', (now) => buttonLike(now, /^YENI HESAP OLUSTUR$/) !== undefined);
+  const [formX] = s.buttons['YENI HESAP OLUSTUR'];
+  await page.touchscreen.tap(formX, Math.round(Phone.height * (1 - 0.61)));
+  await page.keyboard.type('Deniz42');
+  await page.touchscreen.tap(formX, Math.round(Phone.height * (1 - 0.51)));
+  await page.keyboard.type(playerPassword);
+  await sleep(100);
+  await tapButton(page, /^YENI HESAP OLUSTUR$/);
+  await waitStatus(page, 'the home screen signed in', (now) => now.scene === 'MainScene' && buttonLike(now, /^OYNA/) !== undefined &&
+    server.log.includes('route=auth/register 200'), 20000);
+  const actionsBefore = server.log.split('route=action 200').length;
+  await tapButton(page, /^OYNA/);
+  s = await waitStatus(page, 'level 2 started online', (now) => now.scene === 'LevelScene' && now.idle &&
+    server.log.split('route=action 200').length > actionsBefore, 20000);
+  console.log('ok - an account registered through the page starts a level online');
+
+  // The tab sent to the background pauses the level; back in front it goes on.
+  await setHidden(page, true);
+  s = await waitStatus(page, 'the pause menu', (now) => buttonLike(now, /^DEVAM ET$/) !== undefined &&
+    buttonLike(now, /DURAKLAT/) === undefined, 5000);
+  await setHidden(page, false);
+  s = await waitStatus(page, 'the level to go on', (now) => now.scene === 'LevelScene' && buttonLike(now, /^DEVAM ET$/) === undefined &&
+    buttonLike(now, /DURAKLAT/) !== undefined, 5000);
+  console.log('ok - a hidden tab pauses the level and a shown one resumes it');
+
   console.log(`measure - transfer: wasm ${wasmBytes} B, data ${dataBytes} B, total ${wasmBytes + dataBytes} B compressed`);
-  console.log(`measure - first drawn frame: ${Math.round(firstFrameMs)} ms after the page script started`);
+  console.log(`measure - first drawn frame: ${Math.round(firstFrameMs)} ms after navigation started`);
   console.log(`measure - frame intervals during the chain reaction: median ${median(intervals).toFixed(1)} ms ` +
     `(${(1000 / median(intervals)).toFixed(1)} fps) over ${intervals.length} frames`);
   const memory = await page.metrics();
-  console.log(`measure - page memory: JS heap ${(memory.JSHeapUsedSize / 1048576).toFixed(1)} MiB used of ` +
-    `${(memory.JSHeapTotalSize / 1048576).toFixed(1)} MiB`);
+  const wasmMemory = await page.evaluate(() => window.Module.HEAP8.length);
+  console.log(`measure - page memory: wasm memory ${(wasmMemory / 1048576).toFixed(1)} MiB, JS heap ` +
+    `${(memory.JSHeapUsedSize / 1048576).toFixed(1)} MiB used of ${(memory.JSHeapTotalSize / 1048576).toFixed(1)} MiB`);
   assert.deepEqual(problems, [], 'the page reported errors');
 }
 

@@ -1,12 +1,12 @@
 // Starts the game on the page: the module's files by their hashed names, the canvas, sound after the
-// first touch (browsers start no audio sooner), and the loading line until the first frame is drawn.
+// first touch (browsers start no audio sooner), and the loading line until the first frame is drawn
+// (its time since navigation began is left in window.mendrelFirstFrameMs).
 (function () {
   'use strict';
   const script = document.currentScript;
   const files = { 'mendrel-match.wasm': script.dataset.wasm, 'mendrel-match.data': script.dataset.data };
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
-  const started = performance.now();
 
   window.Module = {
     canvas: canvas,
@@ -16,7 +16,7 @@
     onMendrelEvent: function (name) {
       if (name === 'mendrel-first-frame') {
         status.hidden = true;
-        window.mendrelFirstFrameMs = performance.now() - started;
+        window.mendrelFirstFrameMs = performance.now();
       } else if (name === 'mendrel-failed') {
         status.hidden = false;
         status.textContent = 'Oyun baslatilamadi.';
