@@ -1,25 +1,13 @@
-# The browser build's toolchain and libraries; sourced by ./run web and ./test.
+# The browser build's libraries; sourced by scripts/web-build.sh. Its toolchain (emscripten,
+# node-acorn, dpkg-dev) is in scripts/deps.sh.
 # Debian's emscripten comes with a frozen port cache, so SDL2, FreeType, SDL2_ttf and SDL2_image are
 # built for the web from Debian's own source packages, fetched through a private apt configuration
 # (the system's sources stay untouched), into a cache outside the checkout keyed by their versions.
-MENDREL_WEB_PACKAGES=(emscripten node-acorn dpkg-dev libstb-dev)
 MENDREL_WEB_SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-image)
 
 # Debian's node modules (acorn for emscripten's JS optimiser) are not on the search path of every node.
 mendrel_web_env() {
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-}
-
-mendrel_web_install_toolchain() {
-  local missing=() pkg sudo=()
-  for pkg in "${MENDREL_WEB_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing missing Debian packages: ${missing[*]}"
-  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # A private apt configuration that reads the system's suites as deb-src only.
