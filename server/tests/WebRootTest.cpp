@@ -1,6 +1,7 @@
 // The browser game's static serving: the page under its content policy, gzip forms to clients that
 // take them, caching by content-hashed names, nothing outside the folder, and a folder without a page
 // refused at start.
+#include <chrono>
 #include <fstream>
 #include <thread>
 
@@ -22,7 +23,7 @@ public:
         InstallWebRoot(_http, folder);
         _port = _http.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _http.listen_after_bind(); });
-        _http.wait_until_ready();
+        while (!_http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~WebRootServer() {
         _http.stop();

@@ -245,11 +245,14 @@ async function run() {
   await tapButton(page, /^HESAP$/);
   s = await waitStatus(page, 'the sign-in form', (now) => buttonLike(now, /^YENI HESAP OLUSTUR$/) !== undefined);
   const [formX] = s.buttons['YENI HESAP OLUSTUR'];
+  // A field takes the focus in the frame after the tap; typing waits for a few frames.
   await page.touchscreen.tap(formX, Math.round(Phone.height * (1 - 0.61)));
-  await page.keyboard.type('Deniz42');
+  await sleep(300);
+  await page.keyboard.type('Deniz42', { delay: 20 });
   await page.touchscreen.tap(formX, Math.round(Phone.height * (1 - 0.51)));
-  await page.keyboard.type(playerPassword);
-  await sleep(100);
+  await sleep(300);
+  await page.keyboard.type(playerPassword, { delay: 20 });
+  await sleep(300);
   await tapButton(page, /^YENI HESAP OLUSTUR$/);
   await waitStatus(page, 'the home screen signed in', (now) => now.scene === 'MainScene' && buttonLike(now, /^OYNA/) !== undefined &&
     server.log.includes('route=auth/register 200'), 20000);
