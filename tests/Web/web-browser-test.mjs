@@ -280,6 +280,7 @@ async function run() {
   console.log(`measure - page memory: wasm memory ${(wasmMemory / 1048576).toFixed(1)} MiB, JS heap ` +
     `${(memory.JSHeapUsedSize / 1048576).toFixed(1)} MiB used of ${(memory.JSHeapTotalSize / 1048576).toFixed(1)} MiB`);
   assert.deepEqual(problems, [], 'the page reported errors');
+  assert.ok(!server.log.includes('release.json'), 'the browser build looked for a release');
 }
 
 let failed = false;
