@@ -24,6 +24,7 @@ namespace {
 using Match3::Platform::Engine;
 
 constexpr const char* DataFolder = "/data";
+constexpr unsigned StatusEveryFrames = 4;
 
 // The one game of the page; the browser's loop calls Frame() with no state of its own.
 struct WebGame {
@@ -32,6 +33,7 @@ struct WebGame {
     bool failed = false;
     bool drawn = false;
     std::string status;  // what the page was last told (PageStatus.h)
+    unsigned frames = 0;
 };
 
 WebGame& Game() {
@@ -103,7 +105,8 @@ void Frame() {
     game.lastMs = now;
     engine.GetGraphics().PumpEvents(engine.GetInput());
     engine.Step(delta);
-    Match3::App::PublishPageStatus(engine, game.status);
+    // A few times a second is enough for the page, and spares the frame a move search.
+    if (++game.frames % StatusEveryFrames == 0) Match3::App::PublishPageStatus(engine, game.status);
     if (!game.drawn) {
         game.drawn = true;
         mendrel_mark("mendrel-first-frame");
