@@ -36,15 +36,12 @@ add_custom_target(mendrel_web_site ALL
 
 # The platform seams' browser halves run under node by the tests (tests/Web): the fetch client, driven
 # by web-seams-test.mjs, and the stores. The wasm is inlined, so loading it needs no fetch of its own.
-add_executable(mendrel-web-fetch-check ${CMAKE_SOURCE_DIR}/tests/Web/FetchClientCheck.cpp)
-target_link_libraries(mendrel-web-fetch-check PRIVATE mendrel_engine)
-mendrel_apply_warnings(mendrel-web-fetch-check)
-set_target_properties(mendrel-web-fetch-check PROPERTIES SUFFIX ".js")
-target_link_options(mendrel-web-fetch-check PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 -sEXIT_RUNTIME=1
-  -sALLOW_MEMORY_GROWTH=1)
-add_executable(mendrel-web-storage-check ${CMAKE_SOURCE_DIR}/tests/Web/StorageCheck.cpp)
-target_link_libraries(mendrel-web-storage-check PRIVATE mendrel_engine)
-mendrel_apply_warnings(mendrel-web-storage-check)
-set_target_properties(mendrel-web-storage-check PROPERTIES SUFFIX ".js")
-target_link_options(mendrel-web-storage-check PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 -sEXIT_RUNTIME=1
-  -sALLOW_MEMORY_GROWTH=1)
+function(mendrel_web_node_check name source)
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/tests/Web/${source})
+  target_link_libraries(${name} PRIVATE mendrel_engine)
+  mendrel_apply_warnings(${name})
+  set_target_properties(${name} PROPERTIES SUFFIX ".js")
+  target_link_options(${name} PRIVATE -sENVIRONMENT=node -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
+endfunction()
+mendrel_web_node_check(mendrel-web-fetch-check FetchClientCheck.cpp)
+mendrel_web_node_check(mendrel-web-storage-check StorageCheck.cpp)

@@ -6,15 +6,15 @@
 // to the first drawn frame, the frame intervals during a chain reaction and the page's memory.
 //   node web-browser-test.mjs PATH/TO/mendrel-server PATH/TO/site
 // With MENDREL_WEB_SHOTS=DIR it saves web-home.png and web-level.png there.
-// puppeteer-core is the admin page test's (server/tests/admin, pinned there; ./test installs it).
+// puppeteer-core and the server helpers are the admin page test's (server/tests/admin; ./test runs
+// `npm ci` there).
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
-import { createHash, X509Certificate } from 'node:crypto';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { serverKeyPin, startServer, stopServer } from '../../server/tests/admin/browser-support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(path.join(here, '../../server/tests/admin/package.json'));
@@ -36,35 +36,6 @@ const work = mkdtempSync(path.join(tmpdir(), 'mendrel-web-browser-'));
 const dataDir = path.join(work, 'data');
 let server;
 let browser;
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const child = spawn(serverBinary, ['--data-dir', dataDir, '--port', '0', '--web-root', siteDir],
-      { stdio: ['ignore', 'ignore', 'pipe'] });
-    const state = { child, port: 0, log: '' };
-    const timer = setTimeout(() => reject(new Error(`server not ready in 30 s:\n${state.log}`)), 30000);
-    child.stderr.on('data', (chunk) => {
-      state.log += chunk;
-      const ready = /Ready: https:\/\/127\.0\.0\.1:(\d+)/.exec(state.log);
-      if (ready && !state.port) {
-        clearTimeout(timer);
-        state.port = Number(ready[1]);
-        resolve(state);
-      }
-    });
-    child.on('exit', (code) => {
-      clearTimeout(timer);
-      if (!state.port) reject(new Error(`server exited (${code}) before it was ready:\n${state.log}`));
-    });
-  });
-}
-
-// The base64 SHA-256 of the server certificate's public key: chromium trusts exactly that key.
-function serverKeyPin() {
-  const cert = new X509Certificate(readFileSync(path.join(dataDir, 'localhost.pem')));
-  const spki = cert.publicKey.export({ type: 'spki', format: 'der' });
-  return createHash('sha256').update(spki).digest('base64');
-}
 
 const sleep = (ms) => new Promise((resolve) => { setTimeout(resolve, ms); });
 const status = (page) => page.evaluate(() => (window.Module && window.Module.mendrelStatus) || null);
@@ -157,11 +128,11 @@ async function openGame(page, base) {
 }
 
 async function run() {
-  server = await startServer();
+  server = await startServer(serverBinary, ['--data-dir', dataDir, '--port', '0', '--web-root', siteDir]);
   const base = `https://127.0.0.1:${server.port}${PlayPath}`;
   const args = ['--headless', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', '--autoplay-policy=user-gesture-required',
-    `--ignore-certificate-errors-spki-list=${serverKeyPin()}`];
+    `--ignore-certificate-errors-spki-list=${serverKeyPin(dataDir)}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: path.join(work, 'profile'), args });
   const page = await browser.newPage();
@@ -292,11 +263,7 @@ try {
   if (server) console.error(`server log:\n${server.log.slice(-3000)}`);
 } finally {
   if (browser) await browser.close().catch(() => {});
-  if (server) {
-    const exited = new Promise((resolve) => server.child.on('exit', resolve));
-    server.child.kill('SIGTERM');
-    await exited;
-  }
+  if (server) await stopServer(server);
   rmSync(work, { recursive: true, force: true });
 }
 process.exit(failed ? 1 : 0);

@@ -104,8 +104,7 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request) {
         call->_response.error = why;
         return call;
     };
-    if (!IsHttpsUrl(request.url)) return refuse("only https:// addresses are allowed");
-    if (request.timeoutSeconds <= 0.0) return refuse("the timeout must be positive");
+    if (const std::string why = RefusalOf(request); !why.empty()) return refuse(why);
 
     auto transfer = std::make_unique<Transfer>();
     transfer->easy = curl_easy_init();
@@ -142,10 +141,6 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request) {
     ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()) == CURLE_OK;
 
     for (const auto& [name, value] : request.headers) {
-        // A name or value with a line break would smuggle further header lines.
-        if (!HeaderIsSafe(name, value)) {
-            return refuse("a header holds a line break");
-        }
         transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
     }
     if (request.method == HttpRequest::Method::Post) {

@@ -28,4 +28,13 @@ bool HeaderIsSafe(std::string_view name, std::string_view value) {
     return name.find_first_of("\r\n:") == std::string_view::npos && value.find_first_of("\r\n") == std::string_view::npos;
 }
 
+std::string RefusalOf(const HttpRequest& request) {
+    if (!IsHttpsUrl(request.url)) return "only https:// addresses are allowed";
+    if (request.timeoutSeconds <= 0.0) return "the timeout must be positive";
+    for (const auto& [name, value] : request.headers) {
+        if (!HeaderIsSafe(name, value)) return "a header holds a line break";
+    }
+    return {};
+}
+
 }  // namespace Match3::Platform::Net

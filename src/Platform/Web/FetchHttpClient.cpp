@@ -153,11 +153,9 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request) {
         call->_response.error = why;
         return call;
     };
-    if (!IsHttpsUrl(request.url)) return refuse("only https:// addresses are allowed");
-    if (request.timeoutSeconds <= 0.0) return refuse("the timeout must be positive");
+    if (const std::string why = RefusalOf(request); !why.empty()) return refuse(why);
     std::string headers;
     for (const auto& [name, value] : request.headers) {
-        if (!HeaderIsSafe(name, value)) return refuse("a header holds a line break");
         headers += name + "\n" + value + "\n";
     }
     const bool post = request.method == HttpRequest::Method::Post;
