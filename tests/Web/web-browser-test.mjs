@@ -219,7 +219,10 @@ async function run() {
   // A field takes the focus in the frame after the tap; typing waits for a few frames.
   await page.touchscreen.tap(formX, Math.round(Phone.height * (1 - 0.61)));
   await sleep(300);
+  assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.id), 'typing',
+    'a field took the focus but the page did not open the keyboard');
   await page.keyboard.type('Deniz42', { delay: 20 });
+  await waitStatus(page, 'the name typed once', (now) => now.buttons.Deniz42 !== undefined, 5000);
   await page.touchscreen.tap(formX, Math.round(Phone.height * (1 - 0.51)));
   await sleep(300);
   await page.keyboard.type(playerPassword, { delay: 20 });

@@ -12,6 +12,7 @@
 
 #include "App/Application.h"
 #include "App/CommandLine.h"
+#include "App/Web/PageKeyboard.h"
 #include "App/Web/PageStatus.h"
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
@@ -34,6 +35,7 @@ struct WebGame {
     bool drawn = false;
     std::string status;  // what the page was last told (PageStatus.h)
     unsigned frames = 0;
+    Match3::App::PageKeyboard keyboard;
 };
 
 WebGame& Game() {
@@ -104,6 +106,7 @@ void Frame() {
     const float delta = std::min(0.1f, static_cast<float>((now - game.lastMs) / 1000.0));
     game.lastMs = now;
     engine.GetGraphics().PumpEvents(engine.GetInput());
+    game.keyboard.Frame(engine.GetInput());
     engine.Step(delta);
     // A few times a second is enough for the page, and spares the frame a move search.
     if (++game.frames % StatusEveryFrames == 0) Match3::App::PublishPageStatus(engine, game.status);
