@@ -58,9 +58,10 @@ EM_JS(void, mendrel_mark, (const char* name), {
     if (Module.onMendrelEvent) Module.onMendrelEvent(text);
 });
 
+// Unsaved preferences are written, and the data folder (the log too) copied to IndexedDB.
 void SaveData() {
     auto& store = Match3::Platform::PreferenceStore::Current();
-    store.Flush();
+    if (store.HasUnsavedChanges()) store.Flush();
     Match3::Platform::PersistFiles();
 }
 
@@ -142,7 +143,7 @@ int main() {
         document.addEventListener("visibilitychange", function() { Module._mendrel_visibility(document.hidden ? 1 : 0); });
         window.addEventListener("pagehide", function() { Module._mendrel_visibility(1); });
     });
-    // The account API answers on the page"s own origin.
+    // The account API answers on the page's own origin.
     const std::unique_ptr<char, decltype(&std::free)> origin(mendrel_page_origin(), &std::free);
     setenv("MENDREL_SERVER_URL", origin.get(), 1);
     emscripten_set_main_loop(Frame, 0, 0);
