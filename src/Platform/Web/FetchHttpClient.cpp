@@ -19,7 +19,7 @@ namespace {
 // The states a fetch entry reports; the numbers are shared with the JavaScript below.
 enum FetchState : int { InFlight = 0, Replied = 1, Unreachable = 2, Overran = 3, Refused = 4, Expired = 5, Gone = 6 };
 
-// Starts a fetch; `headers` is "name\nvalue\n" pairs. Returns the entry"s number.
+// Starts a fetch; `headers` is "name\nvalue\n" pairs. Returns the entry's number.
 EM_JS(int, mendrel_fetch_start,
       (const char* method, const char* url, const char* headers, const char* body, int bodyLength, double timeoutMs,
        double cap),
