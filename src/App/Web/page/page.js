@@ -28,8 +28,10 @@
   // The audio context the game opened waits for a gesture; the first touch, click or key resumes it.
   const resumeSound = function () {
     const audio = window.Module.SDL2 && window.Module.SDL2.audioContext;
-    if (audio && audio.state === 'suspended') audio.resume();
-    if (!audio || audio.state !== 'suspended') {
+    if (!audio) return;
+    if (audio.state === 'suspended') {
+      audio.resume();
+    } else {
       for (const type of ['touchend', 'mousedown', 'keydown']) document.removeEventListener(type, resumeSound, true);
     }
   };
