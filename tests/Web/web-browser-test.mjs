@@ -130,8 +130,9 @@ async function openGame(page, base) {
 async function run() {
   server = await startServer(serverBinary, ['--data-dir', dataDir, '--port', '0', '--web-root', siteDir]);
   const base = `https://127.0.0.1:${server.port}${PlayPath}`;
+  // No GPU here: WebGL runs on SwiftShader (through Vulkan, which keeps 60 fps), opted into.
   const args = ['--headless', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--autoplay-policy=user-gesture-required',
+    '--disable-sync', '--autoplay-policy=user-gesture-required', '--enable-unsafe-swiftshader',
     `--ignore-certificate-errors-spki-list=${serverKeyPin(dataDir)}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: path.join(work, 'profile'), args });
@@ -249,6 +250,12 @@ async function run() {
   console.log(`measure - first drawn frame: ${Math.round(firstFrameMs)} ms after navigation started`);
   console.log(`measure - frame intervals during the chain reaction: median ${median(intervals).toFixed(1)} ms ` +
     `(${(1000 / median(intervals)).toFixed(1)} fps) over ${intervals.length} frames`);
+  const renderer = await page.evaluate(() => {
+    const gl = document.createElement('canvas').getContext('webgl');
+    const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'no WebGL';
+  });
+  console.log(`measure - the browser's WebGL: ${renderer}`);
   const memory = await page.metrics();
   const wasmMemory = await page.evaluate(() => window.Module.HEAP8.length);
   console.log(`measure - page memory: wasm memory ${(wasmMemory / 1048576).toFixed(1)} MiB, JS heap ` +
