@@ -15,7 +15,9 @@
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/Graphics.h"
+#include "Platform/Diagnostics/Errors.h"
 #include "Platform/Storage/CredentialStore.h"
+#include "Platform/Storage/InstanceLock.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Storage/ResourceStore.h"
 #include "Platform/System/ProcessSignals.h"
@@ -24,13 +26,23 @@
 
 namespace Match3::App {
 
-void InitialiseProcess(const CommandLine& options) {
+std::unique_ptr<Platform::InstanceLock> InitialiseProcess(const CommandLine& options) {
     const std::filesystem::path prefsFile = options.dataDir.empty()
                                                 ? Platform::PreferenceStore::DefaultFile()
                                                 : std::filesystem::path(options.dataDir) / "prefs.json";
     std::error_code ignored;
     std::filesystem::create_directories(prefsFile.parent_path(), ignored);
+    // Two processes on one folder would each overwrite what the other saved.
+    auto lock = std::make_unique<Platform::InstanceLock>(prefsFile.parent_path());
+    if (lock->GetState() == Platform::InstanceLock::State::Taken) {
+        throw Platform::AlreadyRunningError("Mendrel Match is already running on the data folder " +
+                                            prefsFile.parent_path().string() + "; close it first");
+    }
     Platform::Log::SetFile((prefsFile.parent_path() / "mendrel.log").string());
+    if (lock->GetState() == Platform::InstanceLock::State::Unusable) {
+        Platform::Log::Warning("[Application] The data folder's lock file " + lock->File().string() +
+                               " cannot be used (" + lock->Problem() + "); a second game could run on it.");
+    }
     Platform::PreferenceStore::SetCurrent(std::make_shared<Platform::PreferenceStore>(prefsFile));
     // The account token: the secret service, else a private file beside the preferences.
     Platform::CredentialStore::SetCurrent(std::make_shared<Platform::CredentialStore>(
@@ -41,6 +53,7 @@ void InitialiseProcess(const CommandLine& options) {
         Grid::CellTypeParser::Seed(*options.seed);
         Platform::Random::SetProcessSeed(*options.seed);
     }
+    return lock;
 }
 
 void InstallGame(Platform::Engine& engine, const CommandLine& options) {
@@ -89,7 +102,7 @@ int RunGame(const CommandLine& given) {
         }
         if (!options.framesGiven) options.frames = std::max(options.frames, needed + 60);
     }
-    InitialiseProcess(options);
+    const auto lock = InitialiseProcess(options);
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Platform::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return 1;

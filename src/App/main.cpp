@@ -1,4 +1,6 @@
 // Entry point of the game binary.
+#include <SDL.h>
+
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -30,6 +32,11 @@ int main(int argc, char** argv) {
     } catch (const std::invalid_argument& error) {
         // Bad input given on the command line (an input script, a scene name), like a bad option.
         std::cerr << "mendrel-match: " << error.what() << "\n";
+        return 2;
+    } catch (const Match3::Platform::AlreadyRunningError& error) {
+        // Said on the terminal and, for a player who started it from a desktop, in a window.
+        std::cerr << "mendrel-match: " << error.what() << "\n";
+        if (!options.headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Mendrel Match", error.what(), nullptr);
         return 2;
     } catch (const Match3::Platform::NoDisplayError& error) {
         // Nothing to show the game on is a matter of how it was started, like a bad option.

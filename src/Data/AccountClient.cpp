@@ -6,6 +6,7 @@
 
 #include "Core/TransitionManager.h"
 #include "Data/AccountState.h"
+#include "Data/HomeNotice.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/NetworkFailure.h"
@@ -63,6 +64,10 @@ public:
     bool Busy() const override {
         auto client = owner.lock();
         return client && client->IsAlive() && client->IsBusy();
+    }
+    bool AwaitingRetry() const override {
+        auto client = Live();
+        return client && client->HasUnanswered();
     }
     void Action(const std::string& action, const std::string& sku, Completion done) override {
         if (auto client = Live()) client->Action(action, sku, std::move(done));
@@ -144,7 +149,30 @@ void AccountClient::Awake() {
     AccountState::Register(session);
 
     token = Platform::CredentialStore::Current().Get(TokenKey);
-    if (token.empty()) return;
+    const std::string address = ServerSettings::Current().address;
+    if (!token.empty()) {
+        const std::string issuer = Store().GetString(ServerKey, "");
+        if (issuer.empty()) {
+            // Stored before the address was kept beside it: it can only have come from this one.
+            Store().SetString(ServerKey, address);
+            Store().Flush();
+        } else if (issuer != address) {
+            Platform::Log::Warning(std::string(Tag) + "The stored session belongs to another server; it is not used.");
+            token.clear();
+            Platform::CredentialStore::Current().Delete(TokenKey);
+            Store().DeleteKey(ServerKey);
+            HomeNotice::Post(SessionEnded);
+        }
+    }
+    if (token.empty()) {
+        // A mirrored profile without its token (the credential file deleted, the keyring gone): the
+        // values on the device are the account's, not the guest's, so the guest's come back.
+        if (Store().HasKey(ProfileKey)) {
+            Platform::Log::Warning(std::string(Tag) + "The stored session is gone; the guest's own values come back.");
+            RestoreGuest();
+        }
+        return;
+    }
     if (auto cached = Usable(Platform::JsonMapper::FromJson<AccountProfile>(Store().GetString(ProfileKey, "{}")))) {
         // The last known server state shows before the network answers.
         Apply(*cached);
@@ -164,6 +192,12 @@ void AccountClient::OnDestroy() {
 
 void AccountClient::Request(const std::string& route, std::optional<std::string> body, bool applyProfile,
                             Outcome done) {
+    if (unanswered) {
+        Resend([weak = Handle<AccountClient>(), route, body = std::move(body), applyProfile, done = std::move(done)] {
+            if (auto self = weak.lock(); self && self->IsAlive()) self->Request(route, body, applyProfile, done);
+        });
+        return;
+    }
     status = Connecting;
     busy = true;
     const ServerSettings& settings = ServerSettings::Current();
@@ -177,7 +211,8 @@ void AccountClient::Request(const std::string& route, std::optional<std::string>
         request.body = std::move(*body);
         request.headers.emplace_back("Content-Type", "application/json");
     }
-    const bool authenticated = !token.empty();
+    // The token goes only to the server that issued it.
+    const bool authenticated = !token.empty() && Store().GetString(ServerKey, "") == settings.address;
     if (authenticated) request.headers.emplace_back("Authorization", "Bearer " + token);
     auto call = GetEngine().Http().Send(std::move(request));
     // The routine dies with the client, and with it the call and its transfer.
@@ -215,10 +250,29 @@ void AccountClient::Finish(const Platform::Net::HttpResponse& response, bool app
         status = reply && reply->error ? *reply->error : NoConnection;
         if (revoked) {
             Platform::Log::Warning(std::string(Tag) + "The server refused the session; signing out.");
-            SignOutLocally();
+            SignOutLocally(reply && reply->error && !reply->error->empty() ? *reply->error : std::string(SessionEnded));
         }
     }
     if (done) done(success, reply);
+}
+
+void AccountClient::Resend(std::function<void()> then) {
+    Unanswered lost = std::move(*unanswered);
+    unanswered.reset();
+    Platform::Log::Info(std::string(Tag) + "Sending the unanswered " + lost.action + " again before the next request.");
+    Request("action", Platform::JsonMapper::ToJson(ActionBody{lost.action, lost.sku, lost.id}), true,
+            [this, lost, then = std::move(then)](bool ok, const std::optional<AccountReply>& reply) {
+                if (ok || (reply && reply->rejected)) {
+                    if (then) then();
+                    return;
+                }
+                unanswered = lost;
+                NetworkFailure::Report(status, [weak = Handle<AccountClient>()] {
+                    if (auto self = weak.lock(); self && self->IsAlive() && self->unanswered && !self->busy) {
+                        self->Resend({});
+                    }
+                });
+            });
 }
 
 void AccountClient::SendPendingLose() {
@@ -248,7 +302,9 @@ void AccountClient::SetRewards(int wins, int stars, int streak, int renovations,
 }
 
 void AccountClient::CacheGuest() {
-    if (HasProfile()) return;
+    // The values on the device are a guest's only while no account's are mirrored there; otherwise
+    // the snapshot that holds the guest's is kept.
+    if (HasProfile() || Store().HasKey(ProfileKey)) return;
     GuestCache guest;
     guest.lives = MendrelEconomy::Lives();
     guest.gems = MendrelEconomy::Diamonds();
@@ -264,11 +320,19 @@ void AccountClient::CacheGuest() {
     Store().Flush();
 }
 
-void AccountClient::SignOutLocally() {
+void AccountClient::SignOutLocally(const std::string& notice) {
+    if (!notice.empty()) HomeNotice::Post(notice);
     token.clear();
     profile.reset();
     pendingLose = false;
+    unanswered.reset();
     Platform::CredentialStore::Current().Delete(TokenKey);
+    Store().DeleteKey(ServerKey);
+    RestoreGuest();
+    Core::TransitionManager::LoadMainScene(GetEngine());
+}
+
+void AccountClient::RestoreGuest() {
     Store().DeleteKey(ProfileKey);
     const std::string saved = Store().GetString(GuestKey, "");
     if (!saved.empty()) {
@@ -282,7 +346,6 @@ void AccountClient::SignOutLocally() {
     }
     Store().Flush();
     MendrelEconomy::Reload();
-    Core::TransitionManager::LoadMainScene(GetEngine());
 }
 
 void AccountClient::Authenticate(const std::string& name, const std::string& password, bool registerAccount,
@@ -291,7 +354,8 @@ void AccountClient::Authenticate(const std::string& name, const std::string& pas
     CacheGuest();
     const std::string route = registerAccount ? "auth/register" : "auth/login";
     Request(route, Platform::JsonMapper::ToJson(AuthBody{name, password}), false,
-            [this, done = std::move(done)](bool ok, const std::optional<AccountReply>& reply) {
+            [this, issuer = ServerSettings::Current().address, done = std::move(done)](
+                bool ok, const std::optional<AccountReply>& reply) {
                 auto server = ok ? Usable(reply->profile) : std::nullopt;
                 if (ok && (reply->token.empty() || !server)) {
                     // Without both a token and a profile there is no session to keep.
@@ -304,6 +368,7 @@ void AccountClient::Authenticate(const std::string& name, const std::string& pas
                     return;
                 }
                 token = reply->token;
+                Store().SetString(ServerKey, issuer);
                 if (!Platform::CredentialStore::Current().Set(TokenKey, token)) {
                     Platform::Log::Warning(std::string(Tag) + "The session could not be stored; it lasts until the game closes.");
                 }
@@ -348,6 +413,8 @@ void AccountClient::Action(const std::string& action, const std::string& sku, Do
         return;
     }
     if (id.empty()) id = Platform::Uuid::NewV4();
+    // The retry of the unanswered action itself is this request, not one to send it before.
+    if (unanswered && unanswered->id == id) unanswered.reset();
     Request("action", Platform::JsonMapper::ToJson(ActionBody{action, sku, id}), true,
             [this, action, sku, id, done = std::move(done)](bool ok, const std::optional<AccountReply>& reply) {
                 if (ok || (reply && reply->rejected)) {
@@ -355,6 +422,7 @@ void AccountClient::Action(const std::string& action, const std::string& sku, Do
                     return;
                 }
                 // Not answered: the server may or may not have applied it, so the retry keeps the id.
+                unanswered = Unanswered{action, sku, id};
                 NetworkFailure::Report(status, [weak = Handle<AccountClient>(), action, sku, done, id] {
                     if (auto self = weak.lock(); self && self->IsAlive()) self->Action(action, sku, done, id);
                 });

@@ -2,7 +2,7 @@
 // process runs at most one request at a time; while signed in, the server owns level, diamonds,
 // lives and reward counters, and every profile it reports replaces the local values wholesale.
 // Signing in keeps a snapshot of the guest's values, and signing out (or a token the server no
-// longer accepts) writes it back.
+// longer accepts, or a token gone from the device) writes it back.
 #pragma once
 
 #include <cstddef>
@@ -37,12 +37,15 @@ public:
     static constexpr const char* TokenKey = "mendrel.account.token";  // credential store
     static constexpr const char* ProfileKey = "mendrel.account.profile";
     static constexpr const char* GuestKey = "mendrel.account.guest";
+    // The address of the server that issued the stored token; it is sent to no other.
+    static constexpr const char* ServerKey = "mendrel.account.server";
 
     static constexpr const char* Connecting = "Sunucuya baglaniliyor...";
     static constexpr const char* Synced = "Kayit sunucuyla esitlendi.";
     static constexpr const char* NoConnection = "Baglanti kurulamadi. Ayni islemi yeniden deneyebilirsin.";
     static constexpr const char* Loaded = "Hesap yuklendi.";
     static constexpr const char* StartOffline = "Hesap sunucusuna baglanilamadi. Kaydin silinmedi.";
+    static constexpr const char* SessionEnded = "Oturumun sona erdi. Yeniden giris yap.";
 
     // Creates the persistent client object unless one exists; run once from a start-up hook.
     static void Boot(Platform::Engine& engine);
@@ -58,6 +61,8 @@ public:
     const std::optional<AccountProfile>& Profile() const { return profile; }
     const std::string& Status() const { return status; }
     bool IsBusy() const { return busy; }
+    // An action whose reply was lost waits to be sent again with its id (the server may have applied it).
+    bool HasUnanswered() const { return unanswered.has_value(); }
     bool HasProfile() const { return profile.has_value(); }
 
     void Authenticate(const std::string& name, const std::string& password, bool registerAccount, MessageDone done);
@@ -66,7 +71,9 @@ public:
     void Clan(const std::string& action, const std::string& name, int clan, int step, MessageDone done);
     void Logout();
     // A refusal (HTTP 4xx) reaches `done` as false; a transport failure goes to the connection dialog,
-    // whose retry sends the same action with the same `id`. An empty id makes a new one.
+    // whose retry sends the same action with the same `id`. An empty id makes a new one. Until it is
+    // answered, the unanswered action goes out again, with its id, before any other request (its
+    // completion then no longer runs: the screen that asked for it has been left).
     void Action(const std::string& action, const std::string& sku, Done done = {}, std::string id = {});
     // Consumes an owned booster, or buys one and then consumes it.
     void UseBooster(const std::string& sku, Done done);
@@ -80,6 +87,11 @@ protected:
 
 private:
     class Session;
+    struct Unanswered {
+        std::string action;
+        std::string sku;
+        std::string id;
+    };
     using Outcome = std::function<void(bool ok, const std::optional<AccountReply>& reply)>;
 
     // The one path to the server: `body` empty means GET.
@@ -87,8 +99,14 @@ private:
     void Finish(const Platform::Net::HttpResponse& response, bool applyProfile, bool authenticated,
                 const Outcome& done);
     void CacheGuest();
-    void SignOutLocally();
+    // Ends the session on this device; `notice` (posted for the home screen) tells the player why
+    // when they did not ask for it.
+    void SignOutLocally(const std::string& notice = {});
+    // Drops the mirrored profile and puts the guest snapshot's values back, when there is one.
+    void RestoreGuest();
     void SendPendingLose();
+    // Sends the unanswered action again; `then` runs once it is answered (not when it is lost again).
+    void Resend(std::function<void()> then);
     static void SetRewards(int wins, int stars, int streak, int renovations, int chests, const std::string& daily);
 
     std::optional<AccountProfile> profile;
@@ -97,6 +115,7 @@ private:
     bool busy = false;
     // A "lose" that arrived while another request ran; sent once that one has ended.
     bool pendingLose = false;
+    std::optional<Unanswered> unanswered;
     std::shared_ptr<Session> session;
 };
 

@@ -28,6 +28,11 @@ bool AccountState::Busy() {
     return session && session->Busy();
 }
 
+bool AccountState::AwaitingRetry() {
+    auto session = Session();
+    return session && session->AwaitingRetry();
+}
+
 void AccountState::Action(const std::string& action, const std::string& sku, IAccountSession::Completion done) {
     if (auto session = Session()) {
         session->Action(action, sku, std::move(done));

@@ -18,6 +18,8 @@ public:
     virtual ~IAccountSession() = default;
     virtual bool LoggedIn() const = 0;
     virtual bool Busy() const = 0;
+    // An action whose reply was lost waits to be sent again with its id.
+    virtual bool AwaitingRetry() const { return false; }
     // Sends one account action (for example "start" or "lose") with its SKU; `done` may be empty.
     virtual void Action(const std::string& action, const std::string& sku, Completion done) = 0;
     // The text of the last outcome, shown to the player after a refusal.
@@ -49,6 +51,7 @@ public:
     }
     // Signs out, restores the guest's values and ends on the main scene.
     virtual void Logout() {}
+
 };
 
 class AccountState {
@@ -60,6 +63,7 @@ public:
 
     static bool LoggedIn();
     static bool Busy();
+    static bool AwaitingRetry();
     // Forwards to the session; without a live session the action is dropped and `done` is not called.
     static void Action(const std::string& action, const std::string& sku, IAccountSession::Completion done = {});
     // The session's last outcome text; empty without one.

@@ -1,5 +1,7 @@
 // Lives and diamonds ledger: static state, persistence under the "mendrel.demo.*" keys and the rules.
 #include "Data/MendrelEconomy.h"
+#include "Data/HomeNotice.h"
+#include "Data/Saturating.h"
 
 #include <algorithm>
 #include <charconv>
@@ -36,12 +38,6 @@ std::int64_t ParseTimer(const std::string& text) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return (ec == std::errc() && ptr == end) ? value : 0;
-}
-
-// Balances are 32-bit; a grant that would overflow stops at the largest balance instead of wrapping.
-int AddSaturated(int balance, int amount) {
-    if (amount > std::numeric_limits<int>::max() - balance) return std::numeric_limits<int>::max();
-    return balance + amount;
 }
 
 }  // namespace
@@ -121,7 +117,11 @@ bool MendrelEconomy::Begin(Platform::Engine& engine) {
     // The engine outlives the account client that runs this completion.
     AccountState::Action("start", "", [engine = &engine](bool success) {
         if (success) return;
+        // Refused: the server knows better (no lives there, say). The player hears its reason at
+        // home, and the mirror catches up with the server.
         State().active = false;
+        HomeNotice::Post(AccountState::Status());
+        AccountState::RefreshProfile();
         Core::TransitionManager::LoadMainScene(*engine);
     });
     return true;

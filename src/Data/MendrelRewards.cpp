@@ -5,6 +5,7 @@
 
 #include "Data/AccountState.h"
 #include "Data/MendrelEconomy.h"
+#include "Data/Saturating.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/System/UtcClock.h"
 
@@ -30,9 +31,9 @@ bool MendrelRewards::DailyAvailable() { return Store().GetString(DayKey, "") != 
 
 void MendrelRewards::RecordWin() {
     auto& store = Store();
-    store.SetInt(WinsKey, Wins() + 1);
-    store.SetInt(StarsKey, Stars() + 1);
-    store.SetInt(StreakKey, Streak() + 1);
+    store.SetInt(WinsKey, AddSaturated(Wins(), 1));
+    store.SetInt(StarsKey, AddSaturated(Stars(), 1));
+    store.SetInt(StreakKey, AddSaturated(Streak(), 1));
     store.Flush();
 }
 
@@ -58,7 +59,7 @@ bool MendrelRewards::ClaimChest() {
     const int opened = Read(ChestsKey);
     const bool due = opened < Wins() / WinsPerChest;
     if (due) {
-        Store().SetInt(ChestsKey, opened + 1);
+        Store().SetInt(ChestsKey, AddSaturated(opened, 1));
         Grant(ChestGift);
     }
     return due;
@@ -70,7 +71,7 @@ bool MendrelRewards::Renovate() {
     const bool enough = stars >= RenovationCost;
     if (enough) {
         Store().SetInt(StarsKey, stars - RenovationCost);
-        Store().SetInt(RenovationsKey, Renovations() + 1);
+        Store().SetInt(RenovationsKey, AddSaturated(Renovations(), 1));
         Grant(RenovationGift);
     }
     return enough;

@@ -121,6 +121,12 @@ void ReleaseClient::Check() {
         checking = false;
         nextCheck = GetEngine().GetTime().RealTime() + RecheckSeconds;
         const auto& response = call->Response();
+        // Past the cap the server did answer; what it sent is no manifest of ours.
+        if (response.transport == Platform::Net::HttpTransport::TooLarge) {
+            Platform::Log::Warning("[ReleaseClient] The release manifest is larger than any manifest of ours.");
+            status = Unreadable;
+            return false;
+        }
         if (!response.Succeeded()) {
             status = "Surum kontrolu icin baglanti gerekli. Kurulu: " + Installed();
             return false;

@@ -7,6 +7,7 @@
 #include "Core/EventBus.h"
 #include "Core/LevelSceneCoordinator.h"
 #include "Core/TransitionManager.h"
+#include "Data/HomeNotice.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/SaveSystem.h"
 #include "GameLogic/BoardController.h"
@@ -32,6 +33,8 @@ ShotSession::ShotSession(const Setup& setup) : _seed(setup.seed) {
     _prefs->SetInt(Data::MendrelEconomy::LivesKey, setup.lives);
     Platform::PreferenceStore::SetCurrent(_prefs);
     Data::MendrelEconomy::Reload();
+    // A notice an earlier session left for its home screen is not this one's.
+    Data::HomeNotice::Take();
     Grid::CellTypeParser::Seed(setup.seed);
     Platform::Random::SetProcessSeed(setup.seed);
 

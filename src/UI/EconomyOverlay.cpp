@@ -20,6 +20,7 @@
 #include "Platform/UI/PointerEvents.h"
 #include "Platform/UI/RectTransform.h"
 #include "UI/ButtonFeel.h"
+#include "UI/PurchaseButton.h"
 #include "UI/ShellLink.h"
 
 namespace Match3::UI {
@@ -153,9 +154,11 @@ std::shared_ptr<Platform::Button> EconomyOverlay::Button(const std::shared_ptr<G
     auto button = node->AddComponent<Platform::Button>();
     button->SetColor({0.0f, 0.0f, 0.0f, 0.0f});  // the image draws the picture
     node->AddComponent<ButtonFeel>();
-    button->AddClickListener([action = std::move(action)] {
-        // A click while an account request is in flight is ignored.
-        if (action && !Data::AccountState::Busy()) action();
+    button->AddClickListener([action = std::move(action), weak = std::weak_ptr(node)] {
+        // A click while an account request is in flight is ignored, and a purchase's also while a
+        // lost reply waits for its retry.
+        const auto self = weak.lock();
+        if (action && self && !Data::AccountState::Busy() && !PurchaseButton::Refuses(*self)) action();
     });
 
     Label(node, value, {0.5f, 0.5f}, {size.x - 20.0f, size.y - 20.0f}, size.y < 140.0f ? 30.0f : 38.0f,
@@ -270,16 +273,20 @@ void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
     auto bar = Rect("Booster toolbar", root, {0.5f, 0.105f}, {1040.0f, 130.0f});
     tools = bar;
     const Vec2 size{315.0f, 125.0f};
-    rocketButton = Button(bar, RocketLabel, {0.17f, 0.5f}, size, Bound([](EconomyOverlay& o) {
-                       o.Arm(CellType::HorizontalRocket, Price(CellType::HorizontalRocket));
-                   }))->Object().GetComponent<Platform::Image>();
-    bombButton = Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) {
-                     o.Arm(CellType::TNT, Price(CellType::TNT));
-                 }))->Object().GetComponent<Platform::Image>();
+    const auto rocket = Button(bar, RocketLabel, {0.17f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+        o.Arm(CellType::HorizontalRocket, Price(CellType::HorizontalRocket));
+    }));
+    const auto bomb = Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+        o.Arm(CellType::TNT, Price(CellType::TNT));
+    }));
+    PurchaseButton::Mark(rocket);
+    PurchaseButton::Mark(bomb);
+    rocketButton = rocket->Object().GetComponent<Platform::Image>();
+    bombButton = bomb->Object().GetComponent<Platform::Image>();
     Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.ShowShop("Guclendiriciyi sec, sonra tahtadaki yerine dokun. Elmas ancak gecerli islemde harcanir.");
     }));
-    toolMessage = Label(root, "2x2 kare: Yildirim  |  4'lu sira: Roket", {0.5f, GuidanceAnchorY}, {1000.0f, GuidanceHeight}, 29.0f, White);
+    toolMessage = Label(root, DefaultGuidance, {0.5f, GuidanceAnchorY}, {1000.0f, GuidanceHeight}, 29.0f, White);
 }
 
 void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
@@ -301,12 +308,18 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
     title = Label(box, ShopTitle, {0.5f, 0.91f}, {820.0f, 110.0f}, 64.0f, {1.0f, 0.88f, 0.35f, 1.0f});
     description = Label(box, "", {0.5f, 0.8f}, {790.0f, 150.0f}, 32.0f, White);
     const Vec2 wide{780.0f, 105.0f};
-    Button(box, ContinueLabel, {0.5f, 0.67f}, wide, Bound(&EconomyOverlay::Continue));
-    Button(box, RefillLabel, {0.5f, 0.56f}, wide, Bound(&EconomyOverlay::Refill));
-    Button(box, LightningLabel, {0.5f, 0.45f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, Price(CellType::Lightning)); }));
-    Button(box, LightBallLabel, {0.5f, 0.34f}, wide, Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, Price(CellType::LightBall)); }));
-    Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
-           Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, Price(CellType::VerticalRocket)); }));
+    for (const auto& purchase : {
+             Button(box, ContinueLabel, {0.5f, 0.67f}, wide, Bound(&EconomyOverlay::Continue)),
+             Button(box, RefillLabel, {0.5f, 0.56f}, wide, Bound(&EconomyOverlay::Refill)),
+             Button(box, LightningLabel, {0.5f, 0.45f}, wide,
+                    Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, Price(CellType::Lightning)); })),
+             Button(box, LightBallLabel, {0.5f, 0.34f}, wide,
+                    Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, Price(CellType::LightBall)); })),
+             Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
+                    Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, Price(CellType::VerticalRocket)); })),
+         }) {
+        PurchaseButton::Mark(purchase);
+    }
     Button(box, ChatLabel, {0.5f, 0.15f}, {780.0f, 90.0f}, Bound([](EconomyOverlay& o) { o.OpenChat(); }));
     // Between the chat and close buttons: a 28-unit line at 0.105 would run into the close button.
     notice = Label(box, "", {0.5f, 0.111f}, {790.0f, 26.0f}, 23.0f, {0.8f, 1.0f, 1.0f, 1.0f});
@@ -331,13 +344,18 @@ void EconomyOverlay::Update() {
     SetShown(statusBar, visible);
     SetShown(tools, visible);
     if (auto line = toolMessage.lock()) SetShown(line->Object().weak_from_this(), visible);
-    // A shell screen silently cancels an armed booster.
-    if (shellBlocked) pendingBooster.reset();
+    // A shell screen cancels an armed booster, and the guidance line says no more that one is armed.
+    if (shellBlocked && pendingBooster) {
+        pendingBooster.reset();
+        Guide(DefaultGuidance);
+    }
     // The armed toolbar booster is lit (a flat fallback button keeps its colour).
     for (const auto& [image, type] : {std::pair{rocketButton, CellType::HorizontalRocket}, std::pair{bombButton, CellType::TNT}}) {
         const auto picture = image.lock();
         if (!picture || !picture->GetSprite()) continue;
-        const Color tint = pendingBooster == type ? ArmedTint : White;
+        // The alpha is the purchase button's (dimmed while a purchase is in flight).
+        Color tint = pendingBooster == type ? ArmedTint : White;
+        tint.a = picture->GetColor().a;
         if (picture->GetColor() != tint) picture->SetColor(tint);
     }
     const double now = GetEngine().GetTime().RealTime();
@@ -392,8 +410,7 @@ void EconomyOverlay::ShowShop(const std::string& text) {
 void EconomyOverlay::ShowFailure() {
     if (modal.expired()) return;
     failure = true;
-    // The lost board takes no placement; an armed booster is dropped unpaid.
-    pendingBooster.reset();
+    // An armed booster stays armed: after five more moves the next tap on a cube places it.
     SetText(title, FailureTitle);
     SetText(description,
             "Tahtan korunuyor. 20 deneme elmasiyla +5 hamle al veya ana menuye don. Ayrilirsan 1 can gider.");
@@ -409,7 +426,7 @@ void EconomyOverlay::Close() {
         Core::TransitionManager::LoadMainScene(GetEngine());
         return;
     }
-    pendingBooster.reset();
+    // In the store KAPAT only closes the dialog: an armed booster stays armed.
     CloseDialog();
 }
 
@@ -447,7 +464,7 @@ void EconomyOverlay::Arm(CellType type, int price) {
     CloseDialog();
     pendingPrice = price;
     pendingBooster = type;
-    Guide("Yerlestirmek icin renkli bir tasa dokun. Iptal: ayni dugme.");
+    Guide(ArmedGuidance);
 }
 
 void EconomyOverlay::PlacePurchased(Grid::CellPos position) {

@@ -61,6 +61,8 @@ public:
     static constexpr const char* BombLabel = "BOMBA\n20 ELMAS";
     static constexpr const char* StoreLabel = "MAGAZA";
     static constexpr const char* ChatMessage = "Mendrel Match elmas almak istiyorum";
+    static constexpr const char* DefaultGuidance = "2x2 kare: Yildirim  |  4'lu sira: Roket";
+    static constexpr const char* ArmedGuidance = "Yerlestirmek icin renkli bir tasa dokun. Iptal: ayni dugme.";
 
     // --- Shared state ---
     // The live overlay, or null.

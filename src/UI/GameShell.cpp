@@ -3,6 +3,9 @@
 #include "UI/GameShell.h"
 
 #include "Core/TransitionManager.h"
+#include "Data/AccountClient.h"
+#include "Data/AccountState.h"
+#include "Data/HomeNotice.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/ReleaseClient.h"
@@ -10,6 +13,7 @@
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Scene/Scene.h"
+#include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Text/TextLabel.h"
 #include "Platform/Tween/TweenManager.h"
 #include "Platform/UI/Button.h"
@@ -31,6 +35,17 @@ using Platform::GameObject;
 std::weak_ptr<GameShell>& CurrentSlot() {
     static std::weak_ptr<GameShell> shell;
     return shell;
+}
+
+// A screen-overlay canvas under `owner` with the 1080 x 1920 scaler that takes touches.
+std::shared_ptr<GameObject> ScreenCanvas(GameObject& owner, const char* name, int order) {
+    auto root = owner.CreateChild(name);
+    root->AddComponent<Platform::Canvas>()->SetSortOrder(order);
+    auto scaler = root->AddComponent<Platform::CanvasScaler>();
+    scaler->SetReferenceResolution({1080.0f, 1920.0f});
+    scaler->SetMatchWidthOrHeight(0.5f);
+    root->AddComponent<Platform::PointerEvents>();
+    return root;
 }
 
 bool& BlockedFlag() {
@@ -65,7 +80,11 @@ std::shared_ptr<GameShell> GameShell::Current() {
     return shell && shell->IsAlive() ? shell : nullptr;
 }
 
-bool GameShell::Blocked() { return BlockedFlag(); }
+bool GameShell::Blocked() {
+    if (BlockedFlag()) return true;
+    const auto shell = Current();
+    return shell && shell->ConnectionDialog() != nullptr;
+}
 
 // --- Layout helpers ---
 
@@ -110,7 +129,13 @@ void GameShell::Awake() {
     ShellLink::Register(link);
 }
 
-void GameShell::Start() { EnsureBuilt(); }
+void GameShell::Start() {
+    EnsureBuilt();
+    // What the player must know from before the home screen came up (a refused start, an ended session).
+    if (!inLevel) {
+        if (const std::string notice = Data::HomeNotice::Take(); !notice.empty()) Open("HESAP", notice);
+    }
+}
 
 void GameShell::EnsureBuilt() {
     // A dialog asked for before the first frame (an early account reply) builds the shell first.
@@ -118,13 +143,16 @@ void GameShell::EnsureBuilt() {
     built = true;
     inLevel = GetEngine().ActiveScene().Name() == Core::TransitionManager::LevelSceneName;
 
-    auto root = Object().CreateChild(CanvasName);
-    root->AddComponent<Platform::Canvas>()->SetSortOrder(SortOrder);
-    auto scaler = root->AddComponent<Platform::CanvasScaler>();
-    scaler->SetReferenceResolution({1080.0f, 1920.0f});
-    scaler->SetMatchWidthOrHeight(0.5f);
-    root->AddComponent<Platform::PointerEvents>();
+    auto root = ScreenCanvas(Object(), CanvasName, SortOrder);
     canvas = root;
+    auto top = ScreenCanvas(Object(), ConnectionCanvasName, ConnectionSortOrder);
+    connectionCanvas = top;
+    auto sign = Rect(top, 0.87f, 640.0f, 80.0f);
+    sign->AddComponent<Platform::Image>()->SetColor({0.02f, 0.05f, 0.14f, 0.85f});
+    sign->GetComponent<Platform::Image>()->SetRaycastTarget(false);
+    busyText = EconomyOverlay::Label(sign, Data::AccountClient::Connecting, {0.5f, 0.5f}, {620.0f, 70.0f}, 30.0f, White);
+    sign->SetActive(false);
+    busySign = sign;
 
     BuildHome();
 
@@ -170,6 +198,14 @@ void GameShell::BuildHome() {
 }
 
 void GameShell::Update() {
+    if (const auto sign = busySign.lock()) {
+        const bool busy = Data::AccountState::Busy() && !connection.lock();
+        if (sign->ActiveSelf() != busy) sign->SetActive(busy);
+        if (busy) {
+            const std::string text = Data::AccountState::Status();
+            if (const auto label = busyText.lock(); label && !text.empty() && label->Text() != text) label->SetText(text);
+        }
+    }
     if (const auto notice = updateNotice.lock()) {
         // Shown while the release client knows a newer release.
         const auto release = Data::ReleaseClient::Current();
@@ -185,7 +221,8 @@ void GameShell::Update() {
         if (line->Text() != text) line->SetText(std::move(text));
     }
     const Platform::Input& input = GetEngine().GetInput();
-    if (inLevel && input.EscapePressedThisFrame()) {
+    // Under the connection dialog the back key waits too: only its own buttons answer.
+    if (inLevel && !connection.lock() && input.EscapePressedThisFrame()) {
         pausedForBackground = false;
         if (HomeShown()) {
             Resume();
@@ -193,9 +230,9 @@ void GameShell::Update() {
             Pause();
         }
     }
-    // Sent to the background the level pauses as with the back key, and picks up again on return
-    // unless the player had paused it already.
-    if (inLevel && input.WentToBackgroundThisFrame() && !HomeShown()) {
+    // Sent to the background the level pauses as with the back key (which also waits under the
+    // connection dialog), and picks up again on return unless the player had paused it already.
+    if (inLevel && !connection.lock() && input.WentToBackgroundThisFrame() && !HomeShown()) {
         Pause();
         pausedForBackground = HomeShown();
     } else if (pausedForBackground && input.FocusGainedThisFrame()) {
@@ -207,6 +244,7 @@ void GameShell::Update() {
 void GameShell::OnDestroy() {
     // What the shell built goes with it (its scene may live on without it).
     if (const auto root = canvas.lock()) root->Destroy();
+    if (const auto top = connectionCanvas.lock()) top->Destroy();
     if (const auto estate = Object().GetComponent<EstateArt>()) estate->Destroy();
     // Leaving a scene while paused must not freeze the next one.
     GetEngine().GetTime().SetTimeScale(1.0f);
@@ -241,7 +279,7 @@ void GameShell::Play() {
 
 void GameShell::Pause() {
     EnsureBuilt();
-    if (BlockedFlag()) return;
+    if (Blocked()) return;
     Platform::Time& time = GetEngine().GetTime();
     oldScale = time.TimeScale();
     time.SetTimeScale(0.0f);
@@ -279,6 +317,19 @@ void GameShell::CloseDialog() {
     message.reset();
 }
 
+std::shared_ptr<GameObject> GameShell::Dialog() const {
+    if (auto open = connection.lock()) return open;
+    return dialog.lock();
+}
+
+void GameShell::CloseConnection() {
+    if (const auto open = connection.lock()) {
+        open->Destroy();
+        open->SetActive(false);
+    }
+    connection.reset();
+}
+
 void GameShell::SetMessage(const std::string& text) {
     if (const auto body = message.lock()) body->SetText(text);
 }
@@ -296,6 +347,10 @@ void GameShell::Victory(int completed) {
              (super ? "SUPER KURE ETKIN: IKI RENK TEMIZLER"
                     : "10 galibiyet: Super Kure\n1 / 2 / 3 seri: baslangic guclendiricileri"),
          0.57f, 38.0f, White, 300.0f);
+    // A guest's win lives in the preference file only; a refused save must not pass for a kept one.
+    if (!Data::AccountState::LoggedIn() && Platform::PreferenceStore::Current().HasUnsavedChanges()) {
+        Text(panel, UnsavedText, 0.42f, 32.0f, {1.0f, 0.55f, 0.45f, 1.0f}, 90.0f);
+    }
     const std::string next = completed >= LastLevel
                                  ? std::string("40 BOLUM TAMAMLANDI")
                                  : "SIRADAKI: BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());
@@ -312,22 +367,21 @@ void GameShell::Victory(int completed) {
 
 void GameShell::NetworkFailure(const std::string& error, std::function<void()> retry) {
     EnsureBuilt();
-    const bool wasBlocked = BlockedFlag();
-    const bool homeWasShown = HomeShown();
-    BlockedFlag() = true;
-    ShowHome(false);
-    auto panel = DialogPanel("Connection");
+    // It lies over whatever shows, which stays as it is and works again once the dialog is gone.
+    CloseConnection();
+    auto panel = Full("Connection", connectionCanvas.lock(), DialogColour);
+    connection = panel;
     Text(panel, "BAGLANTI", 0.8f, 65.0f, Gold, 140.0f);
     Text(panel, error + "\nKaydin silinmedi. Tekrar deneme ayni islem kimligini kullanir.", 0.61f, 35.0f, White,
          300.0f);
-    Btn(panel, "YENIDEN DENE", 0.37f,
-        Guard([wasBlocked, homeWasShown, retry = std::move(retry)](GameShell& shell) {
-            shell.CloseDialog();
-            BlockedFlag() = wasBlocked;
-            shell.ShowHome(homeWasShown);
+    Btn(panel, "YENIDEN DENE", 0.37f, Guard([retry = std::move(retry)](GameShell& shell) {
+            shell.CloseConnection();
             if (retry) retry();
         }));
-    Btn(panel, "ANA MENU", 0.23f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); }));
+    Btn(panel, "ANA MENU", 0.23f, Guard([](GameShell& shell) {
+            shell.CloseConnection();
+            Core::TransitionManager::LoadMainScene(shell.GetEngine());
+        }));
 }
 
 void GameShell::Open(const std::string& title, const std::string& body) {

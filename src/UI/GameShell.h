@@ -26,6 +26,10 @@ class GameShell : public Platform::Component {
 public:
     static constexpr const char* CanvasName = "Mendrel Game Shell";
     static constexpr int SortOrder = 80;
+    // The connection dialog's own canvas lies above every other canvas (the store and failure
+    // dialogs, the level's popups), so nothing under it can send the same purchase again.
+    static constexpr const char* ConnectionCanvasName = "Mendrel Connection";
+    static constexpr int ConnectionSortOrder = 1000;
     static constexpr Platform::Color HomeColour{0.03f, 0.12f, 0.21f, 1.0f};
     static constexpr Platform::Color ShadeColour{0.02f, 0.05f, 0.14f, 0.08f};
     static constexpr Platform::Color DialogColour{0.035f, 0.065f, 0.16f, 1.0f};
@@ -39,6 +43,7 @@ public:
     static constexpr int NameLimit = 20;
     static constexpr int PasswordLimit = 128;
 
+    static constexpr const char* UnsavedText = "Ilerleme kaydedilemedi: klasor yazilamiyor veya disk dolu.";
     static constexpr const char* NoLivesText = "Canlar yenileniyor. 30 dakikada bir can kazanirsin.";
     static constexpr const char* NoAccountClientText = "Hesap sunucusu bu surumde bagli degil. Misafir olarak oynayabilirsin.";
 
@@ -82,7 +87,11 @@ public:
 
     // --- What the screens show (tests, the gallery) ---
     std::shared_ptr<Platform::GameObject> Home() const { return home.lock(); }
-    std::shared_ptr<Platform::GameObject> Dialog() const { return dialog.lock(); }
+    // The topmost dialog: the connection dialog while it shows, else the shell's screen dialog.
+    std::shared_ptr<Platform::GameObject> Dialog() const;
+    std::shared_ptr<Platform::GameObject> ConnectionDialog() const { return connection.lock(); }
+    // The small sign that shows while an account request runs (taps on buttons wait meanwhile).
+    std::shared_ptr<Platform::GameObject> BusySign() const { return busySign.lock(); }
     std::shared_ptr<Platform::GameObject> PauseButton() const { return pauseButton.lock(); }
     std::shared_ptr<Platform::TextLabel> Status() const { return status.lock(); }
     std::shared_ptr<Platform::TextLabel> Message() const { return message.lock(); }
@@ -108,6 +117,7 @@ private:
     void Play();
     std::shared_ptr<Platform::GameObject> DialogPanel(const std::string& name);
     void CloseDialog();
+    void CloseConnection();
     void ShowHome(bool shown);
     void Reward(const std::string& action, std::function<bool()> guest, const std::string& success,
                 const std::string& failure);
@@ -126,6 +136,10 @@ private:
     std::weak_ptr<Platform::GameObject> canvas;
     std::weak_ptr<Platform::GameObject> home;
     std::weak_ptr<Platform::GameObject> dialog;
+    std::weak_ptr<Platform::GameObject> connectionCanvas;
+    std::weak_ptr<Platform::GameObject> connection;
+    std::weak_ptr<Platform::GameObject> busySign;
+    std::weak_ptr<Platform::TextLabel> busyText;
     std::weak_ptr<Platform::GameObject> pauseButton;
     std::weak_ptr<Platform::GameObject> updateNotice;
     std::weak_ptr<Platform::TextLabel> status;

@@ -17,6 +17,7 @@
 #include "Platform/UI/InputField.h"
 #include "Platform/UI/RectTransform.h"
 #include "UI/GameShell.h"
+#include "UI/PurchaseButton.h"
 
 namespace Match3::UI {
 namespace {
@@ -128,15 +129,15 @@ void GameShell::Rewards() {
     Open("ODULLER", "Gunluk hediye: 25 deneme elmasi\nHer 5 zaferde sandik: 50 elmas\nHer zafer: 1 yildiz + 5 elmas");
     const auto panel = dialog.lock();
     if (!panel) return;
-    Btn(panel, Data::MendrelRewards::DailyAvailable() ? "GUNLUK HEDIYEYI AL" : "BUGUN ALINDI", 0.53f,
-        Guard([](GameShell& shell) {
-            shell.Reward("daily", &Data::MendrelRewards::ClaimDaily, "25 elmas eklendi!",
-                         "Bugunun hediyesi zaten alindi.");
-        }));
-    Btn(panel, "5 ZAFER SANDIGINI AC", 0.41f, Guard([](GameShell& shell) {
-            shell.Reward("chest", &Data::MendrelRewards::ClaimChest, "Sandik acildi! +50 elmas",
-                         "Yeni sandik icin 5 bolum tamamla.");
-        }));
+    PurchaseButton::Mark(Btn(panel, Data::MendrelRewards::DailyAvailable() ? "GUNLUK HEDIYEYI AL" : "BUGUN ALINDI",
+                             0.53f, Guard([](GameShell& shell) {
+                                 shell.Reward("daily", &Data::MendrelRewards::ClaimDaily, "25 elmas eklendi!",
+                                              "Bugunun hediyesi zaten alindi.");
+                             })));
+    PurchaseButton::Mark(Btn(panel, "5 ZAFER SANDIGINI AC", 0.41f, Guard([](GameShell& shell) {
+                                 shell.Reward("chest", &Data::MendrelRewards::ClaimChest, "Sandik acildi! +50 elmas",
+                                              "Yeni sandik icin 5 bolum tamamla.");
+                             })));
 }
 
 void GameShell::Tasks() {
@@ -146,10 +147,10 @@ void GameShell::Tasks() {
              std::to_string(Data::MendrelRewards::Renovations()));
     const auto panel = dialog.lock();
     if (!panel) return;
-    Btn(panel, "3 YILDIZLA GELISTIR", 0.48f, Guard([](GameShell& shell) {
-            shell.Reward("renovate", &Data::MendrelRewards::Renovate, "Gelisim tamamlandi! +10 elmas",
-                         "3 yildiz gerekiyor.");
-        }));
+    PurchaseButton::Mark(Btn(panel, "3 YILDIZLA GELISTIR", 0.48f, Guard([](GameShell& shell) {
+                                 shell.Reward("renovate", &Data::MendrelRewards::Renovate,
+                                              "Gelisim tamamlandi! +10 elmas", "3 yildiz gerekiyor.");
+                             })));
 }
 
 void GameShell::Reward(const std::string& action, std::function<bool()> guest, const std::string& success,

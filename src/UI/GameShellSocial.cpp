@@ -3,11 +3,14 @@
 #include "UI/GameShell.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "Data/AccountClient.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Text/TextLabel.h"
+#include "Platform/Text/Utf8.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/InputField.h"
@@ -33,9 +36,26 @@ constexpr float AreaWidth = 980.0f;
 constexpr float AreaHeight = 1130.0f;
 constexpr float RowGap = 16.0f;
 constexpr int ClanLimit = 50;
+// A list shows at most this many rows: a scroll of thousands would take seconds to build in one frame.
+constexpr std::size_t ShownRows = 100;
+// Names longer than this are cut to fit their row.
+constexpr std::size_t NameCharacters = 24;
 constexpr int Milestones[] = {10, 25, 50};
 
 int MilestoneReward(int milestone) { return milestone == 10 ? 25 : milestone == 25 ? 60 : 150; }
+
+// A name from the server as its row shows it: printable characters only, cut to fit with "...".
+std::string RowName(const std::string& name) {
+    std::string shown = Platform::Utf8::Printable(name);
+    if (Platform::Utf8::Length(shown) <= NameCharacters) return shown;
+    return Platform::Utf8::Prefix(shown, NameCharacters - 1) + "...";
+}
+
+// The first ShownRows entries of a list from the server.
+template <class T>
+std::span<const T> Shown(const std::vector<T>& list) {
+    return std::span<const T>(list.data(), std::min(list.size(), ShownRows));
+}
 
 void Resize(const std::shared_ptr<Platform::TextLabel>& label, float w, float h) {
     if (auto rect = label->Object().GetComponent<Platform::RectTransform>()) rect->SetSizeDelta({w, h});
@@ -131,7 +151,7 @@ void GameShell::RenderSocial() {
     const Data::AccountReply empty;
     const Data::AccountReply& data = socialData ? *socialData : empty;
     if (socialTab == 1 && data.clan && data.clan->id > 0) {
-        SocialRow(data.clan->name, "Ortak katki: " + std::to_string(data.score) + " bolum", "", {}, false);
+        SocialRow(RowName(data.clan->name), "Ortak katki: " + std::to_string(data.score) + " bolum", "", {}, false);
         SocialRow("KLAN SANDIKLARI", "Odul almak icin en az 1 bolumle katki yap.", "", {}, false);
         for (const int m : Milestones) {
             const bool claimed = data.claims && std::find(data.claims->begin(), data.claims->end(), m) != data.claims->end();
@@ -141,8 +161,8 @@ void GameShell::RenderSocial() {
         }
         SocialRow("UYELER", "Tamamlanan bolum ve klana katki", "", {}, false);
         if (data.members) {
-            for (const auto& member : *data.members) {
-                SocialRow(member.username,
+            for (const auto& member : Shown(*data.members)) {
+                SocialRow(RowName(member.username),
                           "Bolum " + std::to_string(member.level) + "  \xC2\xB7  Katki " + std::to_string(member.contribution),
                           "", {}, false);
             }
@@ -160,8 +180,8 @@ void GameShell::RenderSocial() {
                                    shell.ClanAction("create", typed ? typed->Text() : std::string(), 0, 0);
                                }));
         if (data.clans) {
-            for (const auto& clan : *data.clans) {
-                SocialRow(clan.name, std::to_string(clan.members) + " / 50 uye", "KATIL",
+            for (const auto& clan : Shown(*data.clans)) {
+                SocialRow(RowName(clan.name), std::to_string(clan.members) + " / 50 uye", "KATIL",
                           Guard([id = clan.id](GameShell& shell) { shell.ClanAction("join", "", id, 0); }),
                           clan.members >= ClanLimit);
             }
@@ -169,8 +189,8 @@ void GameShell::RenderSocial() {
     } else {
         int rank = 0;
         if (data.players) {
-            for (const auto& player : *data.players) {
-                SocialRow(std::to_string(++rank) + ".  " + player.username,
+            for (const auto& player : Shown(*data.players)) {
+                SocialRow(std::to_string(++rank) + ".  " + RowName(player.username),
                           "Bolum " + std::to_string(player.level) + "  \xC2\xB7  Zafer " + std::to_string(player.wins),
                           "", {}, false);
             }

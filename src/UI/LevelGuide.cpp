@@ -84,6 +84,9 @@ void LevelGuide::Won(const Core::GameWonEvent&) {
 }
 
 void LevelGuide::Lost(const Core::GameLostEvent&) {
+    // An armed booster outlives the loss (five more moves may follow): its line stays.
+    const auto overlay = EconomyOverlay::Current();
+    if (overlay && overlay->PendingBooster()) return;
     if (auto line = message.lock()) line->SetText("");
 }
 

@@ -5,6 +5,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+#include <memory>
 #include <string>
 
 #include "Support/ChildProcess.h"
@@ -12,6 +15,8 @@
 
 namespace Match3::App {
 namespace {
+
+namespace fs = std::filesystem;
 
 using Testing::ChildOptions;
 using Testing::RunChild;
@@ -113,6 +118,67 @@ TEST(GameProcessTest, AWriteBeyondTheFileSizeLimitFailsInsteadOfKillingTheGame) 
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_NE(run.err.find("[LevelBuilder] Level 1 loaded"), std::string::npos) << "the run went on: " << run.err;
     EXPECT_EQ(std::filesystem::file_size(dir / "mendrel.log"), Limit);
+}
+
+// A second game on the same data folder says so once and leaves; the first one's progress is never
+// overwritten. A holder that dies (killed, as in a crash) leaves nothing locked.
+TEST(GameProcessTest, ASecondGameOnTheSameDataFolderSaysSoAndExitsWithTwo) {
+    Testing::TempDir dir;
+    auto first = std::make_unique<Testing::ChildProcess>(
+        MENDREL_GAME_BINARY,
+        WithoutDisplay(dir, {"--headless", "--scene", "LevelScene", "--level", "3", "--frames", "10000000"}));
+    ASSERT_TRUE(first->WaitForOutput("[LevelBuilder] Level 3 loaded"));
+
+    for (const bool headless : {true, false}) {
+        ChildOptions options = WithoutDisplay(dir, headless ? std::vector<std::string>{"--headless", "--frames", "3"}
+                                                            : std::vector<std::string>{});
+        options.env.emplace_back("SDL_VIDEODRIVER", "dummy");
+        const auto second = RunChild(MENDREL_GAME_BINARY, options);
+        ASSERT_TRUE(second.finished);
+        EXPECT_EQ(second.code, 2) << second.err;
+        EXPECT_EQ(Count(second.err, "\n"), 1) << "one line: " << second.err;
+        EXPECT_NE(second.err.find("mendrel-match: Mendrel Match is already running on the data folder " +
+                                  dir.Path().string()),
+                  std::string::npos)
+            << second.err;
+    }
+
+    first->Signal(SIGKILL);
+    first->Wait();
+    first.reset();
+    const auto after = RunChild(MENDREL_GAME_BINARY, WithoutDisplay(dir, {"--headless", "--frames", "3"}));
+    ASSERT_TRUE(after.finished);
+    EXPECT_EQ(after.code, 0) << after.err;
+    EXPECT_EQ(after.err.find("already running"), std::string::npos) << after.err;
+}
+
+// A hostile data folder: the log as a FIFO (nobody reading it) or as a link to a file elsewhere. The
+// game starts and runs as usual, logs to standard error only, and leaves the other file as it was.
+TEST(GameProcessTest, ALogFileThatIsAFifoOrALinkIsNeverWrittenThrough) {
+    for (const bool fifo : {true, false}) {
+        Testing::TempDir dir;
+        Testing::TempDir outside;
+        const fs::path log = dir / "mendrel.log";
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+        } else {
+            std::ofstream(outside / "notes.txt") << "mine\n";
+            fs::create_symlink(outside / "notes.txt", log);
+        }
+        Testing::ChildProcess game(MENDREL_GAME_BINARY,
+                                   WithoutDisplay(dir, {"--headless", "--scene", "LevelScene", "--level", "1", "--frames", "3"}));
+        const auto run = game.Wait(std::chrono::seconds(30));
+        ASSERT_TRUE(run.finished) << "the game hung on its log file";
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.err.find("[LevelBuilder] Level 1 loaded"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("logging to standard error only"), std::string::npos) << run.err;
+        if (!fifo) {
+            std::ifstream in(outside / "notes.txt");
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(text, "mine\n");
+            EXPECT_TRUE(fs::is_symlink(log));
+        }
+    }
 }
 
 }  // namespace

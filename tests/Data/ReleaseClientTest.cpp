@@ -101,6 +101,7 @@ TEST_F(ReleaseClientTest, EachManifestOutcomeGivesItsStatusAndOnlyValidOnesAreKe
         {"other extension", {200, Manifest("100.0", apkBase + "m.zip")}, "Yeni surum: 99.0"},
         {"malformed body", {200, "{\"version\":"}, ReleaseClient::Unreadable},
         {"wrong member type", {200, "{\"version\":1.5}"}, ReleaseClient::Unreadable},
+        {"larger than the cap", {200, std::string(ReleaseClient::MaxManifestBytes + 1, ' ')}, ReleaseClient::Unreadable},
         {"server error", {500, ""}, "Surum kontrolu icin baglanti gerekli. Kurulu: " + Installed()},
         {"same version", {200, Manifest(Installed(), apkBase + "same.apk")}, "En yeni surum kurulu: " + Installed()},
     };

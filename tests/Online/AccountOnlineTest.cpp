@@ -4,11 +4,10 @@
 // coming back, the clan and ranking data, the release manifest and the admin role.
 #include <gtest/gtest.h>
 
-#include <atomic>
-
+#include "Data/HomeNotice.h"
 #include "Online/OnlineFixture.h"
 #include "Platform/System/Version.h"
-#include "Support/LoopbackHttps.h"
+#include "Support/FaultProxy.h"
 
 namespace Match3::Data {
 namespace {
@@ -176,44 +175,89 @@ TEST_F(AccountOnlineTest, ARevokedSessionSignsOutAndRestoresTheGuest) {
     EXPECT_TRUE(MendrelEconomy::Spend(1));
 }
 
-TEST_F(AccountOnlineTest, ALostReplyIsRetriedWithTheSameIdAndAppliedOnce) {
-    // A relay in front of the server that passes the first action on but loses its reply.
+// The session goes missing between two starts (the credential file deleted, the keyring gone): the
+// guest's own progress comes back instead of the account's mirrored values, and a later sign-in and
+// sign-out keep it.
+TEST_F(AccountOnlineTest, AGuestWhoseSessionWentMissingGetsTheirOwnProgressBack) {
+    Device& device = NewDevice("phone");
+    device.Start();
+    auto& store = Platform::PreferenceStore::Current();
+    store.SetInt(MendrelEconomy::GemsKey, 57);
+    store.SetInt(MendrelRewards::StarsKey, 4);
+    store.SetInt(MendrelRewards::WinsKey, 6);
+    SaveSystem::SaveCurrentLevel(7);
+    store.Flush();
+    MendrelEconomy::Reload();
+    ASSERT_TRUE(device.Authenticate("Forgetful", "a long password", true));
+    WinALevel(device);
+    ASSERT_EQ(SaveSystem::GetCurrentLevel(), 2);
+    device.Close();
+
+    std::filesystem::remove(device.dataDir / "credentials.json");
+    const auto guestValues = [] {
+        EXPECT_FALSE(AccountClient::LoggedIn());
+        EXPECT_EQ(SaveSystem::GetCurrentLevel(), 7);
+        EXPECT_EQ(MendrelEconomy::Diamonds(), 57);
+        EXPECT_EQ(MendrelRewards::Stars(), 4);
+        EXPECT_EQ(MendrelRewards::Wins(), 6);
+    };
+    device.Start();
+    guestValues();
+    // A second start finds nothing more to put back.
+    device.Start();
+    guestValues();
+
+    ASSERT_TRUE(device.Authenticate("forgetful", "a long password", false));
+    EXPECT_EQ(SaveSystem::GetCurrentLevel(), 2);
+    device.Client().Logout();
+    ASSERT_TRUE(device.Settle());
+    guestValues();
+}
+
+// The game is pointed at another server (a proxy stands for it): the stored session is not used
+// there and its token never leaves for it; the player is a guest again, told why.
+TEST_F(AccountOnlineTest, TheTokenGoesOnlyToTheServerThatIssuedIt) {
+    Device& device = NewDevice("phone");
+    device.Start();
+    Platform::PreferenceStore::Current().SetInt(MendrelEconomy::GemsKey, 57);
+    MendrelEconomy::Reload();
+    ASSERT_TRUE(device.Authenticate("Loyal", "a long password", true));
+    device.Close();
+
     Testing::TempDir proxyDir;
     Testing::TestAuthority proxyAuthority(proxyDir.Path());
-    std::atomic<int> actionsToLose{0};
-    const int upstreamPort = server->Port();
-    const std::string upstreamAuthority = server->Authority().string();
-    const auto forward = [&](const httplib::Request& q, httplib::Response& r) {
-        httplib::SSLClient upstream("127.0.0.1", upstreamPort);
-        upstream.set_ca_cert_path(upstreamAuthority.c_str());
-        upstream.enable_server_certificate_verification(true);
-        httplib::Headers headers;
-        if (q.has_header("Authorization")) headers.emplace("Authorization", q.get_header_value("Authorization"));
-        const auto result = q.method == "GET" ? upstream.Get(q.target.c_str(), headers)
-                                              : upstream.Post(q.target.c_str(), headers, q.body, "application/json");
-        if (q.get_param_value("route") == "action" && actionsToLose.load() > 0) {
-            --actionsToLose;
-            r.status = 502;  // the server applied it; the player never hears
-            return;
-        }
-        if (!result) {
-            r.status = 502;
-            return;
-        }
-        r.status = result->status;
-        r.set_content(result->body, "application/json");
-    };
-    Testing::LoopbackHttpsServer relay(proxyAuthority);
-    relay.Server().Get("/mendrel-match/api/index.php", forward);
-    relay.Server().Post("/mendrel-match/api/index.php", forward);
-    relay.Start();
-    UseServer(relay.Base(), proxyAuthority.caFile);
+    Testing::FaultProxy other(proxyAuthority, server->Address(), server->Authority());
+    UseServer(other.Base(), proxyAuthority.caFile);
+    device.Start();
+    ASSERT_TRUE(device.Settle());
+    EXPECT_FALSE(AccountClient::LoggedIn());
+    EXPECT_EQ(MendrelEconomy::Diamonds(), 57);
+    EXPECT_EQ(HomeNotice::Take(), AccountClient::SessionEnded);
+    device.Client().Community([](bool, const std::optional<AccountReply>&) {});
+    ASSERT_TRUE(device.Settle());
+    ASSERT_FALSE(other.Forwarded().empty());
+    for (const auto& seen : other.Forwarded()) EXPECT_FALSE(seen.authorized) << seen.route;
+
+    // A session started there is that server's.
+    ASSERT_TRUE(device.Authenticate("loyal", "a long password", false));
+    device.Client().RefreshProfile();
+    ASSERT_TRUE(device.Settle());
+    EXPECT_TRUE(other.Forwarded().back().authorized);
+}
+
+TEST_F(AccountOnlineTest, ALostReplyIsRetriedWithTheSameIdAndAppliedOnce) {
+    // A proxy in front of the server that passes the action on but loses its reply.
+    Testing::TempDir proxyDir;
+    Testing::TestAuthority proxyAuthority(proxyDir.Path());
+    Testing::FaultProxy proxy(proxyAuthority, server->Address(), server->Authority());
+    UseServer(proxy.Base(), proxyAuthority.caFile);
 
     Device& device = Registered("Unlucky");
-    actionsToLose = 1;
+    proxy.SetMode(Testing::FaultProxy::Mode::Drop);
     std::optional<bool> bought;
     device.Client().Action("buy", "bomb", [&](bool ok) { bought = ok; });
     ASSERT_TRUE(device.StepUntil([&] { return !device.dialog->shown.empty(); }));
+    proxy.SetMode(Testing::FaultProxy::Mode::Pass);
     EXPECT_EQ(device.dialog->shown.back(), AccountClient::NoConnection);
     EXPECT_FALSE(bought.has_value());
     EXPECT_EQ(MendrelEconomy::Diamonds(), 100);  // nothing changes locally without a reply

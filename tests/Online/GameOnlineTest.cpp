@@ -4,24 +4,16 @@
 // are bought and leaving costs the life, all through the real buttons.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Core/TransitionManager.h"
 #include "Data/AccountClient.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/SaveSystem.h"
-#include "Data/ServerSettings.h"
 #include "GameLogic/MoveCounter.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/Scene.h"
-#include "Platform/Storage/CredentialStore.h"
-#include "Platform/System/UtcClock.h"
-#include "Support/TestSupport.h"
-#include "Tools/LocalServer.h"
+#include "Online/GameFixture.h"
 #include "Tools/ShotSession.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/GameShell.h"
@@ -29,54 +21,17 @@
 namespace Match3::Data {
 namespace {
 
-class GameOnlineTest : public ::testing::Test {
+class GameOnlineTest : public Testing::GameFixture {
 protected:
-    void SetUp() override {
-        Platform::UtcClock::SetCurrent(nullptr);
-        server = std::make_unique<Tools::LocalServer>(MENDREL_SERVER_BINARY, dir / "server");
-        auto settings = std::make_shared<ServerSettings>();
-        settings->address = server->Address();
-        settings->authorityFile = server->Authority();
-        ServerSettings::SetCurrent(settings);
-        Platform::CredentialStore::SetCurrent(std::make_shared<Platform::CredentialStore>(std::filesystem::path(), false));
-    }
-    void TearDown() override {
-        server.reset();
-        ServerSettings::SetCurrent(nullptr);
-        Platform::CredentialStore::SetCurrent(nullptr);
-    }
-
-    bool Await(Tools::ShotSession& game, const std::function<bool()>& done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            game.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        game.Step(3);
-        return true;
-    }
-    bool Settle(Tools::ShotSession& game) {
-        return Await(game, [] { return !AccountClient::Busy(); });
-    }
     static const AccountProfile& Profile() { return *AccountClient::Current()->Profile(); }
     static std::string Play(int level) { return "OYNA  \xC2\xB7  BOLUM " + std::to_string(level); }
 
-    Testing::TempDir dir;
-    Testing::LogCapture log;
-    std::unique_ptr<Tools::LocalServer> server;
 };
 
 TEST_F(GameOnlineTest, PlayWinLoseAndContinueGoThroughTheServer) {
     Tools::ShotSession game(Tools::ShotSession::Setup{});
-    game.Boot(Core::TransitionManager::MainSceneName);
-    std::optional<bool> signedIn;
-    AccountClient::Current()->Authenticate("Oyuncu", "a long password", true,
-                                           [&](bool ok, const std::string&) { signedIn = ok; });
-    ASSERT_TRUE(Await(game, [&] { return signedIn.has_value(); }));
-    ASSERT_TRUE(*signedIn);
-    Core::TransitionManager::LoadMainScene(game.GetEngine());
-    game.Wait(0.5f);
+    SignUp(game);
+    ASSERT_FALSE(HasFatalFailure());
 
     // The play button opens the attempt on the server and loads the level.
     game.TapButton(Play(1));

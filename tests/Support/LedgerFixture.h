@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Data/AccountState.h"
+#include "Data/HomeNotice.h"
 #include "Data/MendrelEconomy.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Storage/PreferenceStore.h"
@@ -49,6 +50,7 @@ protected:
         Platform::PreferenceStore::SetCurrent(std::make_shared<Platform::PreferenceStore>(PrefsFile()));
         Data::AccountState::Register({});
         Data::MendrelEconomy::Reload();
+        Data::HomeNotice::Take();
     }
 
     void TearDown() override {

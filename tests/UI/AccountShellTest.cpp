@@ -19,6 +19,7 @@ protected:
         const auto body = Platform::JsonMapper::FromJson<Data::ActionBody>(request.body);
         return body ? body->id : std::string();
     }
+    void ClaimLostThenRetried();
 };
 
 TEST_F(AccountShellTest, SigningInThroughTheFormShowsTheAccountsProgress) {
@@ -86,6 +87,45 @@ TEST_F(AccountShellTest, TheConnectionDialogsRetrySendsTheSameIdAndTheClaimCompl
     EXPECT_EQ(IdOf(sent[0]), IdOf(sent[1]));
     EXPECT_EQ(IdOf(sent[0]).size(), 32u);
     EXPECT_EQ(Data::MendrelEconomy::Diamonds(), 325);
+}
+
+// After a lost claim and a successful retry the screen under the dialog is back and works: the rewards
+// dialog with the verdict, then the home screen or the pause menu behind it, then play.
+void AccountShellTest::ClaimLostThenRetried() {
+    server->On("action", CannedReply{503, ""});
+    TapButton("ODULLER");
+    TapButton("GUNLUK HEDIYEYI AL");
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Shows(Shell()->Dialog(), "BAGLANTI"));
+    server->On("action", CannedReply{200, Testing::ProfileReply("Ayse", 325)});
+    TapButton("YENIDEN DENE");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Shell()->ConnectionDialog(), nullptr);
+    EXPECT_TRUE(Shows(Shell()->Dialog(), "25 elmas eklendi!"));
+    TapButton("GERI");
+    EXPECT_TRUE(Shell()->HomeShown());
+}
+
+TEST_F(AccountShellTest, AfterARetriedClaimTheHomeScreenWorksAgain) {
+    BootSignedIn();
+    ClaimLostThenRetried();
+    TapButton("HESAP");
+    EXPECT_TRUE(Shows(Shell()->Dialog(), "HESAP VE KAYIT"));
+}
+
+TEST_F(AccountShellTest, AfterARetriedClaimThePauseMenuAndThePausedLevelWorkAgain) {
+    BootSignedIn();
+    server->On("action", CannedReply{200, Testing::ProfileReply("Ayse", 300)});
+    TapButton("OYNA  \xC2\xB7  BOLUM 1");
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(SceneName(), "LevelScene");
+    TapButton("II  DURAKLAT");
+    ClaimLostThenRetried();
+    TapButton("DEVAM ET");
+    EXPECT_FALSE(Shell()->HomeShown());
+    EXPECT_FALSE(GameShell::Blocked());
+    EXPECT_NE(FindButton("II  DURAKLAT"), nullptr);
+    EXPECT_NE(FindButton(EconomyOverlay::StoreLabel), nullptr) << "the toolbar is back";
 }
 
 }  // namespace

@@ -84,12 +84,40 @@ TEST_F(EconomyOverlayTest, TheToolbarAndDialogButtonsArmTheirBoosters) {
     EXPECT_EQ(Overlay().PendingBooster(), CellType::LightBall);
     EXPECT_EQ(Overlay().PendingPrice(), 35);
 
-    // Closing the store drops an armed booster.
+    // Closing the store only closes it: the armed booster stays armed, and the next tap on a cube
+    // places and pays it.
     TapButton(EconomyOverlay::StoreLabel);
     TapButton(EconomyOverlay::CloseLabel);
     EXPECT_FALSE(Overlay().DialogOpen());
-    EXPECT_EQ(Overlay().PendingBooster(), std::nullopt);
+    EXPECT_EQ(Overlay().PendingBooster(), CellType::LightBall);
+    EXPECT_EQ(Guidance(), EconomyOverlay::ArmedGuidance);
     EXPECT_EQ(Data::MendrelEconomy::Diamonds(), 100);
+    Tap({0, 0});
+    EXPECT_EQ(Model().GetCell(0, 0)->Type, CellType::LightBall);
+    EXPECT_EQ(Data::MendrelEconomy::Diamonds(), 65);
+}
+
+// A booster armed during the last turn outlives the failure dialog: after five more moves the next
+// tap on a cube places and pays it, and the guidance line said so all along.
+TEST_F(EconomyOverlayTest, ABoosterArmedInTheLastTurnIsPlacedAfterFiveMoreMoves) {
+    SetLedger(5, 100);
+    ASSERT_TRUE(Data::MendrelEconomy::Begin(engine));
+    StartGame(StoreBoard, 1);
+    Swipe({2, 0}, {3, 0});
+    TapButton(EconomyOverlay::BombLabel);
+    ASSERT_EQ(Overlay().PendingBooster(), CellType::TNT);
+    StepUntilSettled();
+    ASSERT_TRUE(Overlay().IsFailureDialog());
+    EXPECT_EQ(Overlay().PendingBooster(), CellType::TNT);
+    TapButton(EconomyOverlay::ContinueLabel);
+    ASSERT_FALSE(Overlay().DialogOpen());
+    Step();
+    EXPECT_EQ(Guidance(), EconomyOverlay::ArmedGuidance);
+    EXPECT_EQ(Data::MendrelEconomy::Diamonds(), 80);
+    Tap({0, 0});
+    EXPECT_EQ(Model().GetCell(0, 0)->Type, CellType::TNT);
+    EXPECT_EQ(Data::MendrelEconomy::Diamonds(), 60);
+    EXPECT_EQ(Overlay().PendingBooster(), std::nullopt);
 }
 
 TEST_F(EconomyOverlayTest, AGuestPlacementPaysOnlyWhenTheBoardTakesIt) {
@@ -299,6 +327,7 @@ TEST_F(EconomyOverlayTest, TheDialogAShellScreenOrARequestBlockTheBoardAndHideTh
     EXPECT_TRUE(EconomyOverlay::BlockBoard());
     EXPECT_FALSE(Overlay().GuidanceText()->Object().ActiveSelf());
     EXPECT_EQ(Overlay().PendingBooster(), std::nullopt) << "a shell screen drops the armed booster";
+    EXPECT_EQ(Guidance(), EconomyOverlay::DefaultGuidance) << "and the guidance line follows";
     cover->blocked = false;
     Step();
     EXPECT_TRUE(Overlay().Toolbar()->ActiveSelf());

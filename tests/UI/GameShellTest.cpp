@@ -2,12 +2,17 @@
 // the connection dialog and the play action, on the real scenes through the real buttons.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 
+#include "Core/EventBus.h"
+#include "Core/Events.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"
+#include "Platform/Storage/PreferenceStore.h"
 #include "UI/EstateArt.h"
 #include "UI/ShellFixture.h"
 #include "UI/ShellLink.h"
@@ -233,6 +238,49 @@ TEST_F(GameShellTest, AShellThatGoesTakesWhatItBuilt) {
     EXPECT_EQ(ShellLink::Current(), nullptr) << "the level interface falls back to its own popups";
 }
 
+// Counters at the 32-bit limit stay there through a won level and a renovation instead of wrapping.
+TEST_F(GameShellTest, CountersAtTheirLimitSaturateThroughAWinAndARenovation) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    for (const char* key : {Data::MendrelRewards::StarsKey, Data::MendrelRewards::WinsKey,
+                            Data::MendrelRewards::StreakKey, Data::MendrelRewards::RenovationsKey,
+                            Data::MendrelRewards::ChestsKey}) {
+        Store().SetInt(key, Max);
+    }
+    StartLevel();
+    Core::EventBus::Publish(Core::GameWonEvent{});
+    Step(3);
+    ASSERT_NE(Shell()->Dialog(), nullptr);
+    EXPECT_NE(Texts(Shell()->Dialog()).at(1).find("Galibiyet serisi: 2147483647 / 10"), std::string::npos)
+        << Texts(Shell()->Dialog()).at(1);
+    EXPECT_EQ(Data::MendrelRewards::Stars(), Max);
+    EXPECT_EQ(Data::MendrelRewards::Wins(), Max);
+    EXPECT_EQ(Data::MendrelRewards::Streak(), Max);
+    TapButton("ANA MENU");
+    Step(3);
+    TapButton("GELISTIR");
+    TapButton("3 YILDIZLA GELISTIR");
+    EXPECT_EQ(Data::MendrelRewards::Renovations(), Max);
+    EXPECT_EQ(Data::MendrelRewards::Stars(), Max - 3);
+}
+
+// A guest's win that the disk refused to keep says so on the victory screen; a kept one does not.
+TEST_F(GameShellTest, AWinThatCouldNotBeSavedSaysSoOnTheVictoryScreen) {
+    for (const bool refused : {false, true}) {
+        Testing::TempDir folder;
+        // A folder that cannot be made: its parent is a plain file.
+        std::ofstream(folder / "plain") << "x";
+        const auto file = refused ? folder / "plain" / "prefs.json" : folder / "prefs.json";
+        Platform::PreferenceStore::SetCurrent(std::make_shared<Platform::PreferenceStore>(file));
+        StartLevel();
+        Core::EventBus::Publish(Core::GameWonEvent{});
+        Step(3);
+        ASSERT_NE(Shell()->Dialog(), nullptr) << refused;
+        EXPECT_EQ(Shows(Shell()->Dialog(), GameShell::UnsavedText), refused);
+        game.LoadScene("MainScene");
+        Step(3);
+    }
+}
+
 TEST_F(GameShellTest, VictoryLeadsToTheNextLevelOrAfterTheLastToTheMainScene) {
     // After level 7 (progress already moved on) the next level starts with an admitted attempt.
     Data::SaveSystem::SaveCurrentLevel(7);
@@ -299,7 +347,7 @@ TEST_F(GameShellTest, TheConnectionDialogRetriesAndPutsBackWhatWasShown) {
         shell->NetworkFailure("Zaman asimi.", [&retries] { ++retries; });
         Step();
         EXPECT_TRUE(GameShell::Blocked()) << c.what;
-        EXPECT_FALSE(shell->HomeShown()) << c.what;
+        EXPECT_EQ(shell->HomeShown(), home) << c.what << ": what lies under it stays as it was";
         EXPECT_TRUE(Shows(shell->Dialog(), "Zaman asimi.\nKaydin silinmedi. Tekrar deneme ayni islem kimligini kullanir."))
             << c.what;
         TapButton("YENIDEN DENE");

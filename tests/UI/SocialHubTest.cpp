@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "Platform/UI/RectTransform.h"
@@ -89,6 +90,24 @@ TEST_F(SocialHubTest, TheRankingNumbersItsRowsAndStacksThemDownwards) {
     EXPECT_FLOAT_EQ(Shell()->SocialHeight(), 1660.0f);
     const auto content = Shell()->SocialContent()->GetComponent<Platform::RectTransform>();
     EXPECT_FLOAT_EQ(content->Placement().sizeDelta.y, 1690.0f);
+}
+
+// A hostile or huge reply: 9,000 players, one with a 5,000-character name and a line break. The list
+// is cut to what the screen shows and the name to its row.
+TEST_F(SocialHubTest, AHugeRankingIsCutToItsShownRowsAndALongNameToItsRow) {
+    BootSignedIn();
+    std::string players = "{\"username\":\"" + std::string(5000, 'W') + "\\nX\",\"level\":40,\"wins\":9}";
+    for (int i = 2; i <= 9000; ++i) {
+        players += ",{\"username\":\"p" + std::to_string(i) + "\",\"level\":3,\"wins\":1}";
+    }
+    const auto start = std::chrono::steady_clock::now();
+    OpenHub("{\"ok\":true,\"players\":[" + players + "]}");
+    std::printf("[ social ] a 9000-player reply opened in %.0f ms (reply, parse and rows)\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    EXPECT_TRUE(Shows(Dialog(), "1.  " + std::string(23, 'W') + "..."));
+    EXPECT_TRUE(Shows(Dialog(), "100.  p100"));
+    EXPECT_FALSE(Shows(Dialog(), "101.  p101"));
+    EXPECT_FLOAT_EQ(Shell()->SocialHeight(), 100 * 166.0f);
 }
 
 TEST_F(SocialHubTest, AReplyAfterLeavingIsDroppedAndAFailedLoadOffersARetry) {

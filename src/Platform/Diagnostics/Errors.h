@@ -17,4 +17,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Another game process already runs on the data folder; the message names the folder.
+class AlreadyRunningError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace Match3::Platform

@@ -2,11 +2,15 @@
 #include "Platform/Diagnostics/Log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Match3::Platform {
 namespace {
@@ -18,7 +22,7 @@ struct SinkEntry {
 using SinkMap = std::map<int, SinkEntry>;
 
 struct LogState {
-    std::ofstream file;
+    int file = -1;  // the open log file, -1 for none
     std::string path;
     std::uintmax_t fileBytes = 0;  // the file's size, as far as this process has written it
     bool echo = true;
@@ -51,12 +55,46 @@ const char* Prefix(LogLevel level) {
     return "";
 }
 
+void Close(LogState& state) {
+    if (state.file >= 0) ::close(state.file);
+    state.file = -1;
+}
+
+// Opens `path` for appending only as a regular file reached without a link: a FIFO would hold the
+// game before its first frame, and a link would write to a file outside the data folder. -1 and the
+// reason otherwise.
+int OpenRegular(const std::string& path, std::string& problem) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        problem = errno == ELOOP ? std::string("it is a symbolic link") : std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "it is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void Append(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        // A refused write (a full disk, a file-size limit) loses this line only.
+        if (written <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
 // Moves the file to "<path>.1", replacing the previous one, and begins a fresh file.
 void Rotate(LogState& state) {
-    state.file.close();
+    Close(state);
     std::error_code ignored;
     std::filesystem::rename(state.path, state.path + ".1", ignored);
-    state.file.open(state.path, std::ios::app);
+    std::string problem;
+    state.file = OpenRegular(state.path, problem);
     state.fileBytes = 0;
 }
 
@@ -68,19 +106,22 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 bool Log::Wants(LogLevel level) {
     const auto& state = State();
-    return state.echo || state.file.is_open() || static_cast<int>(level) >= state.sinkLeast;
+    return state.echo || state.file >= 0 || static_cast<int>(level) >= state.sinkLeast;
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& state = State();
     if (state.echo) std::cerr << Prefix(level) << text << '\n';
-    if (state.file.is_open()) {
+    if (state.file >= 0) {
         const std::string_view prefix = Prefix(level);
         if (state.fileBytes > 0 && state.fileBytes + prefix.size() + text.size() + 1 > MaxFileBytes) Rotate(state);
-        // A refused write (a full disk, a file-size limit) leaves the stream failed; the next
-        // rotation opens it afresh.
-        state.file << prefix << text << '\n' << std::flush;
-        state.fileBytes += prefix.size() + text.size() + 1;
+        if (state.file >= 0) {
+            std::string line;
+            line.reserve(prefix.size() + text.size() + 1);
+            line.append(prefix).append(text).push_back('\n');
+            Append(state.file, line);
+            state.fileBytes += line.size();
+        }
     }
     if (static_cast<int>(level) < state.sinkLeast) return;
     const std::shared_ptr<const SinkMap> sinks = state.sinks;
@@ -92,14 +133,18 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetFile(const std::string& path) {
     auto& state = State();
-    state.file.close();
+    Close(state);
     state.path = path;
     state.fileBytes = 0;
     if (path.empty()) return;
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec) state.fileBytes = size;
-    state.file.open(path, std::ios::app);
+    std::string problem;
+    state.file = OpenRegular(path, problem);
+    if (state.file < 0) {
+        Warning("[Log] The log file " + path + " cannot be used (" + problem + "); logging to standard error only.");
+        return;
+    }
+    struct stat info {};
+    if (::fstat(state.file, &info) == 0) state.fileBytes = static_cast<std::uintmax_t>(info.st_size);
     if (state.fileBytes >= MaxFileBytes) Rotate(state);
 }
 

@@ -2,18 +2,20 @@
 // session bus answers) and the fallback file, rewritten atomically with mode 0600.
 #include "Platform/Storage/CredentialStore.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "Platform/Data/JsonMapper.h"
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/PreferenceStore.h"
+#include "Platform/System/UtcClock.h"
 
 #if defined(MENDREL_HAVE_LIBSECRET)
 #include <libsecret/secret.h>
@@ -178,24 +180,47 @@ bool CredentialStore::Delete(const std::string& name) {
 
 std::map<std::string, std::string> CredentialStore::ReadFile() const {
     std::map<std::string, std::string> values;
-    std::error_code ec;
-    const fs::file_status status = fs::status(_file, ec);
-    if (status.type() == fs::file_type::not_found) return values;
-    if (ec || status.type() != fs::file_type::regular || fs::file_size(_file, ec) > MaxFileBytes || ec) {
+    // Never through a link: its target lies outside the data folder, and neither its mode nor its
+    // contents are ours to change or read.
+    const int fd = ::open(_file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return values;
+        if (errno == ELOOP) {
+            SetAside("it is a symbolic link");
+        } else {
+            Log::Warning(std::string(Tag) + "Ignoring " + _file.string() + ": it cannot be opened.");
+        }
+        return values;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        SetAside("it is not a regular file");
+        return values;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > MaxFileBytes) {
+        ::close(fd);
         Log::Warning(std::string(Tag) + "Ignoring " + _file.string() + ": not a credential file.");
         return values;
     }
     // A copy restored from a backup may have lost its mode; only the user may read it.
-    if ((status.permissions() & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none) {
-        fs::permissions(_file, fs::perms::owner_read | fs::perms::owner_write, ec);
-        Log::Warning(std::string(Tag) + "Made " + _file.string() + " readable by its owner only.");
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        if (::fchmod(fd, S_IRUSR | S_IWUSR) == 0) {
+            Log::Warning(std::string(Tag) + "Made " + _file.string() + " readable by its owner only.");
+        }
     }
-    std::ifstream in(_file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || text.size() + static_cast<std::size_t>(got) > MaxFileBytes) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
     JsonMapper::Json parsed;
     std::string error;
-    if (!JsonMapper::Parse(text.str(), parsed, error) || !parsed.is_object()) {
+    if (!JsonMapper::Parse(text, parsed, error) || !parsed.is_object()) {
         Log::Warning(std::string(Tag) + "Ignoring " + _file.string() + ": it is not readable.");
         return values;
     }
@@ -203,6 +228,23 @@ std::map<std::string, std::string> CredentialStore::ReadFile() const {
         if (value.is_string()) values[key] = value.get<std::string>();
     }
     return values;
+}
+
+void CredentialStore::SetAside(const std::string& reason) const {
+    // The entry itself moves (a link is renamed, never followed); its target stays as it is.
+    const std::string base = _file.string() + ".aside-" + UtcClock::FileStamp(UtcClock::Current().UnixSeconds());
+    std::string aside = base;
+    std::error_code ec;
+    for (int attempt = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && attempt <= 100;
+         ++attempt) {
+        aside = base + "-" + std::to_string(attempt);
+    }
+    fs::rename(_file, aside, ec);
+    if (ec) {
+        Log::Warning(std::string(Tag) + "Ignoring " + _file.string() + " (" + reason + "); it could not be moved aside.");
+        return;
+    }
+    Log::Warning(std::string(Tag) + "Moved " + _file.string() + " to " + aside + " (" + reason + ").");
 }
 
 bool CredentialStore::WriteFile(const std::map<std::string, std::string>& values) const {

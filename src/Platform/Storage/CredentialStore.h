@@ -1,5 +1,6 @@
 // Protected storage for secrets such as the account token: the desktop's secret service when one
-// answers on the session bus, else a file in the data folder that only the user may read (mode 0600).
+// answers on the session bus, else a file in the data folder that only the user may read (mode 0600),
+// opened only as a regular file and never through a link (anything else is moved aside).
 // Values are never logged; only the name of a failing operation is.
 #pragma once
 
@@ -40,6 +41,8 @@ public:
 private:
     std::map<std::string, std::string> ReadFile() const;
     bool WriteFile(const std::map<std::string, std::string>& values) const;
+    // Renames a file entry that is no credential file (a link, a folder, a FIFO) out of the way.
+    void SetAside(const std::string& reason) const;
 
     std::filesystem::path _file;
     Backend _backend = Backend::Memory;

@@ -1,7 +1,9 @@
 // The preference file: read once at start, rewritten whole through a synced temporary file and a rename.
 #include "Platform/Storage/PreferenceStore.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,59 +48,79 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// Parses the file's one object of strings and 32-bit integers into a sorted map, in one pass.
-// Anything else (another top-level value, nesting, other member types) stops the parse with a reason.
+// Parses the file's one object of strings and 32-bit integers into a sorted map, in one pass. Only
+// a text that is not JSON, or not one object, stops the parse with a reason. A member that cannot be
+// read as an integer or a string (true, null, 1.5, a nested object or array) is left out, so its key
+// answers with its default; an integral number beyond 32 bits is clamped; every other member keeps
+// its value.
 class FlatObjectReader final : public nlohmann::json_sax<JsonMapper::Json> {
 public:
     using Values = std::map<std::string, std::variant<std::int32_t, std::string>>;
 
-    bool null() override { return Refuse(); }
-    bool boolean(bool) override { return Refuse(); }
+    bool null() override { return Skip(); }
+    bool boolean(bool) override { return Skip(); }
     bool number_integer(number_integer_t value) override {
-        if (!std::in_range<std::int32_t>(value)) return Refuse();
-        return Store(static_cast<std::int32_t>(value));
+        return Store(static_cast<std::int32_t>(std::clamp<number_integer_t>(
+            value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
     }
     bool number_unsigned(number_unsigned_t value) override {
-        if (value > static_cast<number_unsigned_t>(std::numeric_limits<std::int32_t>::max())) return Refuse();
-        return Store(static_cast<std::int32_t>(value));
+        return Store(static_cast<std::int32_t>(
+            std::min<number_unsigned_t>(value, std::numeric_limits<std::int32_t>::max())));
     }
-    bool number_float(number_float_t, const string_t&) override { return Refuse(); }
+    bool number_float(number_float_t value, const string_t&) override {
+        // 57.0 and 1e12 are integers written as floats; 1.5 is not one.
+        if (!std::isfinite(value) || std::trunc(value) != value) return Skip();
+        constexpr double Low = std::numeric_limits<std::int32_t>::min();
+        constexpr double High = std::numeric_limits<std::int32_t>::max();
+        return Store(static_cast<std::int32_t>(std::clamp(value, Low, High)));
+    }
     bool string(string_t& value) override { return Store(std::move(value)); }
-    bool binary(binary_t&) override { return Refuse(); }
-    bool start_object(std::size_t) override {
-        if (_depth++ == 0) return true;
-        return Refuse();
-    }
+    bool binary(binary_t&) override { return Skip(); }
+    bool start_object(std::size_t) override { return Open(); }
     bool key(string_t& name) override {
-        _key = std::move(name);
+        if (_depth == 1) _key = std::move(name);
         return true;
     }
-    bool end_object() override {
-        --_depth;
-        return true;
-    }
-    bool start_array(std::size_t) override { return _depth == 0 ? NotAnObject() : Refuse(); }
-    bool end_array() override { return true; }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return _depth == 0 ? NotAnObject() : Open(); }
+    bool end_array() override { return Close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& failure) override {
         error = std::string("text is not valid JSON: ") + failure.what();
         return false;
     }
 
     Values values;
+    // The members left out, in file order.
+    std::vector<std::string> skipped;
     std::string error;
 
 private:
     template <class V>
     bool Store(V&& value) {
         if (_depth == 0) return NotAnObject();
+        if (_depth > 1) return true;  // inside a nested value that is skipped as a whole
         // A repeated key keeps its last value.
         values.insert_or_assign(std::move(_key), std::forward<V>(value));
         return true;
     }
-    bool Refuse() {
+    bool Skip() {
         if (_depth == 0) return NotAnObject();
-        error = "the value of '" + _key + "' is neither a 32-bit integer nor a string";
-        return false;
+        if (_depth == 1) Drop();
+        return true;
+    }
+    bool Open() {
+        if (_depth == 1) Drop();
+        ++_depth;
+        return true;
+    }
+    bool Close() {
+        --_depth;
+        return true;
+    }
+    void Drop() {
+        // A later readable member of the same key still wins; an earlier one is overruled.
+        values.erase(_key);
+        skipped.push_back(std::move(_key));
     }
     bool NotAnObject() {
         error = "it does not hold an object";
@@ -108,6 +130,19 @@ private:
     std::size_t _depth = 0;
     std::string _key;
 };
+
+// Where a save goes: the file itself, or for a symbolic link the file it leads to (through a chain of
+// links), so that the link stays in place and still leads to the saved values.
+fs::path SaveTarget(const fs::path& file) {
+    fs::path at = file;
+    std::error_code ec;
+    for (int hops = 0; hops < 40 && fs::symlink_status(at, ec).type() == fs::file_type::symlink; ++hops) {
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) return file;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return at;
+}
 
 }  // namespace
 
@@ -148,6 +183,14 @@ void PreferenceStore::Load() {
         return;
     }
     _values = std::move(reader.values);
+    if (!reader.skipped.empty()) {
+        std::string names;
+        for (const auto& name : reader.skipped) names += (names.empty() ? "'" : ", '") + name + "'";
+        Log::Warning(std::string(Tag) + "Preference file " + _file.string() + ": " + names +
+                     " cannot be read as an integer or a string; " +
+                     (reader.skipped.size() == 1 ? "it takes its default" : "they take their defaults") +
+                     ", every other value is kept.");
+    }
 }
 
 void PreferenceStore::MoveAside(const std::string& reason) {
@@ -225,7 +268,7 @@ bool PreferenceStore::Flush() {
     }
     text += "}\n";
     std::string error;
-    if (WriteFileAtomically(_file, text, error)) {
+    if (WriteFileAtomically(SaveTarget(_file), text, error)) {
         _unsaved = false;
         return true;
     }

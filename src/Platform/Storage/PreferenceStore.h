@@ -1,5 +1,6 @@
 // The persistent preference store: integers and strings by key, kept as one file that is written
-// atomically (temporary file, sync, rename). A corrupt file is moved aside and play goes on with defaults.
+// atomically (temporary file, sync, rename). A file that is not one JSON object is moved aside and play
+// goes on with defaults; a single unreadable member only takes its own default.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,8 @@ namespace Match3::Platform {
 class PreferenceStore {
 public:
     // Reads the file if it exists; a corrupt or truncated file is renamed aside (never deleted) and logged.
+    // A member that is neither an integer nor a string is left out (logged); an integer beyond 32 bits,
+    // or an integral float such as 57.0 or 1e12, is clamped to the 32-bit range.
     // Temporary files that a save killed before its rename left beside the file are removed first.
     // An empty path makes a store that lives in memory only.
     explicit PreferenceStore(std::filesystem::path file);
@@ -28,7 +31,8 @@ public:
     void DeleteAll();
 
     // Writes every value to disk atomically; false (and one logged error) when the disk refuses,
-    // in which case the previous file stays intact and the values stay in memory.
+    // in which case the previous file stays intact and the values stay in memory. A file that is a
+    // symbolic link is saved to the file it leads to, atomically beside that one, so it stays linked.
     bool Flush();
     // Values changed since the last successful flush (a refused flush leaves them unsaved).
     bool HasUnsavedChanges() const { return _unsaved; }

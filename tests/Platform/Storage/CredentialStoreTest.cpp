@@ -78,6 +78,39 @@ TEST_F(CredentialStoreTest, ALooseModeIsTightenedAndAnUnreadableFileReadsAsEmpty
     }
 }
 
+// A credential file that is a link (to a file outside the data folder) or no file at all is moved
+// aside: the outside file keeps its mode and contents, and the store starts afresh in a real file.
+TEST_F(CredentialStoreTest, ALinkOrAFolderInPlaceOfTheFileIsMovedAsideAndNeverFollowed) {
+    Testing::TempDir outside;
+    const fs::path target = outside / "secrets.json";
+    std::ofstream(target) << "{\"mendrel.account.token\":\"theirs\"}";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+    const std::string original = Contents(target);
+    for (const bool link : {true, false}) {
+        if (link) {
+            fs::create_symlink(target, File());
+        } else {
+            fs::create_directories(File() / "inside");
+        }
+        CredentialStore store(File(), false);
+        EXPECT_EQ(store.Get("mendrel.account.token"), "") << link;
+        EXPECT_EQ(Mode(target), 0644u) << link;
+        EXPECT_EQ(Contents(target), original) << link;
+        ASSERT_TRUE(store.Set("mendrel.account.token", "mine")) << link;
+        EXPECT_EQ(Contents(target), original) << link;
+        EXPECT_FALSE(fs::is_symlink(File())) << link;
+        EXPECT_TRUE(fs::is_regular_file(File())) << link;
+        EXPECT_EQ(store.Get("mendrel.account.token"), "mine") << link;
+        int aside = 0;
+        for (const auto& entry : fs::directory_iterator(dir.Path())) {
+            if (entry.path().filename().string().rfind("credentials.json.aside-", 0) == 0) ++aside;
+        }
+        EXPECT_EQ(aside, link ? 1 : 2) << link;
+        fs::remove(File());
+    }
+}
+
 TEST_F(CredentialStoreTest, WithoutAFileSecretsLiveInMemoryOnly) {
     CredentialStore store({}, false);
     EXPECT_EQ(store.ActiveBackend(), CredentialStore::Backend::Memory);

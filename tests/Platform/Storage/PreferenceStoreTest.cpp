@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -142,10 +143,8 @@ TEST_F(PreferenceStoreTest, ACorruptFileIsMovedAsideIntactAndPlayGoesOnWithDefau
         "{\"current_level\":12,\"mendrel.de",    // truncated
         "\x89PNG\r\n\x1a\n garbage \xff\xfe",    // not text at all
         "[1,2,3]",                               // not an object
-        "{\"current_level\":1.5}",               // neither integer nor string
-        "{\"current_level\":true}",
-        "{\"current_level\":2147483648}",        // beyond 32 bits
-        "{\"nested\":{\"a\":1}}",
+        "\"current_level\"",
+        "12",
     };
     for (const std::string text : cases) {
         TempDir dir;
@@ -169,6 +168,82 @@ TEST_F(PreferenceStoreTest, ACorruptFileIsMovedAsideIntactAndPlayGoesOnWithDefau
         EXPECT_EQ(PreferenceStore(file).GetInt("current_level"), 4) << text;
         EXPECT_EQ(ReadFile(aside[0]), text) << "the aside copy is never touched again";
     }
+}
+
+// One member a hand or another version wrote wrong costs that member only: the rest of the
+// progress stays, the file stays in place, and the warning names the member.
+TEST_F(PreferenceStoreTest, AnUnreadableMemberTakesItsDefaultAndEveryOtherValueStays) {
+    struct Case {
+        const char* gems;  // the text of the "mendrel.demo.gems" member
+        std::optional<std::int32_t> read;  // none: the member is left out
+    };
+    const Case cases[] = {
+        {"1e12", std::numeric_limits<std::int32_t>::max()},
+        {"1000000000000", std::numeric_limits<std::int32_t>::max()},
+        {"-1000000000000", std::numeric_limits<std::int32_t>::min()},
+        {"18446744073709551615", std::numeric_limits<std::int32_t>::max()},
+        {"57.0", 57},
+        {"-0.0", 0},
+        {"57.5", std::nullopt},
+        {"true", std::nullopt},
+        {"null", std::nullopt},
+        {"[1,[2,{\"a\":3}]]", std::nullopt},
+        {"{\"version\":2,\"amount\":{\"value\":57},\"list\":[1]}", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        LogCapture log;
+        const fs::path file = dir / "prefs.json";
+        const std::string text = std::string("{\"current_level\":7,\"mendrel.demo.gems\":") + c.gems +
+                                 ",\"mendrel.demo.lives\":3,\"mendrel.reward.day\":\"2026-12-22\"}";
+        WriteFile(file, text);
+
+        PreferenceStore store(file);
+        EXPECT_EQ(store.GetInt("current_level"), 7) << c.gems;
+        EXPECT_EQ(store.GetInt("mendrel.demo.lives"), 3) << c.gems;
+        EXPECT_EQ(store.GetString("mendrel.reward.day"), "2026-12-22") << c.gems;
+        EXPECT_EQ(store.HasKey("mendrel.demo.gems"), c.read.has_value()) << c.gems;
+        EXPECT_EQ(store.GetInt("mendrel.demo.gems", 100), c.read.value_or(100)) << c.gems;
+        EXPECT_EQ(ReadFile(file), text) << "the file stays where it is";
+        EXPECT_TRUE(Entries(dir.Path(), "prefs.json.corrupt-").empty()) << c.gems;
+        const auto warnings = log.Lines(LogLevel::Warning);
+        if (c.read) {
+            EXPECT_TRUE(warnings.empty()) << c.gems;
+        } else {
+            ASSERT_EQ(warnings.size(), 1u) << c.gems;
+            EXPECT_NE(warnings[0].find("'mendrel.demo.gems'"), std::string::npos) << warnings[0];
+        }
+    }
+}
+
+// A later readable member of a repeated key wins over an unreadable one, and the other way round.
+TEST_F(PreferenceStoreTest, TheLastMemberOfARepeatedKeyDecides) {
+    WriteFile(File(), "{\"a\":true,\"a\":5,\"b\":6,\"b\":{\"x\":1}}");
+    PreferenceStore store(File());
+    EXPECT_EQ(store.GetInt("a"), 5);
+    EXPECT_FALSE(store.HasKey("b"));
+}
+
+// A preference file kept elsewhere through a link (a chain of two, one relative) is read through it
+// and saved to the file it leads to, atomically beside that file: the links stay links.
+TEST_F(PreferenceStoreTest, ALinkedFileIsSavedToItsTargetAndStaysLinked) {
+    TempDir outside;
+    fs::create_directories(outside / "real");
+    const fs::path target = outside / "real" / "prefs.json";
+    WriteFile(target, "{\"current_level\":5}");
+    fs::create_symlink("real/prefs.json", outside / "middle.json");
+    fs::create_symlink(outside / "middle.json", File());
+    {
+        PreferenceStore store(File());
+        EXPECT_EQ(store.GetInt("current_level"), 5);
+        store.SetInt("current_level", 8);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(File()));
+    EXPECT_TRUE(fs::is_symlink(outside / "middle.json"));
+    EXPECT_EQ(PreferenceStore(target).GetInt("current_level"), 8);
+    EXPECT_EQ(PreferenceStore(File()).GetInt("current_level"), 8);
+    EXPECT_TRUE(Entries(_dir.Path(), ".prefs.json.").empty()) << "no temporary beside the link";
 }
 
 TEST_F(PreferenceStoreTest, AnEarlierAsideFileIsNeverOverwritten) {
