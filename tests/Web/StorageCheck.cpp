@@ -1,7 +1,7 @@
 // The browser build's preference and credential stores under node (in-memory files, as the page's
 // data folder is before it is copied to IndexedDB): a file in the desktop's format is read, a flush
-// writes that same format, a corrupt file is moved aside with play going on with defaults, and the
-// account token stays out of the preference file. Prints one line per check; exits 1 on a failure.
+// writes that same format, a corrupt file is moved aside with play going on with defaults while an
+// unreadable member costs only itself, and the account token stays out of the preference file. Prints one line per check; exits 1 on a failure.
 //   node mendrel-web-storage-check.js
 #include <cstdio>
 #include <filesystem>
@@ -57,7 +57,7 @@ int main() {
         Check(store.Flush() && Read(file) == "{\"n\":1}\n", "a flush writes the desktop's format");
         Check(PreferenceStore(file).GetInt("n") == 1, "what was flushed is read back");
     }
-    const char* corrupt[] = {"{\"current_level\":12,\"mendrel.de", "[1,2,3]", "{\"current_level\":2147483648}"};
+    const char* corrupt[] = {"{\"current_level\":12,\"mendrel.de", "[1,2,3]", "12"};
     for (const std::string text : corrupt) {
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -67,6 +67,18 @@ int main() {
               "a corrupt file is moved aside and play goes on with defaults: " + text);
         store.SetInt("current_level", 4);
         Check(store.Flush() && PreferenceStore(file).GetInt("current_level") == 4, "a fresh file replaces it");
+    }
+
+    // One member that cannot be read costs that member only, and the file stays.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string oneBad = "{\"current_level\":7,\"mendrel.demo.gems\":true,\"mendrel.demo.lives\":3}";
+    Write(file, oneBad);
+    {
+        PreferenceStore store(file);
+        Check(store.GetInt("current_level") == 7 && store.GetInt("mendrel.demo.lives") == 3 &&
+                  !store.HasKey("mendrel.demo.gems") && Read(file) == oneBad && Corrupt(folder) == 0,
+              "an unreadable member takes its default and every other value stays");
     }
 
     CredentialStore credentials(folder / CredentialStore::FileName, false);

@@ -17,6 +17,7 @@
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/Graphics.h"
+#include "Platform/Storage/InstanceLock.h"
 #include "Platform/Storage/PersistentFiles.h"
 #include "Platform/Storage/PreferenceStore.h"
 
@@ -29,6 +30,7 @@ constexpr unsigned StatusEveryFrames = 4;
 
 // The one game of the page; the browser's loop calls Frame() with no state of its own.
 struct WebGame {
+    std::unique_ptr<Match3::Platform::InstanceLock> lock;  // the data folder's, for the page's life
     std::unique_ptr<Engine> engine;
     double lastMs = 0.0;
     bool failed = false;
@@ -70,7 +72,7 @@ bool Start() {
     options.dataDir = DataFolder;
     options.width = mendrel_viewport_width();
     options.height = mendrel_viewport_height();
-    Match3::App::InitialiseProcess(options);
+    Game().lock = Match3::App::InitialiseProcess(options);
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         Match3::Platform::Log::Error(std::string("SDL could not start: ") + SDL_GetError());
         return false;
