@@ -13,10 +13,11 @@ MENDREL_PACKAGES=(
 # conflicts with Debian's npm package, so that one is added only when the command is missing.
 command -v npm >/dev/null 2>&1 || MENDREL_PACKAGES+=(npm)
 
+# Extra arguments name packages that only the caller needs (a measuring script's tools).
 mendrel_install_deps() {
   local missing=()
   local pkg
-  for pkg in "${MENDREL_PACKAGES[@]}"; do
+  for pkg in "${MENDREL_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

@@ -9,8 +9,9 @@
 namespace Match3::Grid {
 
 void GridModel::CheckSize(std::int32_t rows, std::int32_t columns) {
-    // Checked before multiplying: a bad level must not turn into a huge allocation.
-    if (rows < 0 || columns < 0 || rows > MaxSide || columns > MaxSide ||
+    // Checked before multiplying: a bad level must not turn into a huge allocation. A board without
+    // rows or columns is refused too: the rules walk columns from the first cell and assume one exists.
+    if (rows < 1 || columns < 1 || rows > MaxSide || columns > MaxSide ||
         static_cast<std::int64_t>(rows) * columns > MaxCells) {
         throw std::invalid_argument("Grid size " + std::to_string(columns) + "x" + std::to_string(rows) +
                                     " is outside the supported board size");

@@ -21,7 +21,7 @@ public:
     std::int32_t Columns() const { return _columns; }
 
     // Sizes the board from the level and parses every code, bottom row first; a parse error propagates
-    // and leaves the model half filled. A size outside 0..MaxSide per side or above MaxCells cells throws
+    // and leaves the model half filled. A size outside 1..MaxSide per side or above MaxCells cells throws
     // std::invalid_argument before anything is allocated.
     void Initialize(const LevelData& data);
     // Sizes the board and fills it with empty cells (tests, tools); same size limits as Initialize.

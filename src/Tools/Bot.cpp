@@ -3,6 +3,7 @@
 #include "Tools/Bot.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "Data/MendrelRewards.h"
@@ -12,8 +13,7 @@ namespace {
 
 using Grid::CellType;
 
-// Candidates that get the follow-up look, and the weight of the follow-up's score.
-constexpr std::size_t LookaheadWidth = 4;
+// The weight of the follow-up's score.
 constexpr double FollowUpWeight = 0.5;
 constexpr double WinScore = 100000.0;
 
@@ -51,34 +51,51 @@ std::optional<BotMove> Bot::Choose(const Grid::GridModel& model) {
     const auto moves = LegalMoves(model);
     if (moves.empty()) return std::nullopt;
 
+    // The strongest candidates in the order a stable sort by falling score gives (equal scores keep
+    // the move order), each with the board its preview left, so the follow-up look needs no replay.
     struct Scored {
         std::size_t index;
         double score;
+        std::size_t board;  // its slot in _candidates
     };
-    std::vector<Scored> scored;
-    scored.reserve(moves.size());
+    std::array<Scored, LookaheadWidth> top{};
+    std::size_t kept = 0;
     const bool superActive = Data::MendrelRewards::SuperActive();
     TurnPreview& preview = Prepared(_preview, model, superActive);
-    for (std::size_t i = 0; i < moves.size(); ++i) scored.push_back({i, Score(preview.Play(moves[i]))});
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const double score = Score(preview.Play(moves[i]));
+        std::size_t at = kept;
+        while (at > 0 && top[at - 1].score < score) --at;
+        if (at >= LookaheadWidth) continue;
+        // The last candidate's board is given to the newcomer when the list is full.
+        const std::size_t slot = kept < LookaheadWidth ? kept : top[LookaheadWidth - 1].board;
+        if (kept < LookaheadWidth) ++kept;
+        for (std::size_t k = kept - 1; k > at; --k) top[k] = top[k - 1];
+        top[at] = {i, score, slot};
+        Grid::GridModel& board = _candidates[slot];
+        if (board.Rows() == model.Rows() && board.Columns() == model.Columns()) {
+            TurnPreview::CopyContents(preview.Board(), board);
+        } else {
+            board = TurnPreview::Copy(preview.Board());
+        }
+    }
 
     // A won move needs no follow-up.
-    const std::size_t width = scored.front().score >= WinScore ? 1 : std::min(LookaheadWidth, scored.size());
+    const std::size_t width = top[0].score >= WinScore ? 1 : kept;
     for (std::size_t k = 0; k < width && width > 1; ++k) {
-        preview.Play(moves[scored[k].index]);
-        TurnPreview& next = Prepared(_followUp, preview.Board(), superActive);
+        TurnPreview& next = Prepared(_followUp, _candidates[top[k].board], superActive);
         double best = 0.0;
         for (const BotMove& follow : LegalMoves(next.Board())) best = std::max(best, Score(next.Play(follow)));
-        scored[k].score += FollowUpWeight * best;
+        top[k].score += FollowUpWeight * best;
     }
-    scored.resize(width);
-    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+    std::stable_sort(top.begin(), top.begin() + static_cast<std::ptrdiff_t>(width),
+                     [](const Scored& a, const Scored& b) { return a.score > b.score; });
 
     // Equal scores: a seeded pick among them, so the bot does not always favour the bottom left.
     std::size_t ties = 1;
-    while (ties < scored.size() && scored[ties].score == scored.front().score) ++ties;
+    while (ties < width && top[ties].score == top[0].score) ++ties;
     const auto pick = static_cast<std::size_t>(_random.Range(0, static_cast<std::int64_t>(ties) - 1));
-    return moves[scored[pick].index];
+    return moves[top[pick].index];
 }
 
 }  // namespace Match3::Tools

@@ -2,6 +2,7 @@
 // breaking ties with its own seeded stream (never the game's), so a seed replays a whole game.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -23,11 +24,16 @@ public:
     // the obstacles. Power-ups spent without touching an obstacle count against the move.
     static double Score(const PreviewTally& tally);
 
+    // Candidates that get the follow-up look.
+    static constexpr std::size_t LookaheadWidth = 4;
+
 private:
     Platform::Random _random;
     // Kept from one turn to the next, so a game's previews reuse their board copies.
     std::optional<TurnPreview> _preview;
     std::optional<TurnPreview> _followUp;
+    // The boards the strongest candidates' previews left.
+    std::array<Grid::GridModel, LookaheadWidth> _candidates;
 };
 
 }  // namespace Match3::Tools

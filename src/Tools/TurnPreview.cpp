@@ -1,6 +1,7 @@
 // One move on a board copy through the rule core, and its tally from the changes the rules list.
 #include "Tools/TurnPreview.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace Match3::Tools {
@@ -10,38 +11,55 @@ using Grid::Cell;
 using Grid::CellPos;
 using GameLogic::ChangeKind;
 
-// Manhattan distance of every cell to the nearest obstacle, by a breadth-first walk from all of them,
-// into `distance` (the walk's queue is kept too, so a bot's turn allocates nothing for it).
-void ObstacleDistances(const Grid::GridModel& board, std::vector<int>& distance, std::vector<CellPos>& queue) {
+}  // namespace
+
+// The board has no walls, so the distance is a transform in two sweeps: from below-left each cell takes
+// the better of its lower and left neighbours plus one, then from above-right the better of its upper
+// and right ones: the same figures as a breadth-first walk from every obstacle, in a few instructions
+// a cell.
+void TurnPreview::ObstacleDistances(const Grid::GridModel& board, std::vector<int>& distance) {
     const int rows = board.Rows();
     const int cols = board.Columns();
-    const auto index = [cols](CellPos p) { return static_cast<std::size_t>(p.y * cols + p.x); };
-    distance.assign(static_cast<std::size_t>(rows * cols), -1);
-    queue.clear();
+    const auto cells = board.Cells();
+    distance.resize(cells.size());
+    // Farther than any cell can be; cells still this far at the end have no obstacle to go to.
+    const int far = rows + cols;
+    bool any = false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const bool obstacle = cells[i]->IsObstacle();
+        distance[i] = obstacle ? 0 : far;
+        any = any || obstacle;
+    }
+    if (!any) {
+        std::fill(distance.begin(), distance.end(), -1);
+        return;
+    }
+    int* d = distance.data();
     for (int r = 0; r < rows; ++r) {
+        int* row = d + static_cast<std::ptrdiff_t>(r) * cols;
         for (int c = 0; c < cols; ++c) {
-            if (board.GetCell(r, c)->IsObstacle()) {
-                distance[index({c, r})] = 0;
-                queue.push_back({c, r});
-            }
+            int best = row[c];
+            if (r > 0) best = std::min(best, row[c - cols] + 1);
+            if (c > 0) best = std::min(best, row[c - 1] + 1);
+            row[c] = best;
         }
     }
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const CellPos p = queue[head];
-        for (const CellPos step : {CellPos{1, 0}, CellPos{-1, 0}, CellPos{0, 1}, CellPos{0, -1}}) {
-            const CellPos n{p.x + step.x, p.y + step.y};
-            if (!board.IsInBounds(n.y, n.x) || distance[index(n)] >= 0) continue;
-            distance[index(n)] = distance[index(p)] + 1;
-            queue.push_back(n);
+    for (int r = rows - 1; r >= 0; --r) {
+        int* row = d + static_cast<std::ptrdiff_t>(r) * cols;
+        for (int c = cols - 1; c >= 0; --c) {
+            int best = row[c];
+            if (r + 1 < rows) best = std::min(best, row[c + cols] + 1);
+            if (c + 1 < cols) best = std::min(best, row[c + 1] + 1);
+            row[c] = best;
         }
     }
 }
 
+namespace {
+
 bool AnyObstacle(const Grid::GridModel& board) {
-    for (int r = 0; r < board.Rows(); ++r) {
-        for (int c = 0; c < board.Columns(); ++c) {
-            if (board.GetCell(r, c)->IsObstacle()) return true;
-        }
+    for (const Grid::CellRef& cell : board.Cells()) {
+        if (cell->IsObstacle()) return true;
     }
     return false;
 }
@@ -65,7 +83,7 @@ TurnPreview::TurnPreview(const Grid::GridModel& start, bool superActive)
       _board(Copy(start)),
       _superActive(superActive),
       _edit(_board, GameLogic::BoardEdit::Cells::InPlace) {
-    ObstacleDistances(start, _distance, _queue);
+    ObstacleDistances(start, _distance);
 }
 
 void TurnPreview::CopyContents(const Grid::GridModel& from, Grid::GridModel& to) {
@@ -85,7 +103,7 @@ void TurnPreview::Reset(const Grid::GridModel& start) {
         _start = Copy(start);
         _board = Copy(start);
     }
-    ObstacleDistances(start, _distance, _queue);
+    ObstacleDistances(start, _distance);
 }
 
 PreviewTally TurnPreview::Play(const BotMove& move) {

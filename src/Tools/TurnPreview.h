@@ -46,17 +46,19 @@ public:
 
     // A deep copy: new cells.
     static Grid::GridModel Copy(const Grid::GridModel& model);
+    // Gives every position of `to` the contents of the same position of `from` (boards of one size).
+    static void CopyContents(const Grid::GridModel& from, Grid::GridModel& to);
+    // Manhattan distance of every cell to the nearest obstacle, row by row into `distance`; -1 everywhere
+    // on a board without obstacles.
+    static void ObstacleDistances(const Grid::GridModel& board, std::vector<int>& distance);
 
 private:
     void Tally(PreviewTally& tally) const;
-    // Gives every position of `to` the contents of the same position of `from` (boards of one size).
-    static void CopyContents(const Grid::GridModel& from, Grid::GridModel& to);
 
     Grid::GridModel _start;
     Grid::GridModel _board;
     bool _superActive;
     std::vector<int> _distance;  // to the nearest obstacle of the starting board, -1 where there is none
-    std::vector<Grid::CellPos> _queue;
     GameLogic::TurnRules _rules;
     GameLogic::BoardEdit _edit;
 };

@@ -104,6 +104,8 @@ TEST_F(LevelLoaderTest, FailuresCarryTheirMessages) {
          "Level 5: grid array is missing, expected 4 cells"},
         {"zero width", R"({"grid_width": 0, "grid_height": 5, "grid": []})",
          "Level 5: grid size 0×5 is outside 1..64 per side"},
+        {"zero height", R"({"grid_width": 3, "grid_height": 0, "grid": []})",
+         "Level 5: grid size 3×0 is outside 1..64 per side"},
         {"no size at all", R"({"grid": []})", "Level 5: grid size 0×0 is outside 1..64 per side"},
         {"negative height", R"({"grid_width": 3, "grid_height": -1, "grid": ["r"]})",
          "Level 5: grid size 3×-1 is outside 1..64 per side"},

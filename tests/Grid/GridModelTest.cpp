@@ -98,7 +98,7 @@ TEST(GridModelTest, SizesOutsideTheLimitsAreRefusedBeforeAllocating) {
     struct Size {
         int width, height;
     };
-    for (const Size size : {Size{-1, 5}, Size{5, -1}, Size{-2, -2}, Size{65, 1}, Size{1, 65},
+    for (const Size size : {Size{0, 0}, Size{0, 5}, Size{5, 0}, Size{-1, 5}, Size{5, -1}, Size{-2, -2}, Size{65, 1}, Size{1, 65},
                             Size{2147483647, 2147483647}, Size{-2147483647 - 1, 1}}) {
         GridModel model;
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
@@ -110,7 +110,6 @@ TEST(GridModelTest, SizesOutsideTheLimitsAreRefusedBeforeAllocating) {
     largest.Resize(GridModel::MaxSide, GridModel::MaxSide);
     EXPECT_TRUE(largest.GetCell(63, 63)->IsEmpty());
     GridModel none;
-    none.Initialize(Level(0, 0, {}));
     EXPECT_FALSE(none.IsInBounds(0, 0));
 }
 

@@ -1,4 +1,5 @@
-// A headless engine with a small screen and a camera, for tests that draw and read pixels back.
+// A headless engine with a small screen and a camera, for tests that draw and read pixels back (or one
+// with a window, on a video driver that shows nothing).
 #pragma once
 
 #include <SDL.h>
@@ -42,9 +43,9 @@ inline ::testing::AssertionResult Near(Rgba actual, Rgba expected, int tolerance
 class RenderHarness {
 public:
     // A width x height screen; the camera at (0, 0, -10) sees `halfHeight` world units above the centre.
-    explicit RenderHarness(int width = 100, int height = 100, float halfHeight = 5.0f) {
+    explicit RenderHarness(int width = 100, int height = 100, float halfHeight = 5.0f, bool headless = true) {
         Platform::EngineOptions options;
-        options.headless = true;
+        options.headless = headless;
         options.width = width;
         options.height = height;
         options.renderEveryFrame = false;

@@ -2,6 +2,11 @@
 // never a change to the board it was given.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
 #include "Support/BoardPicture.h"
 #include "Tools/TurnPreview.h"
 
@@ -42,6 +47,45 @@ TEST(TurnPreviewTest, ATappedRocketClearsItsRowAndEachPreviewStartsAfresh) {
         EXPECT_EQ(tally.cubesCleared, 1);
         EXPECT_EQ(tally.powerUpsUsed, 1);
         EXPECT_TRUE(tally.goalsMet);
+    }
+}
+
+// The two-sweep transform against the plain definition (the nearest obstacle by Manhattan distance),
+// on random boards from one cell to the largest, sparse and dense.
+TEST(TurnPreviewTest, ObstacleDistancesAreTheManhattanDistanceToTheNearestObstacle) {
+    std::mt19937 random(25);
+    const Grid::CellType kinds[] = {Grid::CellType::Red, Grid::CellType::Box, Grid::CellType::Vase1,
+                                    Grid::CellType::Ice1, Grid::CellType::Empty, Grid::CellType::HorizontalRocket};
+    std::vector<int> distance;
+    for (int round = 0; round < 300; ++round) {
+        const int rows = 1 + static_cast<int>(random() % static_cast<unsigned>(Grid::GridModel::MaxSide));
+        const int widest = std::min(Grid::GridModel::MaxSide, Grid::GridModel::MaxCells / rows);
+        const int cols = 1 + static_cast<int>(random() % static_cast<unsigned>(widest));
+        const unsigned density = random() % 4 == 0 ? 0 : 1 + random() % 60;  // per cent; none at all too
+        Grid::GridModel board;
+        board.Resize(rows, cols);
+        std::vector<std::pair<int, int>> obstacles;
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const bool obstacle = random() % 100 < density;
+                const Grid::CellType type = obstacle ? kinds[1 + random() % 3] : kinds[random() % 2 == 0 ? 0 : 4 + random() % 2];
+                board.SetCellSilent(r, c, Grid::Cell::Make(type, type == Grid::CellType::Red ? 0 : -1));
+                if (obstacle) obstacles.emplace_back(r, c);
+            }
+        }
+        TurnPreview::ObstacleDistances(board, distance);
+        ASSERT_EQ(distance.size(), static_cast<std::size_t>(rows * cols));
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                int nearest = -1;
+                for (const auto& [orow, ocol] : obstacles) {
+                    const int d = std::abs(orow - r) + std::abs(ocol - c);
+                    if (nearest < 0 || d < nearest) nearest = d;
+                }
+                ASSERT_EQ(distance[static_cast<std::size_t>(r * cols + c)], nearest)
+                    << rows << "x" << cols << " board, cell " << r << "," << c;
+            }
+        }
     }
 }
 

@@ -1,11 +1,20 @@
-// SQLite backend: one file in WAL mode, full fsync on commit, foreign keys on, and a 5 s wait for the
-// write lock. Placeholders $N are rewritten to SQLite's ?N; statements are prepared once per connection.
+// SQLite backend: one file in WAL mode, foreign keys on, and a 5 s wait for the write lock. Within the
+// process writers queue on the file's SqliteWriter (a transaction holds its lock from Begin to Commit
+// or Rollback, a write outside one for its statement), and a commit returns once the log holding it is
+// synced, by that writer's grouped sync (without WAL, by SQLite's full sync of each commit).
+// Placeholders $N are rewritten to SQLite's ?N; statements are prepared once per connection.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "Storage/Database.h"
+
+#include "Storage/SqliteWriter.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -31,10 +40,20 @@ public:
     static std::string RewritePlaceholders(std::string_view sql);
 
 private:
+    // As long as SQLite's own busy timeout.
+    static constexpr std::chrono::milliseconds WriteWait{5000};
+
     sqlite3_stmt* Prepare(std::string_view sql);
+    // The file's writer lock within WriteWait, else a Busy error.
+    std::unique_lock<std::timed_mutex> TakeWriteLock() const;
+    // After a commit made under `write`: releases it, then waits until the commit is on the disk.
+    void FinishWrite(std::unique_lock<std::timed_mutex>& write) const;
     [[noreturn]] void Fail(int code, const std::string& what) const;
 
     sqlite3* _db = nullptr;
+    std::shared_ptr<SqliteWriter> _writer;
+    bool _groupSync = false;  // the log is in WAL mode and synced by the writer, not by each commit
+    std::unique_lock<std::timed_mutex> _transactionWrite;  // held from Begin to Commit or Rollback
     std::map<std::string, sqlite3_stmt*, std::less<>> _statements;
 };
 

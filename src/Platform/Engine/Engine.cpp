@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "Platform/Audio/AudioMixer.h"
 #include "Platform/Engine/Guard.h"
@@ -138,26 +140,29 @@ void Engine::Render() {
 void Engine::RenderNow() { Render(); }
 
 int Engine::Run() {
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    std::uint64_t last = SDL_GetPerformanceCounter();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
     // A stop signal ends the loop like a closed window, within the frame it arrives in.
     while (!_quit && !ProcessSignals::StopRequested()) {
-        const std::uint64_t frameStart = SDL_GetPerformanceCounter();
+        const auto frameStart = Clock::now();
         if (!_graphics->PumpEvents(_input)) break;
-        _graphics->SetVSync(_time.VSyncCount() > 0);
-        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const bool wantsVsync = _time.VSyncCount() > 0;
+        const bool vsync = _graphics->SetVSync(wantsVsync);
+        const auto now = Clock::now();
         // A long stall (window dragged, debugger) must not become one giant step.
-        const float delta = std::min(0.1f, static_cast<float>(static_cast<double>(now - last) / frequency));
+        const float delta = std::min(0.1f, std::chrono::duration<float>(now - last).count());
         last = now;
         Step(delta);
-        const int fps = _time.TargetFrameRate();
-        if (fps > 0 && _time.VSyncCount() == 0) {
-            const double budget = 1.0 / fps;
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
-            if (spent + 0.002 < budget) SDL_Delay(static_cast<std::uint32_t>((budget - spent - 0.002) * 1000.0));
-            while ((spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency) < budget) {
-            }
-        }
+        // A presented frame with vsync on has waited for the display already. Otherwise the loop
+        // sleeps until the frame's time is up, so it never spins between frames: the target frame
+        // rate's time, or a display frame's where vsync was asked for but did not wait (no vsync on
+        // this renderer, or a frame the same as the one shown, which is not presented).
+        const bool presented = _graphics->Presented();
+        if (vsync && presented) continue;
+        constexpr int DisplayRate = 60;
+        int rate = _time.TargetFrameRate();
+        if (wantsVsync || rate <= 0) rate = wantsVsync || !presented ? DisplayRate : 0;
+        if (rate > 0) std::this_thread::sleep_until(frameStart + std::chrono::nanoseconds(1000000000 / rate));
     }
     return 0;
 }

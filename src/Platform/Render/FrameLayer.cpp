@@ -50,6 +50,7 @@ void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color 
     _width = width;
     _height = height;
     _recording = true;
+    _unchanged = false;
 }
 
 void FrameLayer::RecordCopy(const DrawCommand& copy) {
@@ -201,10 +202,11 @@ void FrameLayer::End() {
     if (!_recording) return;
     _recording = false;
     if (_current.runEnd > _current.commands.size()) _current.runEnd = _current.commands.size();
-    if (_software && _screenHolds && _current.runEnd == _shown.runEnd &&
+    if ((_software || _windowKeeps) && _screenHolds && _current.runEnd == _shown.runEnd &&
         _current.commands.size() == _shown.commands.size() &&
         Same(_current, 0, _shown, 0, _current.commands.size())) {
         ++_skips;
+        _unchanged = true;
         return;
     }
     Draw();

@@ -2,8 +2,9 @@
 // The leading renderers that ask for it (backdrops, frames: pictures that rarely change) form a run
 // kept as one screen-sized texture: while their draws stay the same, the texture is copied to the
 // screen in one opaque blit, and otherwise drawn again from the recording first. On the software
-// renderer, whose screen keeps its pixels between frames, a frame whose draws are all the same as the
-// last one's is not drawn at all. Either way the screen shows what drawing every command would: the
+// renderer, whose screen keeps its pixels between frames, and in a window that is not presented a
+// frame found unchanged (the window keeps showing the last one), a frame whose draws are all the same
+// as the last one's is not drawn at all. Either way the screen shows what drawing every command would: the
 // layer is drawn by the same commands, in the same order, on a surface of the same format.
 #pragma once
 
@@ -47,7 +48,14 @@ public:
     void End();
 
     // The screen may no longer show the last frame (something drew on it outside the render pass).
-    void ForgetScreen() { _screenHolds = false; }
+    void ForgetScreen() {
+        _screenHolds = false;
+        _unchanged = false;
+    }
+    // The last frame was the same as the one before and was not drawn: the screen already shows it.
+    bool Unchanged() const { return _unchanged; }
+    // The owner presents no frame found unchanged, so the window keeps the last one on any renderer.
+    void SetWindowKeepsFrame(bool keeps) { _windowKeeps = keeps; }
     // Frees the layer's texture; the next frame draws it again.
     void Release();
     // How often the layer was drawn again, and how many frames were not drawn at all.
@@ -78,8 +86,10 @@ private:
     int _height = 0;
     bool _recording = false;
     bool _software = false;     // the screen keeps its pixels from one frame to the next
+    bool _windowKeeps = false;  // unchanged frames are not presented: the window keeps its pixels
     bool _valid = false;        // _texture holds _held
     bool _screenHolds = false;  // the screen shows _shown
+    bool _unchanged = false;    // the last End found nothing to draw
     Draws _current;
     Draws _held;   // the run the layer texture holds
     Draws _shown;  // the last frame drawn in full

@@ -4,6 +4,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +28,42 @@ namespace {
 bool ShowsNoWindow(const char* driver) {
     const std::string name = driver != nullptr ? driver : "";
     return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// Whether `renderer` draws through an OpenGL that rasterises on the processor (Mesa's llvmpipe or
+// softpipe, as under Xvfb): there the game's own software renderer is faster and smaller. Reads the
+// GL_RENDERER string from the context SDL's renderer made current.
+bool DrawsThroughSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return false;
+    if (std::string(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    void* address = SDL_GL_GetProcAddress("glGetString");
+    if (address == nullptr) return false;
+    GetString getString = nullptr;
+    std::memcpy(&getString, &address, sizeof getString);
+    constexpr unsigned int GlRenderer = 0x1F01;
+    const unsigned char* text = getString(GlRenderer);
+    if (text == nullptr) return false;
+    const std::string name(reinterpret_cast<const char*>(text));
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (name.find(software) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// On Linux without a GPU device node OpenGL can only rasterise on the processor; starting it just to
+// find that out costs tens of megabytes and milliseconds, so the software renderer is taken at once.
+bool NoGpuDevice() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return false;
+    }
+    return !std::filesystem::exists("/dev/nvidia0", error);
+#else
+    return false;
+#endif
 }
 
 [[noreturn]] void NoDisplay(const std::string& problem) {
@@ -59,8 +99,22 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
         _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width,
                                    _height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (_window == nullptr) NoDisplay(std::string("no window could be created: ") + SDL_GetError());
-        _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
-        if (_renderer == nullptr) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        // A renderer named in SDL_RENDER_DRIVER is the user's choice and kept.
+        const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        const bool rendererChosen = driver != nullptr && *driver != '\0';
+        if (rendererChosen || !NoGpuDevice()) {
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        } else {
+            Log::Info("[Graphics] No GPU device; using the software renderer");
+        }
+        if (_renderer != nullptr && !rendererChosen && DrawsThroughSoftwareGl(_renderer)) {
+            Log::Info("[Graphics] OpenGL draws on the processor here; using the software renderer");
+            SDL_DestroyRenderer(_renderer);
+            _renderer = nullptr;
+        }
+        if (_renderer == nullptr && !OpenWindowCanvas()) {
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     if (_renderer == nullptr) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -68,8 +122,50 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
     _world = std::make_shared<RenderList>();
     _overlays = std::make_shared<RenderList>();
     _layer = std::make_unique<FrameLayer>();
+    // Present shows no frame found unchanged, so a window keeps the last one whatever the renderer.
+    _layer->SetWindowKeepsFrame(_window != nullptr);
     _scaled = std::make_unique<ScaledTextureCache>();
     _quads = std::make_unique<QuadStage>();
+}
+
+bool Graphics::OpenWindowCanvas() {
+    // The window's own pixels, not a GL texture behind its surface (unless the user asks for one).
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_Surface* window = SDL_GetWindowSurface(_window);
+    if (window == nullptr) return false;
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = canvas != nullptr ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
+    if (renderer == nullptr) {
+        if (canvas != nullptr) SDL_FreeSurface(canvas);
+        return false;
+    }
+    // Copied to the window as it is, not blended onto it.
+    SDL_SetSurfaceBlendMode(canvas, SDL_BLENDMODE_NONE);
+    _surface = canvas;
+    _renderer = renderer;
+    return true;
+}
+
+void Graphics::FitWindowCanvas() {
+    SDL_Surface* window = SDL_GetWindowSurface(_window);
+    if (window == nullptr || (window->w == _surface->w && window->h == _surface->h)) return;
+    // A new canvas needs a new renderer: what was made for the old one goes with it, as after a device
+    // reset, and the textures see the old token expire.
+    _layer->Release();
+    _layer->ForgetScreen();
+    _scaled->Clear();
+    _quads->Clear();
+    _device.reset();
+    SDL_Renderer* oldRenderer = _renderer;
+    SDL_Surface* oldCanvas = _surface;
+    _renderer = nullptr;
+    _surface = nullptr;
+    const bool opened = OpenWindowCanvas();
+    SDL_DestroyRenderer(oldRenderer);
+    SDL_FreeSurface(oldCanvas);
+    if (!opened) throw std::runtime_error(std::string("No canvas for the resized window: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _device = std::make_shared<RenderDevice>(RenderDevice{_renderer});
 }
 
 void Graphics::ForgetScreen() { _layer->ForgetScreen(); }
@@ -122,8 +218,11 @@ int Graphics::Height() const {
     return h;
 }
 
-void Graphics::SetVSync(bool on) {
-    if (_window != nullptr) SDL_RenderSetVSync(_renderer, on ? 1 : 0);
+bool Graphics::SetVSync(bool on) {
+    if (_window == nullptr || _surface != nullptr) return false;
+    const int wanted = on ? 1 : 0;
+    if (_vsync != wanted && SDL_RenderSetVSync(_renderer, wanted) == 0) _vsync = wanted;
+    return _vsync == 1;
 }
 
 bool Graphics::PumpEvents(Input& input) {
@@ -197,6 +296,7 @@ bool Graphics::PumpEvents(Input& input) {
             }
             case SDL_WINDOWEVENT:
                 // Shown, moved or resized: the window's pixels may have to be drawn again.
+                if (_window != nullptr && _surface != nullptr) FitWindowCanvas();
                 _layer->ForgetScreen();
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.FocusGained();
                 break;
@@ -210,7 +310,33 @@ bool Graphics::PumpEvents(Input& input) {
 }
 
 void Graphics::Present() {
-    if (_window != nullptr) SDL_RenderPresent(_renderer);
+    _presented = false;
+    if (_window == nullptr || _layer->Unchanged()) return;
+    // On the window's canvas this runs the frame's queued drawing; the canvas then goes to the window.
+    SDL_RenderPresent(_renderer);
+    if (_surface != nullptr) {
+        SDL_Surface* window = SDL_GetWindowSurface(_window);
+        if (window == nullptr || !CopyCanvas(*_surface, *window) || SDL_UpdateWindowSurface(_window) != 0) return;
+    }
+    _presented = true;
+}
+
+bool Graphics::CopyCanvas(SDL_Surface& canvas, SDL_Surface& window) {
+    // A window in the canvas's byte order (its fourth byte unused or alpha) takes the rows as they are.
+    const Uint32 format = window.format->format;
+    if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) || window.w != canvas.w ||
+        window.h != canvas.h) {
+        return SDL_BlitSurface(&canvas, nullptr, &window, nullptr) == 0;
+    }
+    if (SDL_MUSTLOCK(&window) && SDL_LockSurface(&window) != 0) return false;
+    const auto rowBytes = static_cast<std::size_t>(canvas.w) * 4;
+    for (int row = 0; row < canvas.h; ++row) {
+        std::memcpy(static_cast<std::uint8_t*>(window.pixels) + static_cast<std::ptrdiff_t>(row) * window.pitch,
+                    static_cast<const std::uint8_t*>(canvas.pixels) + static_cast<std::ptrdiff_t>(row) * canvas.pitch,
+                    rowBytes);
+    }
+    if (SDL_MUSTLOCK(&window)) SDL_UnlockSurface(&window);
+    return true;
 }
 
 bool Graphics::SaveScreenshot(const std::filesystem::path& file) const {

@@ -31,11 +31,14 @@ public:
     ~Graphics();
 
     bool Headless() const { return _window == nullptr; }
+    // The window (null headless).
+    SDL_Window* Window() const { return _window; }
     SDL_Renderer* Renderer() const { return _renderer; }
     // Size of the drawing surface in pixels.
     int Width() const;
     int Height() const;
-    void SetVSync(bool on);
+    // Asks for presents that wait for the display; returns whether they do (a canvas never does).
+    bool SetVSync(bool on);
 
     // Reads window events into the input state; returns false when the window was closed.
     bool PumpEvents(Input& input);
@@ -48,7 +51,10 @@ public:
     const std::shared_ptr<RenderList>& Overlays() const { return _overlays; }
     // The renderer token textures upload to; it expires before the renderer is destroyed.
     const std::shared_ptr<RenderDevice>& Device() const { return _device; }
+    // Shows the frame in the window, unless it is the same as the one the window shows already.
     void Present();
+    // Whether the last Present showed a new frame (and so waited for vsync when that is on).
+    bool Presented() const { return _presented; }
     // The caches that make frames cheaper (the cached bottom layer, pre-scaled textures) are on unless
     // turned off; the pictures are the same either way, which tests and comparisons check.
     bool Caching() const { return _caching; }
@@ -64,12 +70,20 @@ public:
 
 private:
     RenderCaches Caches() const;
+    // A window without a GPU renderer is drawn by the software renderer on a canvas of the window's
+    // size in ARGB8888, the order every texture is kept in, so the renderer's fast blends apply as they
+    // do headless (the window's own surface may be another order); Present copies it to the window.
+    bool OpenWindowCanvas();
+    // After a resize: a new canvas (and renderer) of the window's size.
+    void FitWindowCanvas();
+    // The canvas onto the window's surface; false when SDL refuses.
+    static bool CopyCanvas(SDL_Surface& canvas, SDL_Surface& window);
     // The surface a software renderer draws on (null for a GPU renderer).
     SDL_Surface* Screen() const;
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
-    SDL_Surface* _surface = nullptr;  // headless target
+    SDL_Surface* _surface = nullptr;  // the software renderer's target: headless, or a window's canvas
     std::shared_ptr<RenderDevice> _device;
     std::shared_ptr<RenderList> _world;
     std::shared_ptr<RenderList> _overlays;
@@ -77,6 +91,8 @@ private:
     std::unique_ptr<ScaledTextureCache> _scaled;
     std::unique_ptr<QuadStage> _quads;
     bool _caching = true;
+    bool _presented = false;
+    int _vsync = -1;  // as last set: 0 off, 1 on, -1 not yet
     int _width = 0;
     int _height = 0;
 };

@@ -55,6 +55,8 @@ int BlendFour(const std::uint32_t* from, std::uint32_t* to, int count, std::uint
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        // Four transparent pixels leave the target as it is, whatever the tint: the blend adds nothing.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xffff) continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
         const __m128i lo =
             BlendLanes<Additive>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod, colourLanes, alpha255);
@@ -82,9 +84,18 @@ int PlainFour(const std::uint32_t* from, std::uint32_t* to, int count) {
         const __m128i kept = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, mixed));
         return _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, kept));
     };
+    const __m128i opaqueAlpha = _mm_set1_epi32(255);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        // Four opaque pixels are stored as they are and four transparent ones leave the target, as the
+        // blend below would do with each: large pictures are mostly one or the other.
+        const __m128i alphas = _mm_srli_epi32(s, 24);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, opaqueAlpha)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), s);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alphas, zero)) == 0xffff) continue;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
         const __m128i lo = two(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
         const __m128i hi = two(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
@@ -228,12 +239,22 @@ void BlendFill(SDL_Surface& target, const SDL_Rect& rect, SDL_Color colour) {
         std::uint32_t* out = Row(target, shown.x, shown.y + row);
         int i = 0;
 #if defined(__SSE2__)
+        // Four pixels the same as the four before get the same result: fills often lie over flat colour.
+        __m128i lastIn = zero;
+        __m128i lastOut = zero;
+        bool last = false;
         for (; i + 4 <= shown.w; i += 4) {
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            if (last && _mm_movemask_epi8(_mm_cmpeq_epi32(d, lastIn)) == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lastOut);
+                continue;
+            }
             const __m128i lo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLanes));
             const __m128i hi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepLanes));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_packus_epi16(_mm_add_epi16(lo, colourLanes), _mm_add_epi16(hi, colourLanes)));
+            lastIn = d;
+            lastOut = _mm_packus_epi16(_mm_add_epi16(lo, colourLanes), _mm_add_epi16(hi, colourLanes));
+            last = true;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), lastOut);
         }
 #endif
         for (; i < shown.w; ++i) {

@@ -111,6 +111,7 @@ std::size_t Texture::Offset(int x, int y) const {
 void Texture::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
     const std::size_t at = Offset(x, y);
+    _argbCurrent = false;
     _pixels[at] = ToByte(color.r);
     _pixels[at + 1] = ToByte(color.g);
     _pixels[at + 2] = ToByte(color.b);
@@ -125,6 +126,7 @@ Color Texture::GetPixel(int x, int y) const {
 
 void Texture::Fill(Color color) {
     const std::uint8_t bytes[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    _argbCurrent = false;
     for (std::size_t at = 0; at < _pixels.size(); at += 4) std::copy_n(bytes, 4, _pixels.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
@@ -140,14 +142,24 @@ void Texture::SetFilter(FilterMode filter) {
     _contentId = NextContentId();
 }
 
+const std::uint8_t* Texture::ArgbPixels() const {
+    if (!_argbCurrent) {
+        _argb.resize(_pixels.size());
+        SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_RGBA32, _pixels.data(), _width * 4, SDL_PIXELFORMAT_ARGB8888,
+                          _argb.data(), _width * 4);
+        _argbCurrent = true;
+    }
+    return _argb.data();
+}
+
 SDL_Surface* Texture::Stretch(const SDL_Rect& source, int width, int height) const {
     if (width <= 0 || height <= 0) return nullptr;
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // The pixels in the order Bind uploads them, seen in place (the stretch only reads them), stretched
+    // by the routine SDL's scaled copy uses.
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(ArgbPixels()), _width, _height,
+                                                            32, _width * 4, SDL_PIXELFORMAT_ARGB8888);
     SDL_Surface* stretched = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    // The pixels in the order Bind uploads them, stretched by the routine SDL's scaled copy uses.
-    bool ok = whole != nullptr && stretched != nullptr &&
-              SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_RGBA32, _pixels.data(), _width * 4,
-                                SDL_PIXELFORMAT_ARGB8888, whole->pixels, whole->pitch) == 0;
+    bool ok = whole != nullptr && stretched != nullptr;
     if (ok) ok = SDL_SoftStretchLinear(whole, &source, stretched, nullptr) == 0;
     if (whole != nullptr) SDL_FreeSurface(whole);
     if (!ok && stretched != nullptr) {
@@ -188,10 +200,7 @@ SDL_Texture* Texture::Bind(const std::shared_ptr<RenderDevice>& device) {
     }
     if (_dirty) {
         // The renderer's native order; the software renderer blends it without a slow generic path.
-        std::vector<std::uint8_t> converted(_pixels.size());
-        SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_RGBA32, _pixels.data(), _width * 4, SDL_PIXELFORMAT_ARGB8888,
-                          converted.data(), _width * 4);
-        SDL_UpdateTexture(_gpu, nullptr, converted.data(), _width * 4);
+        SDL_UpdateTexture(_gpu, nullptr, ArgbPixels(), _width * 4);
         _dirty = false;
     }
     return _gpu;

@@ -55,6 +55,9 @@ public:
 
     // The SDL texture for this device, created or refreshed as needed; null when it cannot be made.
     SDL_Texture* Bind(const std::shared_ptr<RenderDevice>& device);
+    // The pixels in ARGB8888 order, top row first, as the renderer takes them: converted once and kept,
+    // and again only after a write.
+    const std::uint8_t* ArgbPixels() const;
     // `source` (rows top first) stretched bilinearly to width x height as a new ARGB8888 surface the
     // caller frees, exactly as SDL stretches it when copying to that size; null on failure.
     SDL_Surface* Stretch(const SDL_Rect& source, int width, int height) const;
@@ -66,6 +69,8 @@ private:
     int _width;
     int _height;
     std::vector<std::uint8_t> _pixels;  // RGBA bytes, top row first as SDL stores them
+    mutable std::vector<std::uint8_t> _argb;  // the same in ARGB8888 order while _argbCurrent
+    mutable bool _argbCurrent = false;
     FilterMode _filter = FilterMode::Bilinear;
     std::uint64_t _contentId;
     bool _dirty = true;
