@@ -4,7 +4,7 @@ MENDREL_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
   nlohmann-json3-dev libcurl4-openssl-dev librsvg2-bin
   googletest libgtest-dev libbenchmark-dev
-  libcpp-httplib-dev libsqlite3-dev libpq-dev libsodium-dev libssl-dev postgresql
+  libcpp-httplib-dev libboost-dev libsqlite3-dev libpq-dev libsodium-dev libssl-dev postgresql nginx-light
   chromium nodejs
   libsecret-1-dev gnome-keyring dbus openssl
   emscripten node-acorn dpkg-dev
@@ -31,4 +31,9 @@ mendrel_install_deps() {
   fi
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # nginx is only for the server's proxy test, which runs its own on loopback: the system service the
+  # package starts (the default site on port 80) is stopped and stays off.
+  if [[ " ${missing[*]} " == *" nginx-light "* ]] && command -v systemctl >/dev/null 2>&1; then
+    "${sudo[@]}" systemctl disable --now nginx >/dev/null 2>&1 || true
+  fi
 }

@@ -1,9 +1,8 @@
 // The browser game's static serving: the page under its content policy, gzip forms to clients that
 // take them, caching by content-hashed names, nothing outside the folder, and a folder without a page
 // refused at start.
-#include <chrono>
 #include <fstream>
-#include <thread>
+#include <optional>
 
 #include "Cli/Options.h"
 #include "Http/WebRoot.h"
@@ -16,29 +15,22 @@ void Write(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-// The installer alone on a plain loopback server, so the routes are seen without the API's layers.
+// The installer alone on a route table, so its routes are seen without the server's layers.
 class WebRootServer {
 public:
-    explicit WebRootServer(const std::filesystem::path& folder) {
-        InstallWebRoot(_http, folder);
-        _port = _http.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _http.listen_after_bind(); });
-        while (!_http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~WebRootServer() {
-        _http.stop();
-        _thread.join();
-    }
-    httplib::Result Get(const std::string& path, const httplib::Headers& headers = {}) {
-        httplib::Client client("127.0.0.1", _port);
-        client.set_decompress(false);
-        return client.Get(path, headers);
+    explicit WebRootServer(const std::filesystem::path& folder) { InstallWebRoot(_router, folder); }
+    std::optional<Response> Get(const std::string& path, const Headers& headers = {}) {
+        Request request;
+        request.method = "GET";
+        request.path = DecodeUrl(path, false);
+        request.headers = headers;
+        Response response;
+        if (!_router.Handle(request, response)) return std::nullopt;
+        return response;
     }
 
 private:
-    httplib::Server _http;
-    int _port = 0;
-    std::thread _thread;
+    Router _router;
 };
 
 class WebRootTest : public ::testing::Test {
@@ -61,14 +53,14 @@ TEST_F(WebRootTest, ThePageComesUnderItsPolicyAndIsRevalidated) {
         ASSERT_TRUE(reply) << path;
         EXPECT_EQ(reply->status, 200) << path;
         EXPECT_EQ(reply->body, "<!doctype html><title>oyun</title>");
-        EXPECT_EQ(reply->get_header_value("Content-Type"), "text/html; charset=utf-8");
-        EXPECT_EQ(reply->get_header_value("Content-Security-Policy"), WebRoot::Policy);
-        EXPECT_EQ(reply->get_header_value("Cache-Control"), "no-cache");
+        EXPECT_EQ(HeaderValue(reply->headers, "Content-Type"), "text/html; charset=utf-8");
+        EXPECT_EQ(HeaderValue(reply->headers, "Content-Security-Policy"), WebRoot::Policy);
+        EXPECT_EQ(HeaderValue(reply->headers, "Cache-Control"), "no-cache");
     }
     const auto bare = server.Get("/mendrel-match/play");
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->status, 301);
-    EXPECT_EQ(bare->get_header_value("Location"), "/mendrel-match/play/");
+    EXPECT_EQ(HeaderValue(bare->headers, "Location"), "/mendrel-match/play/");
 }
 
 TEST_F(WebRootTest, HashedFilesAreCachedForGoodAndCompressedForClientsThatTakeGzip) {
@@ -77,14 +69,14 @@ TEST_F(WebRootTest, HashedFilesAreCachedForGoodAndCompressedForClientsThatTakeGz
     const auto plain = server.Get(wasm);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->body, "wasm bytes");
-    EXPECT_EQ(plain->get_header_value("Content-Encoding"), "");
-    EXPECT_EQ(plain->get_header_value("Content-Type"), "application/wasm");
-    EXPECT_EQ(plain->get_header_value("Cache-Control"), "public, max-age=31536000, immutable");
+    EXPECT_EQ(HeaderValue(plain->headers, "Content-Encoding"), "");
+    EXPECT_EQ(HeaderValue(plain->headers, "Content-Type"), "application/wasm");
+    EXPECT_EQ(HeaderValue(plain->headers, "Cache-Control"), "public, max-age=31536000, immutable");
     const auto packed = server.Get(wasm, {{"Accept-Encoding", "br, GZIP"}});
     ASSERT_TRUE(packed);
     EXPECT_EQ(packed->body, "gzip bytes");
-    EXPECT_EQ(packed->get_header_value("Content-Encoding"), "gzip");
-    EXPECT_EQ(packed->get_header_value("Vary"), "Accept-Encoding");
+    EXPECT_EQ(HeaderValue(packed->headers, "Content-Encoding"), "gzip");
+    EXPECT_EQ(HeaderValue(packed->headers, "Vary"), "Accept-Encoding");
 }
 
 TEST_F(WebRootTest, OnlyTheFolderTopLevelFilesAreServed) {
@@ -94,7 +86,8 @@ TEST_F(WebRootTest, OnlyTheFolderTopLevelFilesAreServed) {
                                    "/mendrel-match/play/missing.js",
                                    "/mendrel-match/play/mendrel-match.0123456789abcdef0123.wasm.gz"}) {
         const auto reply = server.Get(path);
-        ASSERT_TRUE(reply) << path;
+        // Not found by any route, or found and refused.
+        if (!reply) continue;
         EXPECT_NE(reply->status, 200) << path;
         EXPECT_EQ(reply->body.find("not served"), std::string::npos) << path;
     }
@@ -102,10 +95,10 @@ TEST_F(WebRootTest, OnlyTheFolderTopLevelFilesAreServed) {
 
 TEST_F(WebRootTest, AFolderWithoutAPageOrNoFolderIsRefusedAtStart) {
     std::filesystem::remove(dir.path() / "index.html");
-    httplib::Server http;
-    EXPECT_THROW(InstallWebRoot(http, dir.path()), std::runtime_error);
-    EXPECT_THROW(InstallWebRoot(http, dir.path() / "none"), std::runtime_error);
-    EXPECT_NO_THROW(InstallWebRoot(http, {}));
+    Router router;
+    EXPECT_THROW(InstallWebRoot(router, dir.path()), std::runtime_error);
+    EXPECT_THROW(InstallWebRoot(router, dir.path() / "none"), std::runtime_error);
+    EXPECT_NO_THROW(InstallWebRoot(router, {}));
 }
 
 TEST(WebRootNames, AContentHashIsAPartOfSixteenHexDigitsOrMoreBeforeTheExtension) {

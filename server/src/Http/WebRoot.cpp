@@ -35,7 +35,7 @@ std::string TypeOf(const std::string& name) {
     return found != types.end() ? found->second : "application/octet-stream";
 }
 
-bool AcceptsGzip(const httplib::Request& req) {
+bool AcceptsGzip(const Request& req) {
     std::string accepted = req.get_header_value("Accept-Encoding");
     for (char& c : accepted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return accepted.find("gzip") != std::string::npos;
@@ -88,17 +88,18 @@ const WebFile* WebRoot::Find(const std::string& name) const {
     return found != _files.end() ? &found->second : nullptr;
 }
 
-void InstallWebRoot(httplib::Server& http, const fs::path& folder) {
+void InstallWebRoot(Router& router, const fs::path& folder) {
     if (folder.empty()) return;
     const auto root = std::make_shared<const WebRoot>(WebRoot::Load(folder));
     const std::string prefix = WebRoot::Prefix;
-    http.Get(prefix, [prefix](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(prefix + "/", 301);
+    router.Get(prefix, [prefix](const Request&, Response& res) {
+        res.status = 301;
+        res.set_header("Location", prefix + "/");
     });
     // Only names found in the folder at start are served, so no path can reach outside it.
-    http.Get(prefix + R"(/([A-Za-z0-9._-]*))", [root](const httplib::Request& req, httplib::Response& res) {
-        const std::string name = req.matches[1].str().empty() ? std::string(WebRoot::Page) : req.matches[1].str();
-        const WebFile* file = root->Find(name);
+    router.Get(prefix + R"(/[A-Za-z0-9._-]*)", [root, prefix](const Request& req, Response& res) {
+        const std::string asked = req.path.substr(prefix.size() + 1);
+        const WebFile* file = root->Find(asked.empty() ? std::string(WebRoot::Page) : asked);
         if (file == nullptr) {
             res.status = 404;
             return;

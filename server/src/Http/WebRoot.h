@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include <httplib.h>
+#include "Http/Router.h"
 
 namespace Match3::Server {
 
@@ -43,6 +43,6 @@ private:
 };
 
 // Adds the routes under WebRoot::Prefix for the folder (nothing when `folder` is empty).
-void InstallWebRoot(httplib::Server& http, const std::filesystem::path& folder);
+void InstallWebRoot(Router& router, const std::filesystem::path& folder);
 
 }  // namespace Match3::Server
