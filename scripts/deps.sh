@@ -1,7 +1,7 @@
 # Debian packages the build, the game and the tests need; sourced by ./run and ./test.
 MENDREL_PACKAGES=(
   build-essential cmake pkg-config clang
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-comfortaa
   nlohmann-json3-dev libcurl4-openssl-dev librsvg2-bin
   googletest libgtest-dev libbenchmark-dev
   libcpp-httplib-dev libboost-dev libsqlite3-dev libpq-dev libsodium-dev libssl-dev postgresql nginx-light
