@@ -2,8 +2,9 @@
 # .wasm and .data (the packaged Resources with the fonts), then laid out as a site in web/ under
 # names carrying their content hash, each with its gzip form beside it.
 set(fonts_dir ${MENDREL_RESOURCE_DIR}/Fonts)
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-  file(COPY /usr/share/fonts/truetype/dejavu/${font} DESTINATION ${fonts_dir})
+# The faces the text cache asks for (FontCache.h), from Debian's font packages.
+foreach(font dejavu/DejaVuSans.ttf dejavu/DejaVuSans-Bold.ttf comfortaa/Comfortaa-Bold.ttf)
+  file(COPY /usr/share/fonts/truetype/${font} DESTINATION ${fonts_dir})
 endforeach()
 
 set(web_sources ${MENDREL_APP_SOURCES})
