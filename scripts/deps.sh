@@ -1,10 +1,10 @@
 # Debian packages the build, the game and the tests need; sourced by ./run and ./test.
 MENDREL_PACKAGES=(
   build-essential cmake pkg-config clang
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core fonts-comfortaa
   nlohmann-json3-dev libcurl4-openssl-dev librsvg2-bin
   googletest libgtest-dev libbenchmark-dev
-  libcpp-httplib-dev libsqlite3-dev libpq-dev libsodium-dev libssl-dev postgresql
+  libcpp-httplib-dev libboost-dev libsqlite3-dev libpq-dev libsodium-dev libssl-dev postgresql nginx-light
   chromium nodejs
   libsecret-1-dev gnome-keyring dbus openssl
 )
@@ -30,4 +30,9 @@ mendrel_install_deps() {
   fi
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # nginx is only for the server's proxy test, which runs its own on loopback: the system service the
+  # package starts (the default site on port 80) is stopped and stays off.
+  if [[ " ${missing[*]} " == *" nginx-light "* ]] && command -v systemctl >/dev/null 2>&1; then
+    "${sudo[@]}" systemctl disable --now nginx >/dev/null 2>&1 || true
+  fi
 }

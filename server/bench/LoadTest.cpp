@@ -132,7 +132,7 @@ public:
     ~Serving() {
         // A stop before the loop started would be lost: wait for the loop first.
         const auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (!_server.http().is_running() && Clock::now() < deadline)
+        while (!_server.running() && Clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         _server.Stop();
         _thread.join();
@@ -231,6 +231,7 @@ int main(int argc, char** argv) {
         config.limits.requestsPerSecond = 0;
         config.limits.registrationsPerAddress = 1000000;
         config.limits.failuresPerAddress = 1000000;
+        config.limits.signInsPerAccount = 1000000;
         fs::create_directories(config.dataDir);
         HttpServer server(config);
         const int port = server.Bind();

@@ -1,6 +1,7 @@
 // The admin page over HTTPS on loopback: its sign-in and session cookie, the form token on every
 // POST, diamond grants (audited, never below zero), roles, revoking, publishing, and escaping.
 #include <map>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -195,6 +196,44 @@ TEST_P(AdminPageTest, SignInIsThrottledPerName) {
     EXPECT_NE(locked.body.find(Texts::TooManyAttempts), std::string::npos);
     clock->Advance(15 * 60);
     EXPECT_EQ(browser->SignIn("Boss1", Password).status, 200);
+}
+
+TEST_P(AdminPageTest, ParallelWrongPasswordsAreCountedExactly) {
+    std::vector<std::unique_ptr<AdminBrowser>> browsers;
+    for (int i = 0; i < 20; ++i) {
+        browsers.push_back(Browser());
+        browsers.back()->Get(Base);
+    }
+    std::mutex mutex;
+    std::map<int, int> statuses;
+    std::vector<std::thread> threads;
+    for (auto& browser : browsers) {
+        threads.emplace_back([&, b = browser.get()] {
+            const int status = b->Submit("login", {{"username", "Boss1"}, {"password", "wrong password"}}).status;
+            std::lock_guard lock(mutex);
+            ++statuses[status];
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(statuses, (std::map<int, int>{{401, 5}, {429, 15}}));
+}
+
+TEST_P(AdminPageTest, FailedApiSignInsDoNotLockTheAdminOutOfThePage) {
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(client->Post("auth/login", {{"username", "Boss1"}, {"password", "wrong password"}}).status, 401);
+    EXPECT_EQ(client->Post("auth/login", {{"username", "Boss1"}, {"password", Password}}).status, 429);
+    EXPECT_EQ(Browser()->SignIn("Boss1", Password).status, 200);
+}
+
+TEST_P(AdminPageTest, RevokingAnAdminEndsItsPageSessions) {
+    AccountRepository::SetRole(*db, playerId, "admin");
+    auto other = Browser();
+    ASSERT_EQ(other->SignIn("Deniz42", Password).status, 200);
+    auto browser = SignedIn();
+    EXPECT_EQ(browser->Submit("revoke", {{"account", std::to_string(playerId)}}).status, 200);
+    EXPECT_EQ(other->Submit("diamonds", {{"account", std::to_string(playerId)}, {"amount", "1000"}}).status, 401);
+    EXPECT_EQ(Read(*db, "Deniz42").diamonds, 100);
+    EXPECT_EQ(db->QueryOne("SELECT COUNT(*) FROM admin_sessions WHERE account_id = $1", {playerId})->Int(0), 0);
 }
 
 TEST_P(AdminPageTest, EveryFormRefusesAMissingOrForeignToken) {

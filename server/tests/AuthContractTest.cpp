@@ -1,6 +1,8 @@
 // Registration, sign-in, tokens, logout, throttling and routing, over HTTPS on loopback.
+#include <atomic>
 #include <regex>
 
+#include "Accounts/Tokens.h"
 #include "ServerFixture.h"
 #include "Texts.h"
 
@@ -68,6 +70,17 @@ TEST_P(AuthTest, LoginIgnoresNameCaseAndIssuesANewTokenEachTime) {
     EXPECT_EQ(login.Profile()["username"], "Deniz42");
     EXPECT_EQ(client->Get("me", first).status, 200);
     EXPECT_EQ(client->Get("me", second).status, 200);
+}
+
+TEST_P(AuthTest, TextWithANulIsRefusedOnEveryDatabase) {
+    client->Register("Deniz42");
+    const std::string nul("Deniz42\0x", 9);
+    const Reply login = client->Post("auth/login", {{"username", nul}, {"password", Password}});
+    EXPECT_EQ(login.status, 400);
+    EXPECT_EQ(login.Error(), Texts::BadBody);
+    EXPECT_EQ(client->Post("auth/register", {{"username", nul}, {"password", Password}}).status, 400);
+    EXPECT_EQ(client->Post("auth/login", {{"username", "Deniz42"}, {"password", std::string(Password) + '\0'}}).status, 400);
+    EXPECT_EQ(db->QueryOne("SELECT COUNT(*) FROM tokens")->Int(0), 1);
 }
 
 TEST_P(AuthTest, UnknownNameAndWrongPasswordGetTheSameRefusal) {
@@ -145,7 +158,10 @@ TEST_P(AuthTest, RoutesAreExactAndMethodsChecked) {
         {"DELETE", "route=logout", 405, "POST"},
     };
     for (const auto& c : cases) {
-        const Reply reply = client->Raw(c.method, std::string("/mendrel-match/api/index.php?") + c.query, "{}", bearer);
+        // Only the methods that take a body carry one; a body elsewhere is a framing fault (400).
+        const std::string method = c.method;
+        const std::string body = method == "POST" || method == "PUT" ? "{}" : "";
+        const Reply reply = client->Raw(c.method, std::string("/mendrel-match/api/index.php?") + c.query, body, bearer);
         EXPECT_EQ(reply.status, c.status) << c.method << " " << c.query;
         EXPECT_EQ(reply.Error(), Texts::UnknownRequest) << c.query;
         if (*c.allow) {
@@ -193,6 +209,65 @@ TEST_P(ThrottleTest, RegistrationsPerAddressAndRequestsPerTokenAreLimited) {
     EXPECT_EQ(client->Get("me", token).status, 429);
     clock->Advance(1);
     EXPECT_EQ(client->Get("me", token).status, 200);
+}
+
+// Each call of `request` on its own connection, all at once; returns how many replies had each status.
+std::map<int, int> InParallel(RunningServer& server, int count, const std::function<Reply(Client&, int)>& request) {
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < count; ++i) clients.push_back(server.NewClient());
+    std::mutex mutex;
+    std::map<int, int> statuses;
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i) {
+        threads.emplace_back([&, i] {
+            ++ready;
+            while (ready.load() < count) std::this_thread::yield();
+            const int status = request(*clients[static_cast<std::size_t>(i)], i).status;
+            std::lock_guard lock(mutex);
+            ++statuses[status];
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    return statuses;
+}
+
+TEST_P(ThrottleTest, ParallelAttemptsAreCountedExactly) {
+    client->Register("Deniz1");
+    const auto wrong = InParallel(*server, 60, [](Client& c, int) {
+        return c.Post("auth/login", {{"username", "Deniz1"}, {"password", "wrong password"}});
+    });
+    EXPECT_EQ(wrong, (std::map<int, int>{{401, 5}, {429, 55}}));
+    // Two of the three registrations of the address are left.
+    const auto registered = InParallel(*server, 24, [](Client& c, int i) {
+        return c.Post("auth/register", {{"username", "Para" + std::to_string(i)}, {"password", Password}});
+    });
+    EXPECT_EQ(registered, (std::map<int, int>{{200, 2}, {429, 22}}));
+    EXPECT_EQ(db->QueryOne("SELECT COUNT(*) FROM accounts")->Int(0), 3);
+}
+
+TEST_P(ThrottleTest, OneAccountHasOneBudgetOfTokensRequestsAndSignIns) {
+    const std::string first = client->Register("Deniz1");
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 10; ++i) {
+        clock->Advance(1);
+        const Reply login = client->Post("auth/login", {{"username", "Deniz1"}, {"password", Password}});
+        ASSERT_EQ(login.status, 200) << i;
+        tokens.push_back(login.body["token"]);
+    }
+    // The eleventh token revoked the oldest.
+    EXPECT_EQ(client->Get("me", first).status, 401);
+    EXPECT_EQ(db->QueryOne("SELECT COUNT(*) FROM tokens")->Int(0), Tokens::MaxLive);
+    // Three requests a second for the account, whichever tokens carry them.
+    clock->Advance(1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(client->Get("me", tokens[static_cast<std::size_t>(i)]).status, 200);
+    EXPECT_EQ(client->Get("me", tokens[3]).status, 429);
+    // Ten sign-ins in ten minutes.
+    const Reply eleventh = client->Post("auth/login", {{"username", "Deniz1"}, {"password", Password}});
+    EXPECT_EQ(eleventh.status, 429);
+    EXPECT_EQ(eleventh.Error(), Texts::TooManyAttempts);
+    clock->Advance(600);
+    EXPECT_EQ(client->Post("auth/login", {{"username", "Deniz1"}, {"password", Password}}).status, 200);
 }
 
 MENDREL_BACKENDS(ThrottleTest);

@@ -53,13 +53,21 @@ TEST(CommandLineTest, AddAdminReadsThePasswordFromStandardInput) {
     const Reply login = client.Post("auth/login", {{"username", "yonetici"}, {"password", "uzun bir parola"}});
     ASSERT_EQ(login.status, 200);
     EXPECT_EQ(login.Profile()["role"], "admin");
-    // An existing player is promoted, with the new password.
-    client.Register("Oyuncu1");
+    // An existing player is promoted, with the new password; what was signed in with the old one ends.
+    const std::string old = client.Register("Oyuncu1");
     server.Kill();
+    {
+        auto connection = OpenConnection(DbTarget::Parse(db));
+        connection->Execute("INSERT INTO admin_sessions (hash, account_id, csrf, created_at, expires_at) "
+                            "SELECT 'x', id, 'y', 0, 9999999999 FROM accounts WHERE username = 'Oyuncu1'");
+    }
     EXPECT_EQ(RunBinary("add-admin Oyuncu1 " + where, "yeni bir parola\n"), 0);
     ServerProcess again(data, db);
     Client second(again.port(), ca);
     EXPECT_EQ(second.Post("auth/login", {{"username", "Oyuncu1"}, {"password", "yeni bir parola"}}).Profile()["role"], "admin");
+    EXPECT_EQ(second.Get("me", old).status, 401);
+    auto connection = OpenConnection(DbTarget::Parse(db));
+    EXPECT_EQ(connection->QueryOne("SELECT COUNT(*) FROM admin_sessions")->Int(0), 0);
 }
 
 TEST(CommandLineTest, PublishReleaseChecksTheManifestAsTheGameDoes) {
@@ -100,7 +108,7 @@ TEST(CommandLineTest, PlainHttpIsForLoopbackTests) {
     HttpServer server(config);
     const int port = server.Bind();
     std::thread serving([&] { server.Run(); });
-    while (!server.http().is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server.running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     httplib::Client plain("127.0.0.1", port);
     const auto reply = plain.Get("/mendrel-match/release.json?t=1");
     ASSERT_TRUE(reply);

@@ -2,6 +2,7 @@
 // a database that turns read-only. Nothing committed is lost, nothing is applied twice, and a failed
 // request is a 5xx that left nothing behind.
 #include <future>
+#include <map>
 #include <thread>
 
 #include "Release/ReleaseStore.h"
@@ -189,6 +190,58 @@ TEST(ReadOnlyDatabaseTest, AReadOnlyDatabaseGivesServerErrorsAndRecovers) {
     EXPECT_EQ(client->Action(token, "buy", "rocket", id).status, 200);
     EXPECT_EQ(Read(*db, "Deniz42").inventory.rocket, 2);
     EXPECT_EQ(Read(*db, "Deniz42").diamonds, 80);
+}
+
+// Sessions the database server ended (as a restart ends them) are reopened before use: no request
+// fails for them. While the database cannot be reached, requests get 503 and the log one line.
+TEST(DatabaseRestartTest, EndedSessionsAreReopenedAndAnOutageIsLoggedOnce) {
+    TempDir dir;
+    TestDatabase database(Backend::Postgres, dir.path());
+    if (!database.available()) GTEST_SKIP() << "needs MENDREL_TEST_PG_URL; ./test starts a cluster and sets it";
+    const auto data = dir.path() / "data";
+    const std::string ca = LocalAuthority::Ensure(data).caFile.string();
+    const std::string token = SeedAccount(database.target(), "Deniz42", 100000);
+    ServerProcess server(data, database.target());
+    const std::string name = database.Connect()->QueryOne("SELECT current_database()")->Text(0);
+    auto admin = OpenConnection(DbTarget::Parse(TestDatabase::PostgresUrl()));
+    const auto endSessions = [&] {
+        admin->Query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = $1", {name});
+    };
+    // Statuses of `count` requests at once, each on its own connection; half read, half write.
+    const auto burst = [&](int count) {
+        std::vector<std::future<int>> replies;
+        for (int i = 0; i < count; ++i) {
+            replies.push_back(std::async(std::launch::async, [&, i] {
+                Client client(server.port(), ca);
+                return i % 2 == 0 ? client.Get("me", token).status : client.Action(token, "buy", "rocket", NewId()).status;
+            }));
+        }
+        std::map<int, int> statuses;
+        for (auto& reply : replies) ++statuses[reply.get()];
+        return statuses;
+    };
+    EXPECT_EQ(burst(16), (std::map<int, int>{{200, 16}}));
+    for (int round = 0; round < 2; ++round) {
+        endSessions();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(burst(32), (std::map<int, int>{{200, 32}})) << "round " << round;
+    }
+    // An outage: every session ended and no new one admitted.
+    admin->Script("ALTER DATABASE " + name + " ALLOW_CONNECTIONS false");
+    endSessions();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(burst(32), (std::map<int, int>{{503, 32}}));
+    admin->Script("ALTER DATABASE " + name + " ALLOW_CONNECTIONS true");
+    EXPECT_EQ(burst(8), (std::map<int, int>{{200, 8}}));
+    const std::string log = server.Log();
+    const auto count = [&](const std::string& text) {
+        std::size_t found = 0;
+        for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
+        return found;
+    };
+    EXPECT_EQ(count("Database unreachable"), 1u) << log;
+    EXPECT_EQ(count("Database reachable again"), 1u);
+    EXPECT_EQ(count("Storage failure"), 0u);
 }
 
 }  // namespace

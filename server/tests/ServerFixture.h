@@ -15,7 +15,8 @@ protected:
         database = std::make_unique<TestDatabase>(GetParam(), dir.path());
         if (!database->available())
             GTEST_SKIP() << "PostgreSQL cases need MENDREL_TEST_PG_URL; ./test starts a cluster and sets it";
-        server = std::make_unique<RunningServer>(dir.path() / "data", database->target(), clock, Limits());
+        server = std::make_unique<RunningServer>(dir.path() / "data", database->target(), clock, Limits(),
+                                                 [this](ServerConfig& config) { Adjust(config); });
         client = server->NewClient();
         db = database->Connect();
     }
@@ -26,6 +27,7 @@ protected:
         database.reset();
     }
     virtual ThrottleLimits Limits() const { return RunningServer::Lenient(); }
+    virtual void Adjust(ServerConfig&) const {}
 
     TempDir dir;
     std::shared_ptr<TestClock> clock = std::make_shared<TestClock>(Start);

@@ -166,12 +166,13 @@ ThrottleLimits RunningServer::Lenient() {
     ThrottleLimits limits;
     limits.registrationsPerAddress = 100000;
     limits.failuresPerAddress = 100000;
+    limits.signInsPerAccount = 100000;
     limits.requestsPerSecond = 0;
     return limits;
 }
 
 RunningServer::RunningServer(const fs::path& dataDir, const std::string& database, std::shared_ptr<TestClock> clock,
-                             ThrottleLimits limits) {
+                             ThrottleLimits limits, const std::function<void(ServerConfig&)>& adjust) {
     ServerConfig config;
     config.dataDir = dataDir;
     config.port = 0;
@@ -179,6 +180,7 @@ RunningServer::RunningServer(const fs::path& dataDir, const std::string& databas
     config.clock = std::move(clock);
     config.limits = limits;
     config.threads = 48;
+    if (adjust) adjust(config);
     _server = std::make_unique<HttpServer>(config);
     _port = _server->Bind();
     _thread = std::thread([this] { _server->Run(); });
@@ -187,7 +189,7 @@ RunningServer::RunningServer(const fs::path& dataDir, const std::string& databas
 RunningServer::~RunningServer() {
     // A stop that came before the listening loop started would be lost: wait for the loop first.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!_server->http().is_running() && std::chrono::steady_clock::now() < deadline)
+    while (!_server->running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     _server->Stop();
     _thread.join();
@@ -206,7 +208,8 @@ ServerProcess::ServerProcess(const fs::path& dataDir, const std::string& databas
         const int log = open(_logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(log, 2);
         if (fileSizeLimit > 0) {
-            signal(SIGXFSZ, SIG_IGN);
+            // The default action (end the process) unless the server itself ignores the signal.
+            signal(SIGXFSZ, SIG_DFL);
             rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }

@@ -104,7 +104,8 @@ std::string NewId();
 class RunningServer {
 public:
     RunningServer(const std::filesystem::path& dataDir, const std::string& database,
-                  std::shared_ptr<TestClock> clock, ThrottleLimits limits = Lenient());
+                  std::shared_ptr<TestClock> clock, ThrottleLimits limits = Lenient(),
+                  const std::function<void(ServerConfig&)>& adjust = {});
     ~RunningServer();
     int port() const { return _port; }
     const std::string& caFile() const { return _server->caFile(); }

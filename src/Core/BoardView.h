@@ -38,6 +38,9 @@ public:
     virtual void UpdateVisual(const Grid::Cell& cell) = 0;
     virtual void AnimateCreation() = 0;
     virtual void AnimateLand() = 0;
+    // The level guide points at this cube: a motion a player notices at a glance. A view without one
+    // of its own shows the creation pop.
+    virtual void AnimateHint() { AnimateCreation(); }
 };
 
 class IGridView {

@@ -8,6 +8,10 @@
 #include "Grid/GridModel.h"
 #include "Platform/Scene/Component.h"
 
+namespace Match3::Platform {
+class Engine;
+}
+
 namespace Match3::Core {
 
 class LevelSceneCoordinator : public Platform::Component {
@@ -16,6 +20,10 @@ public:
     void SetGridView(std::weak_ptr<IGridView> view) { _gridView = std::move(view); }
     void SetDebugLevelOverride(int level) { _debugLevelOverride = level; }
     int DebugLevelOverride() const { return _debugLevelOverride; }
+    // The number of the level this scene plays: the override when set, else the saved level.
+    int LevelNumber() const;
+    // The level number of the first live coordinator of `engine`'s scene, else the saved level.
+    static int PlayedLevel(const Platform::Engine& engine);
 
     // The board of the running level; null until it is built.
     const std::shared_ptr<Grid::GridModel>& Model() const { return _model; }

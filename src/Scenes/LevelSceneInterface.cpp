@@ -18,6 +18,7 @@
 #include "UI/EconomyOverlay.h"
 #include "UI/GoalEntryUI.h"
 #include "UI/LevelUIController.h"
+#include "UI/ShapeLayout.h"
 
 namespace Match3::Scenes {
 namespace {
@@ -55,6 +56,7 @@ std::shared_ptr<Platform::TextLabel> Heading(const std::shared_ptr<GameObject>& 
     auto label = EconomyOverlay::Label(parent, text, anchor, size, font, colour);
     Platform::TextStyle style = label->Style();
     style.bold = true;
+    style.display = true;
     label->SetStyle(style);
     label->SetOutline(Outline, 0.17f);
     return label;
@@ -73,11 +75,16 @@ std::shared_ptr<UI::GoalEntryUI> MakeGoalEntry(const std::shared_ptr<GameObject>
 void AddGoalStrip(Platform::Scene& scene, UI::LevelUIController& controller) {
     auto root = MakeCanvas(scene, "Level goals", GoalStripSortOrder, false);
     auto strip = root->CreateChild("Goal strip");
-    auto rect = strip->AddComponent<Platform::RectTransform>();
-    rect->SetAnchor({0.5f, 1.0f});
-    rect->SetPivot({0.5f, 1.0f});
-    rect->SetSizeDelta({1080.0f, GoalStripHeight});
-    rect->SetAnchoredPosition({0.0f, -GoalStripTop});
+    strip->AddComponent<Platform::RectTransform>();
+    // A tall window: across the window under the HUD bar. A wide window: over the board, between the
+    // side columns, a little smaller.
+    Platform::RectPlacement tall = UI::PlaceAt({0.5f, 1.0f}, {0.0f, -GoalStripTop}, {0.0f, GoalStripHeight});
+    tall.anchorMin = {0.0f, 1.0f};
+    tall.anchorMax = {1.0f, 1.0f};
+    tall.pivot = {0.5f, 1.0f};
+    Platform::RectPlacement wide = UI::PlaceAt({0.5f, 1.0f}, {0.0f, -WideGoalStripTop}, {WideGoalStripWidth, GoalStripHeight});
+    wide.pivot = {0.5f, 1.0f};
+    UI::PlaceByShape(*strip, tall, wide, WideGoalStripScale);
     auto band = strip->AddComponent<Platform::Image>();
     band->SetColor({0.045f, 0.11f, 0.22f, 0.72f});
     band->SetRaycastTarget(false);
@@ -87,7 +94,7 @@ void AddGoalStrip(Platform::Scene& scene, UI::LevelUIController& controller) {
     controller.SetGoalContainer(container);
     controller.SetGoalEntryTemplate(MakeGoalEntry);
     controller.SetIcons(Platform::Sprite::Load("Mendrel/Obstacles/Box"), Platform::Sprite::Load("Mendrel/Obstacles/Stone"),
-                        Platform::Sprite::Load("Mendrel/Obstacles/Vase1"));
+                        Platform::Sprite::Load("Mendrel/Obstacles/Vase1"), Platform::Sprite::Load("Mendrel/Icons/Ice"));
 }
 
 // A dimmed full-screen popup with a panel; returns the popup object and its panel.
@@ -95,6 +102,7 @@ std::pair<std::shared_ptr<GameObject>, std::shared_ptr<GameObject>> MakePopup(co
                                                                              const std::string& name) {
     auto popup = EconomyOverlay::Dimmer(root, name, {0.0f, 0.0f, 0.06f, 0.72f})->Object().shared_from_this();
     auto panel = EconomyOverlay::Rect("Panel", popup, {0.5f, 0.52f}, {900.0f, 980.0f});
+    panel->GetComponent<Platform::RectTransform>()->SetFitMargin(EconomyOverlay::DialogMargin);
     auto picture = panel->AddComponent<Platform::Image>();
     if (auto sprite = Platform::Sprite::Load("Mendrel/Panel")) {
         picture->SetSprite(std::move(sprite));
@@ -138,6 +146,9 @@ void AddPopups(Platform::Scene& scene, UI::LevelUIController& controller) {
     EconomyOverlay::Button(losePanel, "ANA MENU", {0.5f, 0.15f}, {720.0f, 110.0f},
                            call(&UI::LevelUIController::OnHomeClicked));
     controller.SetLosePopup(lose, retry);
+    // Built hidden: the popups show only when a level ends, never in the scene's first frames.
+    win->SetActive(false);
+    lose->SetActive(false);
 }
 
 }  // namespace
@@ -146,8 +157,15 @@ Grid::GridView::ScreenInsets LevelInterfaceInsets(Platform::Vec2 screen) {
     constexpr float Gap = 10.0f;
     const float s = Platform::ScreenMatchScale(screen, Platform::CanvasScaler::DefaultReference, 0.5f);
     Grid::GridView::ScreenInsets insets;
+    if (UI::ShapeLayout::Beside(screen)) {
+        insets.left = (UI::ShapeLayout::SideWidth + Gap) * s;
+        insets.right = (UI::ShapeLayout::SideWidth + Gap) * s;
+        insets.top = (WideGoalStripTop + GoalStripHeight * WideGoalStripScale + Gap) * s;
+        insets.bottom = (EconomyOverlay::WideGuidanceCentreY + EconomyOverlay::GuidanceHeight * 0.5f + Gap) * s;
+        return insets;
+    }
     insets.top = (GoalStripTop + GoalStripHeight + Gap) * s;
-    insets.bottom = EconomyOverlay::GuidanceAnchorY * screen.y + (EconomyOverlay::GuidanceHeight * 0.5f + Gap) * s;
+    insets.bottom = (EconomyOverlay::GuidanceCentreY + EconomyOverlay::GuidanceHeight * 0.5f + Gap) * s;
     return insets;
 }
 

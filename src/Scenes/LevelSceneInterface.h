@@ -15,6 +15,10 @@ namespace Match3::Scenes {
 // Reference units of the goal strip, which hangs right under the HUD bar.
 inline constexpr float GoalStripHeight = 120.0f;
 inline constexpr float GoalStripTop = 318.0f;  // below the 310-unit bar and its gold rule
+// A wide window: the strip hangs over the board between the side columns, scaled down to fit them.
+inline constexpr float WideGoalStripTop = 12.0f;
+inline constexpr float WideGoalStripWidth = 960.0f;
+inline constexpr float WideGoalStripScale = 0.75f;
 inline constexpr int GoalStripSortOrder = 76;
 // Above the store's bars: a popup ends the level.
 inline constexpr int PopupSortOrder = 110;

@@ -98,6 +98,15 @@ void BoosterArmed(const std::filesystem::path& file) {
     game.Save(file);
 }
 
+void BoosterArmedCells(const std::filesystem::path& file) {
+    ShotSession game(OnLevel(7));
+    game.Boot(Level);
+    game.TapButton(EconomyOverlay::BombLabel);
+    // The lights at the top of their pulse.
+    game.Wait(0.55f);
+    game.Save(file);
+}
+
 void BoosterPlaced(const std::filesystem::path& file) {
     ShotSession game(OnLevel(7));
     game.Boot(Level);
@@ -144,6 +153,18 @@ void LosePopup(const std::filesystem::path& file) {
         true);
 }
 
+// A shot taken on another window shape.
+std::function<void(const std::filesystem::path&)> On(ShotSession::Screen screen,
+                                                     void (*take)(const std::filesystem::path&)) {
+    return [screen, take](const std::filesystem::path& file) {
+        const ShotSession::ScreenScope scope(screen);
+        take(file);
+    };
+}
+
+constexpr ShotSession::Screen Landscape{1280, 720};
+constexpr ShotSession::Screen Tablet{768, 1024};
+
 }  // namespace
 
 const std::vector<GalleryShot>& GalleryShots() {
@@ -153,10 +174,15 @@ const std::vector<GalleryShot>& GalleryShots() {
             {"store", "the store dialog opened from the toolbar", Store},
             {"failure", "out of moves: the failure dialog over the kept board", Failure},
             {"booster-armed", "the rocket armed from the toolbar, waiting for a cube", BoosterArmed},
+            {"booster-armed-cells", "the bomb armed: a light on every cell that takes it", BoosterArmedCells},
             {"booster-placed", "a bought bomb placed on a cube, mid-pulse", BoosterPlaced},
             {"hint", "the guide pulsing a possible move after 8 s without activity", Hint},
             {"win-popup", "the fallback win popup with its stars (no shell)", WinPopup},
             {"lose-popup", "the fallback lose popup (no shell, no store overlay)", LosePopup},
+            {"level-hud-landscape", "level 7 in a 1280 x 720 window", On(Landscape, LevelHud)},
+            {"store-landscape", "the store dialog in a 1280 x 720 window", On(Landscape, Store)},
+            {"failure-landscape", "the failure dialog in a 1280 x 720 window", On(Landscape, Failure)},
+            {"store-tablet", "the store dialog in a 768 x 1024 window", On(Tablet, Store)},
         };
         for (auto& shot : ShellShots()) all.push_back(std::move(shot));
         for (auto& shot : OnlineShots()) all.push_back(std::move(shot));

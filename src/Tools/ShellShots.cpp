@@ -64,6 +64,26 @@ void VictoryAfterPlay(const std::filesystem::path& file) {
     throw std::runtime_error("level 1 was never won");
 }
 
+// The victory screen a moment after it opened: the second star in flight.
+void VictoryStars(const std::filesystem::path& file) {
+    ShotSession game(At(3));
+    game.Boot(Level);
+    Data::SaveSystem::UnlockNextLevel();
+    if (const auto shell = UI::GameShell::Current()) shell->Victory(3);
+    game.Wait(UI::GameShell::StarDelay + UI::GameShell::StarStep + UI::GameShell::StarSeconds * 0.5f);
+    game.Save(file);
+}
+
+// The first frame drawn after OYNA on the home screen.
+void LevelEntry(const std::filesystem::path& file) {
+    ShotSession game(At(7));
+    game.Boot(Main);
+    game.TapButton("OYNA  \xC2\xB7  BOLUM 7");
+    auto& engine = game.GetEngine();
+    for (int i = 0; i < 10 && !engine.SceneStarted(); ++i) game.Step();
+    game.Save(file);
+}
+
 // The victory screen after the last level, as a won level leaves it (progress already at its end).
 void VictoryAfterLast(const std::filesystem::path& file) {
     ShotSession game(At(40));
@@ -102,8 +122,8 @@ void AccountGuest(const std::filesystem::path& file) {
     game.TapButton("HESAP");
     game.Wait(0.3f);
     auto& input = game.GetEngine().GetInput();
-    const float width = static_cast<float>(ShotSession::Setup{}.width);
-    const float height = static_cast<float>(ShotSession::Setup{}.height);
+    const float width = static_cast<float>(ShotSession::CurrentScreen().width);
+    const float height = static_cast<float>(ShotSession::CurrentScreen().height);
     game.Tap({width * 0.5f, height * 0.61f});
     input.TypeText("kaptan_derya");
     game.Step();
@@ -122,9 +142,16 @@ std::vector<GalleryShot> ShellShots() {
         {"home-0", "the home screen on a fresh start: the mansion, no garden details", [](Path f) { HomeAt(f, 0); }},
         {"home-3", "the home screen after three renovations: three garden details", [](Path f) { HomeAt(f, 3); }},
         {"home-6", "the home screen after six renovations: the harbour with six details", [](Path f) { HomeAt(f, 6); }},
+        {"home-landscape", "the home screen after three renovations in a 1280 x 720 window",
+         [](Path f) {
+             const ShotSession::ScreenScope scope({1280, 720});
+             HomeAt(f, 3);
+         }},
         {"pause", "the pause menu over level 7", Pause},
         {"victory", "the victory screen after level 1, won by the bot through pointer input", VictoryAfterPlay},
         {"victory-40", "the victory screen after the last level", VictoryAfterLast},
+        {"victory-stars", "the victory screen while its stars fly in", VictoryStars},
+        {"level-entry", "the first frame drawn after OYNA", LevelEntry},
         {"connection", "the connection dialog over a level", Connection},
         {"rewards", "the rewards screen after claiming the daily gift",
          [](Path f) { Screen(f, "ODULLER", "GUNLUK HEDIYEYI AL"); }},

@@ -24,6 +24,20 @@
 #include "UI/EconomyOverlay.h"
 
 namespace Match3::Tools {
+namespace {
+
+ShotSession::Screen& ScreenSlot() {
+    static ShotSession::Screen screen;
+    return screen;
+}
+
+}  // namespace
+
+ShotSession::ScreenScope::ScreenScope(Screen screen) : _before(ScreenSlot()) { ScreenSlot() = screen; }
+
+ShotSession::ScreenScope::~ScreenScope() { ScreenSlot() = _before; }
+
+ShotSession::Screen ShotSession::CurrentScreen() { return ScreenSlot(); }
 
 ShotSession::ShotSession(const Setup& setup) : _seed(setup.seed) {
     // An in-memory store: the gallery never reads or writes the player's progress.

@@ -24,9 +24,27 @@ class ShotSession {
 public:
     static constexpr float FixedStep = 1.0f / 60.0f;
 
-    struct Setup {
+    struct Screen {
         int width = 540;
         int height = 960;
+    };
+    // The screen every session made while it lives uses (the gallery's --size, a shot of another window
+    // shape); the one before it comes back when it ends.
+    class ScreenScope {
+    public:
+        explicit ScreenScope(Screen screen);
+        ScreenScope(const ScreenScope&) = delete;
+        ScreenScope& operator=(const ScreenScope&) = delete;
+        ~ScreenScope();
+
+    private:
+        Screen _before;
+    };
+    static Screen CurrentScreen();
+
+    struct Setup {
+        int width = CurrentScreen().width;
+        int height = CurrentScreen().height;
         int level = 1;           // the saved level the scene plays
         std::uint64_t seed = 7;  // every random stream
         int diamonds = 100;

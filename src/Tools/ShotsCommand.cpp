@@ -1,11 +1,13 @@
 // shots: writes the gallery's pictures (all, or the ones named) into a folder.
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
 
 #include "Tools/Commands.h"
 #include "Tools/Gallery.h"
+#include "Tools/ShotSession.h"
 
 namespace Match3::Tools {
 
@@ -25,6 +27,8 @@ void RunShots(const ShotsOptions& options, std::ostream& out, std::ostream& err)
     std::filesystem::create_directories(options.out, error);
     if (error) throw std::runtime_error("cannot make the folder " + options.out + ": " + error.message());
 
+    std::optional<ShotSession::ScreenScope> screen;
+    if (options.width > 0) screen.emplace(ShotSession::Screen{options.width, options.height});
     int failed = 0;
     for (const auto& shot : shots) {
         if (!wanted.empty() && !wanted.count(shot.name)) continue;

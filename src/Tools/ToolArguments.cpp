@@ -153,6 +153,12 @@ ShotsOptions ParseShots(Reader& in) {
             if (options.only.empty()) throw std::invalid_argument("--only needs shot names, as in --only store,hint");
         } else if (option == "--verbose") {
             options.verbose = true;
+        } else if (option == "--size") {
+            const std::string& value = in.Value(option);
+            const auto x = value.find('x');
+            if (x == std::string::npos) throw std::invalid_argument("--size " + value + " is not WIDTHxHEIGHT, as in 1280x720");
+            options.width = ParseCount("--size width", value.substr(0, x), 160, 8192);
+            options.height = ParseCount("--size height", value.substr(x + 1), 160, 8192);
         } else {
             throw std::invalid_argument("shots: unknown option " + option);
         }
@@ -192,9 +198,9 @@ std::string ToolUsage() {
            "      the win rate, median moves left on a win, median goals left on a loss and the speed.\n"
            "      --trace writes each game's seed and moves to stderr, ready for replay. --jobs N plays the\n"
            "      games in N worker processes (default: one per core); the output is the same for any N.\n"
-           "  mendrel-tool shots --out DIR [--only NAME,...]\n"
+           "  mendrel-tool shots --out DIR [--only NAME,...] [--size WxH]\n"
            "      Plays the game headless through pointer input on its real buttons and writes one PNG\n"
-           "      per screen state (the gallery) into DIR.\n"
+           "      per screen state (the gallery) into DIR; --size takes every shot on a WxH screen.\n"
            "Cells are X,Y = column,row, row 0 at the bottom. A level argument made only of digits is a\n"
            "level number; anything else is a path to a level file (write ./5 for a file named 5).\n"
            "Exit codes: 0 done, 1 the run failed, 2 bad arguments, level file or move.\n";

@@ -40,6 +40,8 @@ struct ShotsOptions {
     std::string out;                // folder for the PNGs
     std::vector<std::string> only;  // shot names; empty: every shot
     bool verbose = false;
+    int width = 0;  // screen of every shot; 0: each shot's own (540 x 960 unless it names another)
+    int height = 0;
 };
 
 struct HelpRequest {};

@@ -15,12 +15,14 @@
 #include "Platform/Scene/Scene.h"
 #include "Platform/System/Browser.h"
 #include "Platform/System/PercentEncoding.h"
+#include "Platform/Tween/TweenManager.h"
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/PointerEvents.h"
 #include "Platform/UI/RectTransform.h"
 #include "UI/ButtonFeel.h"
 #include "UI/PurchaseButton.h"
+#include "UI/ShapeLayout.h"
 #include "UI/ShellLink.h"
 
 namespace Match3::UI {
@@ -85,6 +87,28 @@ std::string TwoDigits(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
+}
+
+// An icon at the left end of a built button, its label moved right to make room.
+void AddIcon(Platform::Button& button, const char* picture) {
+    auto sprite = Platform::Sprite::Load(picture);
+    if (!sprite) return;
+    constexpr float Size = 78.0f;
+    auto icon = button.Object().CreateChild("Icon");
+    auto rect = icon->AddComponent<Platform::RectTransform>();
+    rect->SetAnchor({0.0f, 0.5f});
+    rect->SetSizeDelta({Size, Size});
+    rect->SetAnchoredPosition({Size * 0.5f + 18.0f, 0.0f});
+    auto image = icon->AddComponent<Platform::Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    if (const auto label = EconomyOverlay::ButtonLabel(button)) {
+        auto place = label->Object().GetComponent<Platform::RectTransform>();
+        const Vec2 size = place->Placement().sizeDelta;
+        place->SetSizeDelta({size.x - Size, size.y});
+        place->SetAnchoredPosition({Size * 0.5f, 0.0f});
+    }
 }
 
 void SetText(const std::weak_ptr<Platform::TextLabel>& label, const std::string& text) {
@@ -172,6 +196,47 @@ std::shared_ptr<Platform::Button> EconomyOverlay::Button(const std::shared_ptr<G
     return Button(parent, value, Vec2{x, y}, Vec2{width, height}, std::move(action));
 }
 
+void EconomyOverlay::Quiet(Platform::Button& button) {
+    const auto image = button.Object().GetComponent<Platform::Image>();
+    if (image && image->GetSprite()) image->SetColor(QuietTint);
+}
+
+void EconomyOverlay::Mark(Platform::Button& button, bool marked) {
+    std::shared_ptr<GameObject> frame;
+    for (const auto& child : button.GetTransform().Children()) {
+        if (child->Name() == MarkName) frame = child;
+    }
+    if (!frame) {
+        if (!marked) return;
+        frame = button.Object().CreateChild(MarkName);
+        auto rect = frame->AddComponent<Platform::RectTransform>();
+        rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rect->SetSizeDelta({});
+        // Four bars along the button's edges, just outside its picture.
+        constexpr float Bar = 9.0f;
+        const std::pair<Vec2, Vec2> edges[] = {{{0.0f, 1.0f}, {1.0f, 1.0f}}, {{0.0f, 0.0f}, {1.0f, 0.0f}},
+                                               {{0.0f, 0.0f}, {0.0f, 1.0f}}, {{1.0f, 0.0f}, {1.0f, 1.0f}}};
+        for (const auto& [from, to] : edges) {
+            auto bar = frame->CreateChild("Bar");
+            auto place = bar->AddComponent<Platform::RectTransform>();
+            place->SetAnchors(from, to);
+            const bool across = from.y == to.y;
+            place->SetSizeDelta(across ? Vec2{2.0f * Bar, Bar} : Vec2{Bar, 2.0f * Bar});
+            auto image = bar->AddComponent<Platform::Image>();
+            image->SetColor(MarkGold);
+            image->SetRaycastTarget(false);
+        }
+    }
+    if (frame->ActiveSelf() != marked) frame->SetActive(marked);
+}
+
+bool EconomyOverlay::Marked(const Platform::Button& button) {
+    for (const auto& child : button.GetTransform().Children()) {
+        if (child->Name() == MarkName) return child->ActiveSelf();
+    }
+    return false;
+}
+
 std::shared_ptr<Platform::Image> EconomyOverlay::Dimmer(const std::shared_ptr<GameObject>& parent,
                                                         const std::string& name, Color colour) {
     auto node = parent->CreateChild(name);
@@ -255,7 +320,13 @@ void EconomyOverlay::Start() {
 }
 
 void EconomyOverlay::BuildStatusBar(const std::shared_ptr<GameObject>& root) {
-    auto bar = Rect("Status", root, {0.5f, 0.035f}, {1040.0f, 125.0f});
+    // A tall window: a band across the bottom. A wide window: a block at the bottom of the column right
+    // of the board, the two buttons one above the other.
+    auto bar = Rect("Status", root, {0.5f, 0.0f}, {0.0f, 125.0f});
+    Platform::RectPlacement tall = PlaceAt({0.5f, 0.0f}, {0.0f, StatusCentreY}, {-2.0f * BandMargin, 125.0f});
+    tall.anchorMin = {0.0f, 0.0f};
+    tall.anchorMax = {1.0f, 0.0f};
+    PlaceByShape(*bar, tall, PlaceAt({1.0f, 0.0f}, {-ShapeLayout::SideWidth * 0.5f, WideStatusCentreY}, {ShapeLayout::SideWidth - 2.0f * BandMargin, 250.0f}));
     bar->AddComponent<Platform::Image>()->SetColor({0.14f, 0.045f, 0.3f, 0.96f});
     statusBar = bar;
     auto livesButton = Button(bar, "CAN", {0.24f, 0.5f}, {460.0f, 110.0f}, Bound([](EconomyOverlay& o) {
@@ -265,28 +336,45 @@ void EconomyOverlay::BuildStatusBar(const std::shared_ptr<GameObject>& root) {
         o.ShowShop("Elmasla +5 hamle, can dolumu ve guclendirici alabilirsin. Bu surumde yalnizca deneme bakiyesi "
                    "kullanilir.");
     }));
+    AddIcon(*livesButton, HeartIcon);
+    AddIcon(*gemsButton, DiamondIcon);
+    PlaceByShape(livesButton->Object(), PlaceAt({0.24f, 0.5f}, {}, {460.0f, 110.0f}), PlaceAt({0.5f, 0.75f}, {}, {380.0f, 105.0f}));
+    PlaceByShape(gemsButton->Object(), PlaceAt({0.76f, 0.5f}, {}, {460.0f, 110.0f}), PlaceAt({0.5f, 0.25f}, {}, {380.0f, 105.0f}));
     lives = ButtonLabel(*livesButton);
     balance = ButtonLabel(*gemsButton);
 }
 
 void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
-    auto bar = Rect("Booster toolbar", root, {0.5f, 0.105f}, {1040.0f, 130.0f});
+    // A tall window: a row above the status band. A wide window: a column at the top of the right side.
+    auto bar = Rect("Booster toolbar", root, {0.5f, 0.0f}, {1040.0f, 130.0f});
+    PlaceByShape(*bar, PlaceAt({0.5f, 0.0f}, {0.0f, ToolbarCentreY}, {1040.0f, 130.0f}),
+                 PlaceAt({1.0f, 1.0f}, {-ShapeLayout::SideWidth * 0.5f, WideToolbarCentreY}, {ShapeLayout::SideWidth, 420.0f}));
     tools = bar;
     const Vec2 size{315.0f, 125.0f};
-    const auto rocket = Button(bar, RocketLabel, {0.17f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+    const auto place = [size](Platform::GameObject& button, float along) {
+        PlaceByShape(button, PlaceAt({along, 0.5f}, {}, size), PlaceAt({0.5f, 1.0f - along}, {}, size));
+    };
+    auto rocket = Button(bar, RocketLabel, {0.17f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.Arm(CellType::HorizontalRocket, Price(CellType::HorizontalRocket));
     }));
-    const auto bomb = Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+    place(rocket->Object(), 0.17f);
+    auto bomb = Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.Arm(CellType::TNT, Price(CellType::TNT));
     }));
+    place(bomb->Object(), 0.5f);
     PurchaseButton::Mark(rocket);
     PurchaseButton::Mark(bomb);
-    rocketButton = rocket->Object().GetComponent<Platform::Image>();
-    bombButton = bomb->Object().GetComponent<Platform::Image>();
-    Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+    rocketButton = rocket;
+    bombButton = bomb;
+    auto store = Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
         o.ShowShop("Guclendiriciyi sec, sonra tahtadaki yerine dokun. Elmas ancak gecerli islemde harcanir.");
     }));
-    toolMessage = Label(root, DefaultGuidance, {0.5f, GuidanceAnchorY}, {1000.0f, GuidanceHeight}, 29.0f, White);
+    place(store->Object(), 0.83f);
+    // Over the toolbar in a tall window, under the board in a wide one.
+    auto line = Label(root, DefaultGuidance, {0.5f, 0.0f}, {1000.0f, GuidanceHeight}, 29.0f, White);
+    PlaceByShape(line->Object(), PlaceAt({0.5f, 0.0f}, {0.0f, GuidanceCentreY}, {1000.0f, GuidanceHeight}),
+                 PlaceAt({0.5f, 0.0f}, {0.0f, WideGuidanceCentreY}, {1000.0f, GuidanceHeight}));
+    toolMessage = line;
 }
 
 void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
@@ -295,6 +383,7 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
     modal = dialog;
 
     auto box = Rect("Panel", dialog, {0.5f, 0.5f}, {940.0f, 1450.0f});
+    box->GetComponent<Platform::RectTransform>()->SetFitMargin(DialogMargin);
     auto picture = box->AddComponent<Platform::Image>();
     if (auto sprite = Platform::Sprite::Load("Mendrel/Panel")) {
         picture->SetSprite(std::move(sprite));
@@ -305,25 +394,49 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
     }
     panel = box;
 
-    title = Label(box, ShopTitle, {0.5f, 0.91f}, {820.0f, 110.0f}, 64.0f, {1.0f, 0.88f, 0.35f, 1.0f});
+    auto heading = Label(box, ShopTitle, {0.5f, 0.91f}, {820.0f, 110.0f}, 64.0f, {1.0f, 0.88f, 0.35f, 1.0f}, true);
+    Platform::TextStyle headingStyle = heading->Style();
+    headingStyle.display = true;
+    heading->SetStyle(headingStyle);
+    heading->SetOutline({0.16f, 0.04f, 0.3f, 1.0f}, 0.15f);
+    title = heading;
     description = Label(box, "", {0.5f, 0.8f}, {790.0f, 150.0f}, 32.0f, White);
     const Vec2 wide{780.0f, 105.0f};
-    for (const auto& purchase : {
-             Button(box, ContinueLabel, {0.5f, 0.67f}, wide, Bound(&EconomyOverlay::Continue)),
-             Button(box, RefillLabel, {0.5f, 0.56f}, wide, Bound(&EconomyOverlay::Refill)),
-             Button(box, LightningLabel, {0.5f, 0.45f}, wide,
-                    Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, Price(CellType::Lightning)); })),
-             Button(box, LightBallLabel, {0.5f, 0.34f}, wide,
-                    Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, Price(CellType::LightBall)); })),
-             Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
-                    Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, Price(CellType::VerticalRocket)); })),
+    // Five more moves is the dialog's primary action, larger; the rest are quieter.
+    for (const auto& [purchase, quiet] : {
+             std::pair{Button(box, ContinueLabel, {0.5f, 0.67f}, {820.0f, 125.0f}, Bound(&EconomyOverlay::Continue)), false},
+             std::pair{Button(box, RefillLabel, {0.5f, 0.56f}, wide, Bound(&EconomyOverlay::Refill)), true},
+             std::pair{Button(box, LightningLabel, {0.5f, 0.45f}, wide,
+                              Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, Price(CellType::Lightning)); })),
+                       true},
+             std::pair{Button(box, LightBallLabel, {0.5f, 0.34f}, wide,
+                              Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, Price(CellType::LightBall)); })),
+                       true},
+             std::pair{Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
+                              Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, Price(CellType::VerticalRocket)); })),
+                       true},
          }) {
         PurchaseButton::Mark(purchase);
+        if (quiet) Quiet(*purchase);
     }
-    Button(box, ChatLabel, {0.5f, 0.15f}, {780.0f, 90.0f}, Bound([](EconomyOverlay& o) { o.OpenChat(); }));
+    Quiet(*Button(box, ChatLabel, {0.5f, 0.15f}, {780.0f, 90.0f}, Bound([](EconomyOverlay& o) { o.OpenChat(); })));
     // Between the chat and close buttons: a 28-unit line at 0.105 would run into the close button.
     notice = Label(box, "", {0.5f, 0.111f}, {790.0f, 26.0f}, 23.0f, {0.8f, 1.0f, 1.0f, 1.0f});
-    Button(box, CloseLabel, {0.5f, 0.07f}, {780.0f, 90.0f}, Bound(&EconomyOverlay::Close));
+    auto close = Button(box, CloseLabel, {0.5f, 0.07f}, {780.0f, 90.0f}, Bound(&EconomyOverlay::Close));
+    Quiet(*close);
+    // In the failure dialog: a heart and "-1" at the close button's right end.
+    auto cost = Rect("Leave cost", close->Object().shared_from_this(), {1.0f, 0.5f}, {130.0f, 70.0f});
+    cost->GetComponent<Platform::RectTransform>()->SetAnchoredPosition({-80.0f, 0.0f});
+    if (auto heart = Platform::Sprite::Load(HeartIcon)) {
+        auto icon = Rect("Icon", cost, {0.3f, 0.5f}, {62.0f, 62.0f})->AddComponent<Platform::Image>();
+        icon->SetSprite(std::move(heart));
+        icon->SetPreserveAspect(true);
+        icon->SetRaycastTarget(false);
+    }
+    auto minus = Label(cost, "-1", {0.75f, 0.5f}, {70.0f, 60.0f}, 34.0f, White, true);
+    minus->SetOutline({0.3f, 0.02f, 0.08f, 1.0f}, 0.2f);
+    cost->SetActive(false);
+    leaveCost = cost;
 
     dialog->SetActive(false);
 }
@@ -349,14 +462,9 @@ void EconomyOverlay::Update() {
         pendingBooster.reset();
         Guide(DefaultGuidance);
     }
-    // The armed toolbar booster is lit (a flat fallback button keeps its colour).
-    for (const auto& [image, type] : {std::pair{rocketButton, CellType::HorizontalRocket}, std::pair{bombButton, CellType::TNT}}) {
-        const auto picture = image.lock();
-        if (!picture || !picture->GetSprite()) continue;
-        // The alpha is the purchase button's (dimmed while a purchase is in flight).
-        Color tint = pendingBooster == type ? ArmedTint : White;
-        tint.a = picture->GetColor().a;
-        if (picture->GetColor() != tint) picture->SetColor(tint);
+    // The armed toolbar booster is framed in gold.
+    for (const auto& [weak, type] : {std::pair{rocketButton, CellType::HorizontalRocket}, std::pair{bombButton, CellType::TNT}}) {
+        if (const auto button = weak.lock()) Mark(*button, pendingBooster == type);
     }
     const double now = GetEngine().GetTime().RealTime();
     if (now >= nextUpdate) {
@@ -392,7 +500,12 @@ bool EconomyOverlay::DialogOpen() const {
     return dialog && dialog->ActiveSelf();
 }
 
-void EconomyOverlay::OpenDialog() { SetShown(modal, true); }
+void EconomyOverlay::OpenDialog() {
+    const bool opening = !DialogOpen();
+    SetShown(modal, true);
+    SetShown(leaveCost, failure);
+    if (opening) PopIn();
+}
 
 void EconomyOverlay::CloseDialog() { SetShown(modal, false); }
 
@@ -404,7 +517,6 @@ void EconomyOverlay::ShowShop(const std::string& text) {
     SetText(notice, Data::AccountState::LoggedIn() ? "Hesap bakiyesi sunucudan dogrulanir. Gercek odeme alinmaz."
                                                    : "Misafir deneme bakiyesi - Gercek odeme alinmaz");
     OpenDialog();
-    if (auto box = panel.lock()) box->GetTransform().SetLocalScale({1.0f, 1.0f, 1.0f});
 }
 
 void EconomyOverlay::ShowFailure() {
@@ -417,6 +529,15 @@ void EconomyOverlay::ShowFailure() {
     SetText(notice, "Can: " + std::to_string(Data::MendrelEconomy::Lives()) +
                         "/5  |  Deneme elmasi: " + std::to_string(Data::MendrelEconomy::Diamonds()));
     OpenDialog();
+}
+
+void EconomyOverlay::PopIn() {
+    const auto box = panel.lock();
+    if (!box) return;
+    // Real time: the dialog may open over a paused game.
+    GetEngine().Tweens().Kill(static_cast<const void*>(box.get()));
+    box->GetTransform().SetLocalScale({OpenScale, OpenScale, 1.0f});
+    GetEngine().Tweens().Scale(box->weak_from_this(), 1.0f, OpenSeconds)->SetEase(Platform::Ease::OutBack).SetUnscaled();
 }
 
 void EconomyOverlay::Close() {

@@ -39,13 +39,31 @@ public:
     static constexpr int SortOrder = 100;
     static constexpr int ContinueMoves = 5;
     static constexpr double RefreshSeconds = 0.5;
+    // The dialog grows in from this scale over this time.
+    static constexpr float OpenScale = 0.9f;
+    static constexpr float OpenSeconds = 0.2f;
     static constexpr Platform::Color FallbackGreen{0.2f, 0.55f, 0.18f, 1.0f};
     static constexpr Platform::Color FallbackLabel{0.12f, 0.16f, 0.05f, 1.0f};
     static constexpr Platform::Color White{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr Platform::Color ArmedTint{1.0f, 0.82f, 0.3f, 1.0f};
-    // The guidance line lies over the toolbar: its centre's height in screen fractions, its height in units.
-    static constexpr float GuidanceAnchorY = 0.16f;
+    static constexpr Platform::Color QuietTint{0.52f, 0.64f, 0.82f, 1.0f};
+    static constexpr Platform::Color MarkGold{1.0f, 0.82f, 0.25f, 1.0f};
+    static constexpr const char* MarkName = "Chosen frame";
+    // The bottom bands, stacked up from the window's bottom edge in reference units (so they keep their
+    // spacing at every window shape): the status bar, the booster toolbar, then the guidance line.
+    static constexpr float StatusCentreY = 67.2f;
+    static constexpr float ToolbarCentreY = 201.6f;
+    static constexpr float GuidanceCentreY = 307.2f;
     static constexpr float GuidanceHeight = 65.0f;
+    // The status bar spans the window's width but this margin on each side.
+    static constexpr float BandMargin = 20.0f;
+    // A wide window puts the bars in columns beside the board, the right one holding the toolbar at its
+    // top and the status block at its bottom, the guidance line under the board. Centre heights from
+    // the nearer edge.
+    static constexpr float WideToolbarCentreY = -230.0f;
+    static constexpr float WideStatusCentreY = 145.0f;
+    static constexpr float WideGuidanceCentreY = 45.0f;
+    // Reference units kept free around a dialog's panel: a panel taller or wider than its window shrinks.
+    static constexpr float DialogMargin = 24.0f;
 
     // Texts shown by the overlay (also what tests and the screen gallery look for).
     static constexpr const char* ShopTitle = "ELMAS ATOLYESI";
@@ -60,6 +78,9 @@ public:
     static constexpr const char* RocketLabel = "ROKET\n10 ELMAS";
     static constexpr const char* BombLabel = "BOMBA\n20 ELMAS";
     static constexpr const char* StoreLabel = "MAGAZA";
+    // The pictures beside the lives and the diamonds.
+    static constexpr const char* HeartIcon = "Mendrel/Icons/Heart";
+    static constexpr const char* DiamondIcon = "Mendrel/Icons/Diamond";
     static constexpr const char* ChatMessage = "Mendrel Match elmas almak istiyorum";
     static constexpr const char* DefaultGuidance = "2x2 kare: Yildirim  |  4'lu sira: Roket";
     static constexpr const char* ArmedGuidance = "Yerlestirmek icin renkli bir tasa dokun. Iptal: ayni dugme.";
@@ -89,6 +110,11 @@ public:
     static std::shared_ptr<Platform::Button> Button(const std::shared_ptr<Platform::GameObject>& parent,
                                                     const std::string& value, float x, float y, float width,
                                                     float height, std::function<void()> action);
+    // A quieter look for a dialog's other actions, beside its one primary action in the full colour.
+    static void Quiet(Platform::Button& button);
+    // A gold frame around a button that marks it chosen (an armed booster, the chosen frame rate).
+    static void Mark(Platform::Button& button, bool marked);
+    static bool Marked(const Platform::Button& button);
     // A full-screen image of `colour` under `parent` that dims what lies below and swallows touches.
     static std::shared_ptr<Platform::Image> Dimmer(const std::shared_ptr<Platform::GameObject>& parent,
                                                    const std::string& name, Platform::Color colour);
@@ -146,6 +172,7 @@ private:
     void BuildDialog(const std::shared_ptr<Platform::GameObject>& root);
     void OpenDialog();
     void CloseDialog();
+    void PopIn();
     void Guide(const std::string& text);
     std::shared_ptr<GameLogic::BoardController> Board() const;
     // A button action that reaches this overlay while it lives.
@@ -175,9 +202,11 @@ private:
     std::weak_ptr<Platform::TextLabel> toolMessage;
     std::optional<Grid::CellType> pendingBooster;
     int pendingPrice = 0;
-    // The toolbar's booster buttons, lit while their booster is armed.
-    std::weak_ptr<Platform::Image> rocketButton;
-    std::weak_ptr<Platform::Image> bombButton;
+    // The toolbar's booster buttons, framed in gold while their booster is armed.
+    std::weak_ptr<Platform::Button> rocketButton;
+    std::weak_ptr<Platform::Button> bombButton;
+    // Beside the close button of the failure dialog: a heart and "-1", what leaving costs.
+    std::weak_ptr<Platform::GameObject> leaveCost;
 };
 
 }  // namespace Match3::UI

@@ -9,6 +9,9 @@
 #include "Platform/Render/Texture.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Tween/TweenManager.h"
+#include "Platform/Render/Graphics.h"
+#include "Platform/UI/RectLayout.h"
+#include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/RectTransform.h"
 
@@ -46,8 +49,8 @@ void EstateArt::Initialize(const std::shared_ptr<Platform::GameObject>& parent) 
     if (!parent) return;
     auto back = Element(parent, "Estate art");
     auto rect = back->GetComponent<Platform::RectTransform>();
-    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect->SetSizeDelta({0.0f, 0.0f});
+    rect->SetAnchor({0.5f, 0.5f});
+    rect->SetSizeDelta(Platform::CanvasScaler::DefaultReference);
     back->GetTransform().SetAsFirstSibling();
     auto image = back->AddComponent<Platform::Image>();
     image->SetRaycastTarget(false);
@@ -69,6 +72,7 @@ void EstateArt::Initialize(const std::shared_ptr<Platform::GameObject>& parent) 
         }
     }
     Build();
+    Cover(*back);
 }
 
 std::vector<std::shared_ptr<Platform::GameObject>> EstateArt::Parts() const {
@@ -125,7 +129,9 @@ void EstateArt::Build() {
 void EstateArt::Update() {
     const auto back = background.lock();
     if (!back || !back->IsAlive()) return;
-    if (Data::MendrelRewards::Renovations() != stage) Build();
+    // A renovation made behind a dialog pops in once the home screen shows again, where it is seen.
+    if (Data::MendrelRewards::Renovations() != stage && back->ActiveInHierarchy()) Build();
+    Cover(*back);
     age += GetEngine().GetTime().UnscaledDeltaTime();
     const auto breathe = static_cast<float>(1.012 + 0.004 * std::sin(0.18 * age));
     back->GetTransform().SetLocalScale({breathe, breathe, breathe});
@@ -138,6 +144,20 @@ void EstateArt::Update() {
         rect->SetAnchoredPosition({positions[i].x + static_cast<float>(1.7 * std::sin(0.65 * age + phase)),
                                    positions[i].y + static_cast<float>(1.4 * std::sin(1.1 * age + phase))});
     }
+}
+
+void EstateArt::Cover(Platform::GameObject& back) {
+    // The picture keeps its shape and fills the window: cropped at the sides of a wide window, at the top
+    // and bottom of a tall one, never stretched. The details scale with it and keep their places on it.
+    auto& graphics = GetEngine().GetGraphics();
+    const Platform::Vec2 screen{static_cast<float>(graphics.Width()), static_cast<float>(graphics.Height())};
+    const Platform::Vec2 reference = Platform::CanvasScaler::DefaultReference;
+    const float units = Platform::ScreenMatchScale(screen, reference, 0.5f);
+    if (!(units > 0.0f)) return;
+    const float cover = std::max(screen.x / units / reference.x, screen.y / units / reference.y);
+    const auto rect = back.GetComponent<Platform::RectTransform>();
+    if (rect) rect->SetSizeDelta({reference.x * cover, reference.y * cover});
+    if (const auto garden = layer.lock()) garden->GetTransform().SetLocalScale({cover, cover, 1.0f});
 }
 
 void EstateArt::OnDestroy() {

@@ -61,6 +61,7 @@ protected:
 private:
     void Build();
     void ClearParts();
+    void Cover(Platform::GameObject& back);
 
     std::weak_ptr<Platform::GameObject> background;
     std::weak_ptr<Platform::GameObject> layer;

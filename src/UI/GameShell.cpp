@@ -12,6 +12,7 @@
 #include "Data/SaveSystem.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
+#include "Platform/Render/Sprite.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Text/TextLabel.h"
@@ -24,6 +25,8 @@
 #include "Platform/UI/RectTransform.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/EstateArt.h"
+#include "UI/ModernHud.h"
+#include "UI/ShapeLayout.h"
 #include "UI/ShellLink.h"
 
 namespace Match3::UI {
@@ -107,6 +110,12 @@ std::shared_ptr<Platform::TextLabel> GameShell::Text(const std::shared_ptr<GameO
                                                      float h) {
     auto label = EconomyOverlay::Label(parent, text, {0.5f, y}, {1000.0f, h}, font, colour, true);
     label->SetOutline(OutlineColour, OutlineWidth);
+    if (font >= TitleFont) {
+        // Titles in the display face.
+        Platform::TextStyle style = label->Style();
+        style.display = true;
+        label->SetStyle(style);
+    }
     return label;
 }
 
@@ -158,12 +167,19 @@ void GameShell::EnsureBuilt() {
 
     if (inLevel) {
         ShowHome(false);
-        auto pause = EconomyOverlay::Button(root, "II  DURAKLAT", 0.79f, 0.965f, 330.0f, 95.0f,
+        auto pause = EconomyOverlay::Button(root, "II  DURAKLAT", 0.5f, 1.0f, 330.0f, 95.0f,
                                             Guard([](GameShell& shell) { shell.Pause(); }));
+        // On the HUD bar: beside the level line in a tall window, under it in a wide one.
+        PlaceByShape(pause->Object(), PlaceAt({0.5f, 1.0f}, {ModernHud::PauseX, ModernHud::LevelLineY}, {330.0f, 95.0f}),
+                     PlaceAt({0.0f, 1.0f}, {ShapeLayout::SideWidth * 0.5f, ModernHud::WidePauseY}, {330.0f, 95.0f}));
         pauseButton = pause->Object().weak_from_this();
     } else {
         BlockedFlag() = true;
     }
+}
+
+const char* GameShell::HomeSubtitle(int renovations) {
+    return EstateArt::Harbor(renovations) ? "TURKUAZ LIMAN" : "AKDENIZ KONAGI";
 }
 
 void GameShell::BuildHome() {
@@ -172,24 +188,32 @@ void GameShell::BuildHome() {
     home = panel;
     Object().AddComponent<EstateArt>()->Initialize(panel);
     Full("Shade", panel, ShadeColour)->GetComponent<Platform::Image>()->SetRaycastTarget(false);
+    // The estate fills the window; the home's texts and buttons keep the portrait column's shape in the
+    // middle of it, shrunk to fit a low window.
+    panel = Column(panel);
 
     Text(panel, "MENDREL MATCH", 0.955f, 68.0f, {1.0f, 0.88f, 0.4f, 1.0f}, 100.0f);
-    const bool harbour = (Data::MendrelRewards::Renovations() / 6) % 2 != 0;
-    Text(panel, harbour ? "TURKUAZ LIMAN" : "AKDENIZ KONAGI", 0.835f, 35.0f, White, 65.0f);
+    subtitle = Text(panel, HomeSubtitle(Data::MendrelRewards::Renovations()), 0.835f, 35.0f, White, 65.0f);
+    // The status line lies on a translucent band, never straight on the busy estate.
+    auto band = Rect(panel, 0.76f, 820.0f, 110.0f);
+    auto bandImage = band->AddComponent<Platform::Image>();
+    bandImage->SetColor(StatusBand);
+    bandImage->SetRaycastTarget(false);
     status = Text(panel, "", 0.76f, 35.0f, White, 95.0f);
 
-    EconomyOverlay::Button(panel, "HESAP", 0.2f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Account(); }));
-    EconomyOverlay::Button(panel, "AYARLAR", 0.8f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Settings(); }));
-    EconomyOverlay::Button(panel, "ELMAS AL - WHATSAPP", 0.5f, 0.025f, 700.0f, 80.0f, [] {
+    // OYNA (DEVAM ET in a level) is the home's primary action; the other buttons are quieter.
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "HESAP", 0.2f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Account(); })));
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "AYARLAR", 0.8f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Settings(); })));
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "ELMAS AL - WHATSAPP", 0.5f, 0.025f, 700.0f, 80.0f, [] {
         if (const auto overlay = EconomyOverlay::Current()) overlay->OpenChat();
-    });
+    }));
     const std::string play =
         inLevel ? std::string("DEVAM ET")
                 : "OYNA  \xC2\xB7  BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());
     EconomyOverlay::Button(panel, play, 0.5f, 0.22f, 850.0f, 140.0f, Guard([](GameShell& s) { s.Play(); }));
-    EconomyOverlay::Button(panel, "ODULLER", 0.17f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Rewards(); }));
-    EconomyOverlay::Button(panel, "GELISTIR", 0.5f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Tasks(); }));
-    EconomyOverlay::Button(panel, "KLAN / LIG", 0.83f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Social(); }));
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "ODULLER", 0.17f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Rewards(); })));
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "GELISTIR", 0.5f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Tasks(); })));
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "KLAN / LIG", 0.83f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Social(); })));
     auto update = EconomyOverlay::Button(panel, "YENI SURUM - GUNCELLE", 0.5f, 0.47f, 850.0f, 95.0f, [] {
         if (const auto release = Data::ReleaseClient::Current()) release->Download();
     });
@@ -212,8 +236,15 @@ void GameShell::Update() {
         const bool available = release && release->Available();
         if (notice->ActiveSelf() != available) notice->SetActive(available);
     }
+    // The estate's name follows a renovation at once, as the picture does.
+    if (const auto line = subtitle.lock()) {
+        const char* name = HomeSubtitle(Data::MendrelRewards::Renovations());
+        if (line->Text() != name) line->SetText(name);
+    }
     if (const auto line = status.lock()) {
-        std::string text = "CAN " + std::to_string(Data::MendrelEconomy::Lives()) + "/5     ELMAS " +
+        // With a life pending, the lives show the time to the next one, as in a level.
+        std::string text = EconomyOverlay::LivesText(Data::MendrelEconomy::Lives(), Data::MendrelEconomy::SecondsToLife()) +
+                           "     ELMAS " +
                            std::to_string(Data::MendrelEconomy::Diamonds()) + "\nYILDIZ " +
                            std::to_string(Data::MendrelRewards::Stars()) + "  \xC2\xB7  SERI " +
                            std::to_string(Data::MendrelRewards::Streak()) + "/10";
@@ -288,21 +319,47 @@ void GameShell::Resume() {
 
 // --- Dialogs ---
 
+std::shared_ptr<GameObject> GameShell::Column(const std::shared_ptr<GameObject>& parent) {
+    auto column = EconomyOverlay::Rect("Column", parent, {0.5f, 0.5f}, Platform::CanvasScaler::DefaultReference);
+    column->GetComponent<Platform::RectTransform>()->SetFitMargin(0.0f);
+    return column;
+}
+
+std::pair<std::shared_ptr<GameObject>, std::shared_ptr<GameObject>> GameShell::FramedPanel(
+    const std::string& name, const std::shared_ptr<GameObject>& parent) {
+    // The dimmed backdrop takes every touch; the dialog's contents lie on a framed panel that shrinks to
+    // fit the window.
+    auto backdrop = Full(name, parent, DialogBackdrop);
+    auto panel = EconomyOverlay::Rect("Panel", backdrop, {0.5f, 0.5f}, DialogSize);
+    panel->GetComponent<Platform::RectTransform>()->SetFitMargin(EconomyOverlay::DialogMargin);
+    auto picture = panel->AddComponent<Platform::Image>();
+    picture->SetRaycastTarget(false);
+    if (auto sprite = Platform::Sprite::Load("Mendrel/Panel")) {
+        picture->SetSprite(std::move(sprite));
+        picture->SetType(Platform::ImageType::Sliced);
+    } else {
+        picture->SetColor(DialogColour);
+    }
+    return {backdrop, panel};
+}
+
 std::shared_ptr<GameObject> GameShell::DialogPanel(const std::string& name) {
     CloseDialog();
-    auto panel = Full(name, canvas.lock(), DialogColour);
+    auto [backdrop, panel] = FramedPanel(name, canvas.lock());
+    dialogBackdrop = backdrop;
     dialog = panel;
     return panel;
 }
 
 void GameShell::CloseDialog() {
-    if (const auto open = dialog.lock()) {
-        GetEngine().Tweens().Kill(static_cast<const void*>(open.get()));
+    if (const auto open = dialog.lock()) GetEngine().Tweens().Kill(static_cast<const void*>(open.get()));
+    if (const auto open = dialogBackdrop.lock()) {
         open->Destroy();
         // Destruction waits for the frame's end; until then it must neither draw nor take touches.
         open->SetActive(false);
     }
     dialog.reset();
+    dialogBackdrop.reset();
     message.reset();
 }
 
@@ -351,15 +408,46 @@ void GameShell::Victory(int completed) {
                 Core::TransitionManager::LoadMainScene(engine);
             }
         }));
-    Btn(panel, "ANA MENU", 0.21f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); }));
+    AddVictoryStars(panel);
+    // The next level is the victory's primary action; the way home is quieter.
+    EconomyOverlay::Quiet(*Btn(panel, "ANA MENU", 0.21f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); })));
+}
+
+void GameShell::AddVictoryStars(const std::shared_ptr<GameObject>& panel) {
+    const auto picture = Platform::Sprite::Load("Mendrel/Star");
+    if (!picture) return;
+    // Three stars between the reward text and the buttons fly in one by one, each from above and small
+    // to its place, on real time.
+    const std::pair<float, float> places[] = {{0.3f, 190.0f}, {0.5f, 240.0f}, {0.7f, 190.0f}};
+    auto& tweens = GetEngine().Tweens();
+    int i = 0;
+    for (const auto& [x, size] : places) {
+        auto star = EconomyOverlay::Rect("Victory star", panel, {x, StarsY}, {size, size});
+        auto image = star->AddComponent<Platform::Image>();
+        image->SetSprite(picture);
+        image->SetPreserveAspect(true);
+        image->SetRaycastTarget(false);
+        star->GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
+        const auto rect = star->GetComponent<Platform::RectTransform>();
+        rect->SetAnchoredPosition({0.0f, StarFlight});
+        const float delay = StarDelay + StarStep * static_cast<float>(i++);
+        tweens.Scale(star->weak_from_this(), 1.0f, StarSeconds)->SetEase(Platform::Ease::OutBack).SetDelay(delay).SetUnscaled();
+        Platform::RectTransform* place = rect.get();
+        tweens
+            .To<float>(rect, [place] { return place->Placement().anchoredPosition.y; },
+                       [place](float y) { place->SetAnchoredPosition({0.0f, y}); }, 0.0f, StarSeconds)
+            ->SetEase(Platform::Ease::OutQuad)
+            .SetDelay(delay)
+            .SetUnscaled();
+    }
 }
 
 void GameShell::NetworkFailure(const std::string& error, std::function<void()> retry) {
     EnsureBuilt();
     // It lies over whatever shows, which stays as it is and works again once the dialog is gone.
     CloseConnection();
-    auto panel = Full("Connection", connectionCanvas.lock(), DialogColour);
-    connection = panel;
+    auto [backdrop, panel] = FramedPanel("Connection", connectionCanvas.lock());
+    connection = backdrop;
     Text(panel, "BAGLANTI", 0.8f, 65.0f, Gold, 140.0f);
     Text(panel, error + "\nKaydin silinmedi. Tekrar deneme ayni islem kimligini kullanir.", 0.61f, 35.0f, White,
          300.0f);

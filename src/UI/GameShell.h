@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Data/AccountRecords.h"
 #include "Platform/Math/Vector.h"
@@ -33,13 +35,29 @@ public:
     static constexpr Platform::Color HomeColour{0.03f, 0.12f, 0.21f, 1.0f};
     static constexpr Platform::Color ShadeColour{0.02f, 0.05f, 0.14f, 0.08f};
     static constexpr Platform::Color DialogColour{0.035f, 0.065f, 0.16f, 1.0f};
+    // Behind a dialog's panel: the dialog colour, dimming what lies below.
+    static constexpr Platform::Color DialogBackdrop{0.035f, 0.065f, 0.16f, 0.86f};
+    // A dialog's panel in reference units (smaller where the window is).
+    static constexpr Platform::Vec2 DialogSize{1080.0f, 1920.0f};
     static constexpr Platform::Color OutlineColour{0.02f, 0.06f, 0.13f, 1.0f};
+    static constexpr Platform::Color StatusBand{0.02f, 0.05f, 0.14f, 0.55f};
     static constexpr Platform::Color Gold{1.0f, 0.87f, 0.35f, 1.0f};
     static constexpr Platform::Color White{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr float OutlineWidth = 0.15f;
+    // Texts this large or larger are titles.
+    static constexpr float TitleFont = 60.0f;
     static constexpr float OpenSeconds = 0.22f;
     static constexpr float OpenScale = 0.92f;
+    // The home screen's line under the title: the estate's name after `renovations` renovations.
+    static const char* HomeSubtitle(int renovations);
     static constexpr int LastLevel = 40;
+    // The victory's stars: their centre height on the panel, the rise they fly in from (reference
+    // units), the wait before the first, the step between two, and each one's flight.
+    static constexpr float StarsY = 0.425f;
+    static constexpr float StarFlight = 260.0f;
+    static constexpr float StarDelay = 0.1f;
+    static constexpr float StarStep = 0.2f;
+    static constexpr float StarSeconds = 0.35f;
     static constexpr int NameLimit = 20;
     static constexpr int PasswordLimit = 128;
 
@@ -116,6 +134,12 @@ private:
     void BuildHome();
     void Play();
     std::shared_ptr<Platform::GameObject> DialogPanel(const std::string& name);
+    // A dialog's dimmed backdrop under `parent` and the framed panel on it.
+    static std::pair<std::shared_ptr<Platform::GameObject>, std::shared_ptr<Platform::GameObject>> FramedPanel(
+        const std::string& name, const std::shared_ptr<Platform::GameObject>& parent);
+    void AddVictoryStars(const std::shared_ptr<Platform::GameObject>& panel);
+    // A centred child of the portrait reference's size that shrinks to fit `parent`.
+    static std::shared_ptr<Platform::GameObject> Column(const std::shared_ptr<Platform::GameObject>& parent);
     void CloseDialog();
     void CloseConnection();
     void ShowHome(bool shown);
@@ -135,7 +159,8 @@ private:
 
     std::weak_ptr<Platform::GameObject> canvas;
     std::weak_ptr<Platform::GameObject> home;
-    std::weak_ptr<Platform::GameObject> dialog;
+    std::weak_ptr<Platform::GameObject> dialog;  // the open dialog's panel, on its backdrop
+    std::weak_ptr<Platform::GameObject> dialogBackdrop;
     std::weak_ptr<Platform::GameObject> connectionCanvas;
     std::weak_ptr<Platform::GameObject> connection;
     std::weak_ptr<Platform::GameObject> busySign;
@@ -143,6 +168,9 @@ private:
     std::weak_ptr<Platform::GameObject> pauseButton;
     std::weak_ptr<Platform::GameObject> updateNotice;
     std::weak_ptr<Platform::TextLabel> status;
+    std::weak_ptr<Platform::TextLabel> subtitle;
+    // The settings' frame-rate buttons with their rates.
+    std::vector<std::pair<int, std::weak_ptr<Platform::Button>>> rateButtons;
     std::weak_ptr<Platform::TextLabel> message;
     bool built = false;
     bool inLevel = false;

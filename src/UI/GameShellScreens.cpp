@@ -1,5 +1,7 @@
 // The screens the home buttons open: the account form or status, the rewards, the estate tasks and
 // the settings, with the text fields of the sign-in form.
+#include <tuple>
+
 #include "Core/TransitionManager.h"
 #include "Data/AccountState.h"
 #include "Data/ReleaseClient.h"
@@ -16,6 +18,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/InputField.h"
 #include "Platform/UI/RectTransform.h"
+#include "UI/EconomyOverlay.h"
 #include "UI/GameShell.h"
 #include "UI/PurchaseButton.h"
 
@@ -129,11 +132,14 @@ void GameShell::Rewards() {
     Open("ODULLER", "Gunluk hediye: 25 deneme elmasi\nHer 5 zaferde sandik: 50 elmas\nHer zafer: 1 yildiz + 5 elmas");
     const auto panel = dialog.lock();
     if (!panel) return;
-    PurchaseButton::Mark(Btn(panel, Data::MendrelRewards::DailyAvailable() ? "GUNLUK HEDIYEYI AL" : "BUGUN ALINDI",
-                             0.53f, Guard([](GameShell& shell) {
-                                 shell.Reward("daily", &Data::MendrelRewards::ClaimDaily, "25 elmas eklendi!",
-                                              "Bugunun hediyesi zaten alindi.");
-                             })));
+    auto daily = Btn(panel, Data::MendrelRewards::DailyAvailable() ? "GUNLUK HEDIYEYI AL" : "BUGUN ALINDI", 0.53f,
+                     Guard([](GameShell& shell) {
+                         shell.Reward("daily", &Data::MendrelRewards::ClaimDaily, "25 elmas eklendi!",
+                                      "Bugunun hediyesi zaten alindi.");
+                     }));
+    PurchaseButton::Mark(daily);
+    // A gift already taken today reads as spent.
+    if (!Data::MendrelRewards::DailyAvailable()) EconomyOverlay::Quiet(*daily);
     PurchaseButton::Mark(Btn(panel, "5 ZAFER SANDIGINI AC", 0.41f, Guard([](GameShell& shell) {
                                  shell.Reward("chest", &Data::MendrelRewards::ClaimChest, "Sandik acildi! +50 elmas",
                                               "Yeni sandik icin 5 bolum tamamla.");
@@ -174,9 +180,15 @@ void GameShell::Settings() {
                         (release ? release->Status() : std::string(Platform::VersionText())));
     const auto panel = dialog.lock();
     if (!panel) return;
-    Btn(panel, "60 FPS  \xC2\xB7  DENGELI", 0.52f, Guard([](GameShell& shell) { shell.Rate(60); }));
-    Btn(panel, "90 FPS  \xC2\xB7  AKICI", 0.42f, Guard([](GameShell& shell) { shell.Rate(90); }));
-    Btn(panel, "120 FPS  \xC2\xB7  YUKSEK", 0.32f, Guard([](GameShell& shell) { shell.Rate(120); }));
+    // The chosen frame rate is framed in gold.
+    rateButtons.clear();
+    for (const auto& [rate, label, y] : {std::tuple{60, "60 FPS  \xC2\xB7  DENGELI", 0.52f},
+                                         std::tuple{90, "90 FPS  \xC2\xB7  AKICI", 0.42f},
+                                         std::tuple{120, "120 FPS  \xC2\xB7  YUKSEK", 0.32f}}) {
+        auto button = Btn(panel, label, y, Guard([rate](GameShell& shell) { shell.Rate(rate); }));
+        EconomyOverlay::Mark(*button, Data::MendrelSettings::Fps() == rate);
+        rateButtons.push_back({rate, button});
+    }
     Btn(panel, "GUNCELLE / SURUMU KONTROL ET", 0.25f, Guard([](GameShell& shell) { shell.CheckRelease(); }), 850.0f,
         90.0f);
     Btn(panel, "SES AC / KAPAT", 0.1f, Guard([](GameShell& shell) {
@@ -200,6 +212,9 @@ void GameShell::CheckRelease() {
 
 void GameShell::Rate(int fps) {
     Data::MendrelSettings::SetFps(fps, GetEngine());
+    for (const auto& [rate, weak] : rateButtons) {
+        if (const auto button = weak.lock()) EconomyOverlay::Mark(*button, Data::MendrelSettings::Fps() == rate);
+    }
     SetMessage("Hedef: " + std::to_string(fps) +
                " FPS\nAnimasyon ve oyun suresi degismez.\nGercek FPS cihaz ve ekranla sinirlidir.");
 }

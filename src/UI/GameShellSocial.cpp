@@ -129,14 +129,17 @@ void GameShell::RenderSocial() {
     ShowHome(false);
     auto panel = DialogPanel("In game community");
     Text(panel, socialTab == 1 ? "KLAN MERKEZI" : "OYUNCU SIRALAMASI", 0.94f, 56.0f, SocialGold, 120.0f);
-    EconomyOverlay::Button(panel, "SIRALAMA", 0.25f, 0.855f, 450.0f, 110.0f, Guard([](GameShell& shell) {
-                               shell.socialTab = 0;
-                               shell.RenderSocial();
-                           }));
-    EconomyOverlay::Button(panel, "KLANIM", 0.75f, 0.855f, 450.0f, 110.0f, Guard([](GameShell& shell) {
-                               shell.socialTab = 1;
-                               shell.RenderSocial();
-                           }));
+    auto ranking = EconomyOverlay::Button(panel, "SIRALAMA", 0.25f, 0.855f, 450.0f, 110.0f, Guard([](GameShell& shell) {
+                                              shell.socialTab = 0;
+                                              shell.RenderSocial();
+                                          }));
+    auto clanTab = EconomyOverlay::Button(panel, "KLANIM", 0.75f, 0.855f, 450.0f, 110.0f, Guard([](GameShell& shell) {
+                                           shell.socialTab = 1;
+                                           shell.RenderSocial();
+                                       }));
+    // The open tab is framed in gold, the other one quieter.
+    EconomyOverlay::Mark(socialTab == 1 ? *clanTab : *ranking, true);
+    EconomyOverlay::Quiet(socialTab == 1 ? *ranking : *clanTab);
     socialStatus = Text(panel, "Bolum kazan, ilerle ve birlikte odul ac.", 0.79f, 28.0f, StatusColour, 65.0f);
 
     auto area = Rect(panel, 0.455f, AreaWidth, AreaHeight);

@@ -3,6 +3,7 @@
 
 #include "Core/BoardView.h"
 #include "Core/EventBus.h"
+#include "Core/LevelSceneCoordinator.h"
 #include "Core/ServiceLocator.h"
 #include "Core/TransitionManager.h"
 #include "Data/SaveSystem.h"
@@ -57,7 +58,7 @@ void LevelGuide::Begin() {
     Core::EventBus::Subscribe(this, &LevelGuide::Lost);
     subscribed = true;
     lastPointer = GetEngine().GetInput().PointerPosition();
-    Toast(IntroLine(Data::SaveSystem::GetCurrentLevel()), IntroSeconds);
+    Toast(IntroLine(Core::LevelSceneCoordinator::PlayedLevel(GetEngine())), IntroSeconds);
 }
 
 void LevelGuide::OnDestroy() {
@@ -118,9 +119,9 @@ void LevelGuide::Update() {
     Grid::CellPos from;
     Grid::CellPos to;
     if (!controller || !controller->IsAlive() || !controller->IsIdle() || !controller->Suggest(from, to) || !grid) return;
-    if (auto tile = grid->GetTileView(from.y, from.x)) tile->AnimateCreation();
+    if (auto tile = grid->GetTileView(from.y, from.x)) tile->AnimateHint();
     if (!(to == from)) {
-        if (auto tile = grid->GetTileView(to.y, to.x)) tile->AnimateCreation();
+        if (auto tile = grid->GetTileView(to.y, to.x)) tile->AnimateHint();
     }
     Toast(from == to ? TapHint : SwapHint, HintSeconds);
     nextHint = now + HintEvery;

@@ -29,7 +29,6 @@ public:
     static constexpr double HintSeconds = 2.0;
     static constexpr double HintEvery = 5.0;
     static constexpr double ReshuffleSeconds = 4.0;
-    static constexpr float PulseSeconds = 0.22f;
     // Squared pixels the pointer must move in a frame to count as activity.
     static constexpr float MoveThreshold = 9.0f;
 

@@ -42,7 +42,8 @@ void LevelUIController::Start() {
 
 const Platform::SpriteRef& LevelUIController::IconFor(CellType type) const {
     if (type == CellType::Box) return _boxIcon;
-    if (type == CellType::Stone || type == CellType::Ice1) return _stoneIcon;
+    if (type == CellType::Ice1 || type == CellType::Ice2) return _iceIcon ? _iceIcon : _stoneIcon;
+    if (type == CellType::Stone) return _stoneIcon;
     return _vaseIcon;
 }
 

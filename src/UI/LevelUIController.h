@@ -36,10 +36,12 @@ public:
     void SetMovesText(std::weak_ptr<Platform::TextLabel> text) { _movesText = std::move(text); }
     void SetGoalEntryTemplate(GoalEntryTemplate entry) { _goalEntryTemplate = std::move(entry); }
     void SetGoalContainer(std::weak_ptr<Platform::GameObject> container) { _goalContainer = std::move(container); }
-    void SetIcons(Platform::SpriteRef box, Platform::SpriteRef stone, Platform::SpriteRef vase) {
+    void SetIcons(Platform::SpriteRef box, Platform::SpriteRef stone, Platform::SpriteRef vase,
+                  Platform::SpriteRef ice = nullptr) {
         _boxIcon = std::move(box);
         _stoneIcon = std::move(stone);
         _vaseIcon = std::move(vase);
+        _iceIcon = std::move(ice);
     }
     void SetWinPopup(std::weak_ptr<Platform::GameObject> popup, std::vector<std::weak_ptr<Platform::GameObject>> stars,
                      std::weak_ptr<Platform::Button> nextLevel) {
@@ -64,7 +66,7 @@ public:
     void OnRetryClicked();
     void OnHomeClicked();
 
-    // The goal's icon: box, stone (stone and ice), vase (everything else).
+    // The goal's icon: box, stone, ice (the stone's without an ice icon), vase (everything else).
     const Platform::SpriteRef& IconFor(Grid::CellType type) const;
     const std::map<Grid::CellType, std::shared_ptr<GoalEntryUI>>& GoalEntries() const { return _goalEntries; }
 
@@ -84,6 +86,7 @@ private:
     Platform::SpriteRef _boxIcon;
     Platform::SpriteRef _stoneIcon;
     Platform::SpriteRef _vaseIcon;
+    Platform::SpriteRef _iceIcon;
     std::weak_ptr<Platform::GameObject> _winPopup;
     std::vector<std::weak_ptr<Platform::GameObject>> _winStars;
     std::weak_ptr<Platform::Button> _nextLevelButton;

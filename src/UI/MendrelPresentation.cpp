@@ -14,6 +14,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/RectTransform.h"
+#include "UI/BoosterTargets.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/GameShell.h"
 #include "UI/LevelGuide.h"
@@ -30,8 +31,9 @@ void MendrelPresentation::Loaded(Platform::Scene& scene) {
     scene.CreateObject(ObjectName)->AddComponent<MendrelPresentation>();
 }
 
+void MendrelPresentation::Awake() { AttachInterface(); }
+
 void MendrelPresentation::Start() {
-    AttachInterface();
     Data::MendrelSettings::Apply(GetEngine());
     const std::string& sceneName = GetEngine().ActiveScene().Name();
     if (sceneName == Core::TransitionManager::LevelSceneName) DressLevelScene();
@@ -59,6 +61,7 @@ void MendrelPresentation::AttachInterface() {
     Object().AddComponent<GameShell>();
     Object().AddComponent<LevelGuide>();
     Object().AddComponent<ModernHud>();
+    Object().AddComponent<BoosterTargets>();
     Object().AddComponent<VFX::MendrelEffects>();
 }
 
@@ -90,7 +93,7 @@ std::shared_ptr<Platform::TextLabel> MendrelPresentation::Label(const std::share
     rect->SetAnchoredPosition({});
 
     auto label = node->AddComponent<Platform::TextLabel>();
-    label->SetStyle({.fontSize = size, .bold = true, .color = colour});
+    label->SetStyle({.fontSize = size, .bold = true, .display = true, .color = colour});
     label->SetText(value);
     label->SetOutline({0.22f, 0.1f, 0.36f, 1.0f}, 0.17f);
     return label;

@@ -53,6 +53,9 @@ public:
     std::shared_ptr<Platform::AudioSource> Source() const { return source.lock(); }
 
 protected:
+    // The interface components come with the presentation, so they start in the scene's first frame
+    // together with the board: no frame shows the board without its bars.
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -2,6 +2,7 @@
 #include "UI/ModernHud.h"
 
 #include "Core/EventBus.h"
+#include "Core/LevelSceneCoordinator.h"
 #include "Core/ServiceLocator.h"
 #include "Core/TransitionManager.h"
 #include "Data/SaveSystem.h"
@@ -14,6 +15,7 @@
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/RectTransform.h"
+#include "UI/ShapeLayout.h"
 
 namespace Match3::UI {
 
@@ -23,26 +25,37 @@ using Platform::Vec2;
 
 namespace {
 
-std::shared_ptr<GameObject> Element(const std::shared_ptr<GameObject>& parent, Vec2 anchor, Vec2 size) {
+constexpr Color Outline{0.02f, 0.05f, 0.12f, 1.0f};
+// The moves left stand out: the largest text of the bar.
+constexpr float MovesFont = 54.0f;
+
+// An element's place: an anchor, and an offset from it in reference units.
+struct Place {
+    Vec2 anchor;
+    Vec2 offset{};
+};
+
+std::shared_ptr<GameObject> Element(const std::shared_ptr<GameObject>& parent, Place place, Vec2 size) {
     auto node = parent->CreateChild(ModernHud::ElementName);
     auto rect = node->AddComponent<Platform::RectTransform>();
-    rect->SetAnchor(anchor);
+    rect->SetAnchor(place.anchor);
     rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition({});
+    rect->SetAnchoredPosition(place.offset);
     return node;
 }
 
 std::shared_ptr<Platform::Image> Bar(const std::shared_ptr<GameObject>& parent, Vec2 anchor, Vec2 size, Color colour) {
-    auto image = Element(parent, anchor, size)->AddComponent<Platform::Image>();
+    auto image = Element(parent, {anchor}, size)->AddComponent<Platform::Image>();
     image->SetColor(colour);
     image->SetRaycastTarget(false);
     return image;
 }
 
-std::shared_ptr<Platform::TextLabel> Text(const std::shared_ptr<GameObject>& parent, Vec2 anchor, Vec2 size, float font,
+std::shared_ptr<Platform::TextLabel> Text(const std::shared_ptr<GameObject>& parent, Place place, Vec2 size, float font,
                                           Color colour) {
-    auto label = Element(parent, anchor, size)->AddComponent<Platform::TextLabel>();
-    label->SetStyle({.fontSize = font, .bold = true, .color = colour});
+    auto label = Element(parent, place, size)->AddComponent<Platform::TextLabel>();
+    label->SetStyle({.fontSize = font, .bold = true, .display = true, .color = colour});
+    label->SetOutline(Outline, 0.12f);
     return label;
 }
 
@@ -105,13 +118,42 @@ void ModernHud::Build() {
     scaler->SetMatchWidthOrHeight(0.5f);
     root = bar;
 
-    auto top = Bar(bar, {0.5f, 1.0f}, {1080.0f, BarHeight}, {0.045f, 0.11f, 0.22f, 1.0f});
-    top->Object().GetComponent<Platform::RectTransform>()->SetPivot({0.5f, 1.0f});
-    Bar(top->Object().shared_from_this(), {0.5f, 0.0f}, {1080.0f, RuleHeight}, {0.94f, 0.74f, 0.32f, 1.0f});
-    auto levelLabel = Text(bar, {0.27f, 0.965f}, {590.0f, 85.0f}, 37.0f, {1.0f, 0.86f, 0.43f, 1.0f});
-    goals = Text(bar, {0.31f, 0.9f}, {640.0f, 150.0f}, 36.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-    moves = Text(bar, {0.84f, 0.9f}, {220.0f, 150.0f}, 42.0f, {1.0f, 1.0f, 1.0f, 1.0f});
-    levelLabel->SetText(LevelText(Data::SaveSystem::GetCurrentLevel()));
+    // A tall window: the bar spans the top, its texts keep their places from the top centre. A wide
+    // window: the bar is the column left of the board, its texts stacked down it.
+    auto top = Bar(bar, {0.5f, 1.0f}, {0.0f, BarHeight}, {0.045f, 0.11f, 0.22f, 1.0f});
+    Platform::RectPlacement tallBar = PlaceAt({0.5f, 1.0f}, {}, {0.0f, BarHeight});
+    tallBar.anchorMin = {0.0f, 1.0f};
+    tallBar.anchorMax = {1.0f, 1.0f};
+    tallBar.pivot = {0.5f, 1.0f};
+    Platform::RectPlacement wideBar = PlaceAt({0.0f, 0.5f}, {}, {ShapeLayout::SideWidth, 0.0f});
+    wideBar.anchorMin = {0.0f, 0.0f};
+    wideBar.anchorMax = {0.0f, 1.0f};
+    wideBar.pivot = {0.0f, 0.5f};
+    PlaceByShape(top->Object(), tallBar, wideBar);
+    auto rule = Bar(top->Object().shared_from_this(), {0.5f, 0.0f}, {0.0f, RuleHeight}, {0.94f, 0.74f, 0.32f, 1.0f});
+    Platform::RectPlacement tallRule = PlaceAt({0.5f, 0.0f}, {}, {0.0f, RuleHeight});
+    tallRule.anchorMin = {0.0f, 0.0f};
+    tallRule.anchorMax = {1.0f, 0.0f};
+    Platform::RectPlacement wideRule = PlaceAt({1.0f, 0.5f}, {}, {RuleHeight, 0.0f});
+    wideRule.anchorMin = {1.0f, 0.0f};
+    wideRule.anchorMax = {1.0f, 1.0f};
+    PlaceByShape(rule->Object(), tallRule, wideRule);
+
+    const auto text = [&bar](Platform::RectPlacement tall, Platform::RectPlacement wide, float font, Color colour) {
+        auto label = Text(bar, {tall.anchorMin, tall.anchoredPosition}, tall.sizeDelta, font, colour);
+        PlaceByShape(label->Object(), tall, wide);
+        return label;
+    };
+    const float side = ShapeLayout::SideWidth * 0.5f;
+    auto levelLabel = text(PlaceAt({0.5f, 1.0f}, {-248.4f, LevelLineY}, {590.0f, 85.0f}),
+                           PlaceAt({0.0f, 1.0f}, {side, LevelLineY}, {ShapeLayout::SideWidth - 20.0f, 85.0f}), 37.0f,
+                           {1.0f, 0.86f, 0.43f, 1.0f});
+    goals = text(PlaceAt({0.5f, 1.0f}, {-205.2f, CountersY}, {640.0f, 150.0f}),
+                 PlaceAt({0.0f, 1.0f}, {side, WideGoalsY}, {ShapeLayout::SideWidth - 20.0f, 150.0f}), 36.0f,
+                 {1.0f, 1.0f, 1.0f, 1.0f});
+    moves = text(PlaceAt({0.5f, 1.0f}, {367.2f, CountersY}, {220.0f, 150.0f}),
+                 PlaceAt({0.0f, 1.0f}, {side, WideMovesY}, {300.0f, 150.0f}), MovesFont, {1.0f, 1.0f, 1.0f, 1.0f});
+    levelLabel->SetText(LevelText(Core::LevelSceneCoordinator::PlayedLevel(GetEngine())));
     level = levelLabel;
 
     std::shared_ptr<GameLogic::GoalTracker> tracker;

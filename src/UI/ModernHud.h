@@ -24,6 +24,17 @@ public:
     // The bar's height in reference units (it hangs from the top edge), and its gold rule's.
     static constexpr float BarHeight = 310.0f;
     static constexpr float RuleHeight = 7.0f;
+    // Centre heights below the top edge, in reference units: the level line (with the pause button
+    // beside it) and the goals and moves counters under it.
+    static constexpr float LevelLineY = -67.2f;
+    static constexpr float CountersY = -192.0f;
+    // The pause button's centre right of the top centre, clear of the moves counter below it.
+    static constexpr float PauseX = 313.2f;
+    // A wide window: the bar is the left column; the pause button, the goals and the moves stand below
+    // the level line, their centres this far below the top edge.
+    static constexpr float WidePauseY = -175.0f;
+    static constexpr float WideGoalsY = -350.0f;
+    static constexpr float WideMovesY = -540.0f;
 
     // "BOLUM 10  ·  ZOR" on every fifth level, else "BOLUM 11".
     static std::string LevelText(int level);

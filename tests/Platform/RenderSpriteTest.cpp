@@ -1,5 +1,6 @@
 // Sprites on screen: texel placement, pivot and pixels per unit, sorting, tint, nine-slice, rotation and flips.
 #include <SDL_image.h>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "Platform/Render/RenderList.h"
@@ -234,6 +235,29 @@ TEST(RenderSprite, NineSliceKeepsCornersUnscaled) {
     EXPECT_TRUE(Near(h.At(42, 42), Red));
 }
 
+// A nine-slice at fractional places and sizes: no screen column or row inside it is left undrawn
+// between two of its pieces.
+TEST(RenderSprite, NineSlicePiecesMeetWithoutSeams) {
+    for (int step = 0; step < 20; ++step) {
+        RenderHarness h;
+        const float shift = 0.037f * static_cast<float>(step);
+        auto sliced = h.AddSprite("Frame", NineSliceTexture(), 4.0f, {shift, -shift, 0}, {0.5f, 0.5f}, {2, 2, 2, 2});
+        sliced->SetDrawMode(SpriteDrawMode::Sliced);
+        sliced->SetSize({5.13f + shift, 3.71f + shift});
+        h.Render();
+        const Vec3 low = h.camera->WorldToScreen({shift - 2.4f, -shift - 1.7f, 0.0f});
+        const Vec3 high = h.camera->WorldToScreen({shift + 2.4f, -shift + 1.7f, 0.0f});
+        int gaps = 0;
+        for (int x = static_cast<int>(low.x); x <= static_cast<int>(high.x); ++x) {
+            gaps += Near(h.At(x, static_cast<int>(low.y)), Black, 40) ? 1 : 0;  // along the bottom edge
+        }
+        for (int y = static_cast<int>(low.y); y <= static_cast<int>(high.y); ++y) {
+            gaps += Near(h.At(static_cast<int>(low.x), y), Black, 40) ? 1 : 0;  // along the left edge
+        }
+        EXPECT_EQ(gaps, 0) << "shift " << shift;
+    }
+}
+
 TEST(RenderSprite, NineSliceSmallerThanItsBordersShrinksThemAlike) {
     RenderHarness h;
     auto sliced = h.AddSprite("Tiny", NineSliceTexture(), 4.0f, {0, 0, 0}, {0.5f, 0.5f}, {2, 2, 2, 2});
@@ -321,6 +345,43 @@ TEST(RenderSprite, BadSpriteArgumentsAreRefused) {
     EXPECT_EQ(ok.Size(), (Vec2{1.0f, 1.5f}));
     Platform::SpriteRenderer renderer;
     EXPECT_THROW(renderer.SetSize({-1, 1}), std::invalid_argument);
+}
+
+// A two-unit sprite at the centre, red above blue, cut at world heights: only what lies below the cut
+// is drawn, the kept rows of the picture in their places.
+TEST(RenderSprite, ClipAboveLeavesOutWhatLiesAboveTheCut) {
+    const Rgba red{255, 0, 0, 255};
+    const Rgba blue{0, 0, 255, 255};
+    const Rgba black{0, 0, 0, 255};
+    struct Case {
+        const char* name;
+        std::optional<float> cut;
+        Rgba high;   // y 57: the red half's upper part
+        Rgba low;    // y 52: the red half's lower part
+        Rgba under;  // y 45: the blue half
+    };
+    const Case cases[] = {
+        {"NoCut", std::nullopt, red, red, blue},
+        {"AboveTheSprite", 2.0f, red, red, blue},
+        {"ThroughTheRedHalf", 0.5f, black, red, blue},
+        {"AtTheMiddle", 0.0f, black, black, blue},
+        {"BelowTheSprite", -1.5f, black, black, black},
+    };
+    for (const Case& c : cases) {
+        RenderHarness h;
+        auto texture = Texture::Create(2, 4);
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 2; ++x) texture->SetPixel(x, y, y >= 2 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1});
+        }
+        texture->Apply();
+        auto sprite = h.AddSprite("Tile", texture, 2.0f, {0, 0, 0});
+        sprite->GetTransform().SetLocalScale({2.0f, 1.0f, 1.0f});
+        sprite->SetClipAbove(c.cut);
+        h.Render();
+        EXPECT_TRUE(Near(h.At(50, 57), c.high)) << c.name;
+        EXPECT_TRUE(Near(h.At(50, 52), c.low)) << c.name;
+        EXPECT_TRUE(Near(h.At(50, 45), c.under)) << c.name;
+    }
 }
 
 }  // namespace

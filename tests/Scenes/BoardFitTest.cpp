@@ -33,11 +33,6 @@ struct Screen {
     int height;
 };
 
-// The interface's layout in reference units of a 1080 x 1920 screen: the HUD bar hangs 310 from the
-// top with the goal strip (120) under it at 318; the guidance line is centred at 0.16 of the height,
-// 65 high, over the toolbar and the status bar.
-constexpr float TopCovered = 318.0f + 120.0f;
-constexpr float GuidanceHalf = 32.5f;
 
 TEST(BoardFit, EveryCellOfTheTallestAndWidestLevelsIsVisibleAndTappable) {
     Testing::LogCapture log;
@@ -66,9 +61,16 @@ TEST(BoardFit, EveryCellOfTheTallestAndWidestLevelsIsVisibleAndTappable) {
             ASSERT_TRUE(view && camera && view->IsBuilt());
             const auto w = static_cast<float>(screen.width);
             const auto h = static_cast<float>(screen.height);
-            const float s = Platform::ScreenMatchScale({w, h}, {1080.0f, 1920.0f}, 0.5f);
-            const float top = h - TopCovered * s;
-            const float bottom = 0.16f * h + GuidanceHalf * s;
+            // The bars' share of the screen (above and below the board in a tall window, beside it in a
+            // wide one); their buttons are checked one by one below.
+            const Grid::GridView::ScreenInsets bars = LevelInterfaceInsets({w, h});
+            const float top = h - bars.top;
+            const float bottom = bars.bottom;
+            const float left = bars.left;
+            const float right = w - bars.right;
+            if (screen.width > screen.height) {
+                EXPECT_GT(bars.left, 0.0f) << "a wide window has the bars beside the board";
+            }
             const auto targets = Platform::PointerDispatcher::Of(engine)->Targets();
             ASSERT_FALSE(targets.empty()) << "the store's buttons are up";
 
@@ -80,7 +82,7 @@ TEST(BoardFit, EveryCellOfTheTallestAndWidestLevelsIsVisibleAndTappable) {
                     const Platform::Vec3 low = camera->WorldToScreen({centre.x - half, centre.y - half, 0.0f});
                     const Platform::Vec3 high = camera->WorldToScreen({centre.x + half, centre.y + half, 0.0f});
                     const Platform::Vec3 mid = camera->WorldToScreen(centre);
-                    const bool inside = low.x >= 0.0f && high.x <= w && low.y >= bottom && high.y <= top;
+                    const bool inside = low.x >= left && high.x <= right && low.y >= bottom && high.y <= top;
                     bool underButton = false;
                     for (const auto& t : targets) {
                         underButton = underButton || (low.x < t.rect.x + t.rect.width && high.x > t.rect.x &&
@@ -94,7 +96,7 @@ TEST(BoardFit, EveryCellOfTheTallestAndWidestLevelsIsVisibleAndTappable) {
                         if (++problems <= 3) {
                             ADD_FAILURE() << "cell (" << col << ", " << row << ") spans y " << low.y << ".." << high.y
                                           << ", x " << low.x << ".." << high.x << " (free: y " << bottom << ".." << top
-                                          << ")" << (underButton ? ", under a button" : "")
+                                          << ", x " << left << ".." << right << ")" << (underButton ? ", under a button" : "")
                                           << (reaches ? "" : ", a press does not reach it");
                         }
                     }

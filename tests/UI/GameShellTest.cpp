@@ -45,8 +45,11 @@ TEST_F(GameShellTest, TheHomeScreenCoversTheMainSceneWithItsStatus) {
     EXPECT_TRUE(EconomyOverlay::BlockBoard());
     EXPECT_TRUE(shell->HomeShown());
     EXPECT_EQ(shell->PauseButton(), nullptr);
-    EXPECT_EQ(shell->Status()->Text(),
-              "CAN 3/5     ELMAS 77\nYILDIZ 4  \xC2\xB7  SERI 10/10  SUPER KURE!");
+    // Below five lives the next life's countdown stands beside them, as in a level.
+    const std::string lives = EconomyOverlay::LivesText(3, Data::MendrelEconomy::SecondsToLife());
+    ASSERT_GT(Data::MendrelEconomy::SecondsToLife(), 0);
+    EXPECT_EQ(lives.substr(0, 9), "CAN 3/5  ");
+    EXPECT_EQ(shell->Status()->Text(), lives + "     ELMAS 77\nYILDIZ 4  \xC2\xB7  SERI 10/10  SUPER KURE!");
     EXPECT_TRUE(Shows(shell->Home(), "MENDREL MATCH"));
     for (const char* label : {"HESAP", "AYARLAR", "ELMAS AL - WHATSAPP", "OYNA  \xC2\xB7  BOLUM 12", "ODULLER",
                               "GELISTIR", "KLAN / LIG"}) {
@@ -56,7 +59,7 @@ TEST_F(GameShellTest, TheHomeScreenCoversTheMainSceneWithItsStatus) {
     // The status follows the ledgers every frame.
     Data::MendrelEconomy::GrantDemo(3);
     Step();
-    EXPECT_EQ(shell->Status()->Text().substr(0, 20), "CAN 3/5     ELMAS 80");
+    EXPECT_EQ(shell->Status()->Text().substr(0, lives.size() + 13), lives + "     ELMAS 80");
 }
 
 TEST_F(GameShellTest, TheSubtitleSwitchesEverySixRenovations) {
@@ -79,6 +82,16 @@ TEST_F(GameShellTest, TheSubtitleSwitchesEverySixRenovations) {
                                                                                          : "TURKUAZ LIMAN"))
             << c.renovations;
     }
+}
+
+TEST_F(GameShellTest, TheSubtitleFollowsARenovationWithoutAReload) {
+    Store().SetInt(Data::MendrelRewards::RenovationsKey, 5);
+    Boot("MainScene");
+    ASSERT_TRUE(Shows(Shell()->Home(), "AKDENIZ KONAGI"));
+    Store().SetInt(Data::MendrelRewards::RenovationsKey, 6);
+    Step();
+    EXPECT_TRUE(Shows(Shell()->Home(), "TURKUAZ LIMAN"));
+    EXPECT_FALSE(Shows(Shell()->Home(), "AKDENIZ KONAGI"));
 }
 
 TEST_F(GameShellTest, PauseAndResumeByButtonAndBackKey) {

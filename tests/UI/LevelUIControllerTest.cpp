@@ -39,7 +39,7 @@ protected:
         for (int i = 0; i < 3; ++i) stars.push_back(winPopup->CreateChild("Star"));
         controller = object->AddComponent<LevelUIController>();
         controller->SetGoalContainer(container);
-        controller->SetIcons(box, stone, vase);
+        controller->SetIcons(box, stone, vase, ice);
         controller->SetGoalEntryTemplate([](const std::shared_ptr<Platform::GameObject>& parent) {
             auto node = parent->CreateChild("Entry");
             auto entry = node->AddComponent<GoalEntryUI>();
@@ -67,7 +67,7 @@ protected:
     }
     float Scale(const std::shared_ptr<Platform::GameObject>& o) { return o->GetTransform().LocalScale().x; }
 
-    Platform::SpriteRef box = Icon(), stone = Icon(), vase = Icon();
+    Platform::SpriteRef box = Icon(), stone = Icon(), vase = Icon(), ice = Icon();
     std::shared_ptr<Platform::GameObject> container, winPopup, losePopup;
     std::vector<std::shared_ptr<Platform::GameObject>> stars;
     std::shared_ptr<LevelUIController> controller;
@@ -82,7 +82,9 @@ TEST_F(LevelUIControllerTest, GoalEntriesTakeTheirTypesIconAndPopACheckAtZero) {
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries.at(CellType::Box)->Icon()->GetSprite(), box);
     EXPECT_EQ(entries.at(CellType::Vase1)->Icon()->GetSprite(), vase);
-    EXPECT_EQ(entries.at(CellType::Ice1)->Icon()->GetSprite(), stone);
+    // Ice has an icon of its own: a stone goal and an ice goal side by side can be told apart.
+    EXPECT_EQ(entries.at(CellType::Ice1)->Icon()->GetSprite(), ice);
+    EXPECT_EQ(controller->IconFor(CellType::Ice2), ice);
     EXPECT_EQ(controller->IconFor(CellType::Stone), stone);
     EXPECT_EQ(entries.at(CellType::Vase1)->CountText()->Text(), "2");
     EXPECT_FALSE(entries.at(CellType::Box)->Checkmark()->Object().ActiveSelf());

@@ -31,6 +31,7 @@
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/RectTransform.h"
 #include "Support/TestSupport.h"
+#include "UI/GameShell.h"
 #include "UI/MendrelPresentation.h"
 #include "VFX/MendrelEffects.h"
 
@@ -266,6 +267,10 @@ TEST_F(PresentationTest, TheTitleIsDrawnInTheUpperPartOfTheScreen) {
     if (!Platform::FindFontFile(Platform::FontCache::BoldFile)) GTEST_SKIP() << "DejaVu fonts are not installed";
     Data::SaveSystem::SaveCurrentLevel(7);
     BootInto("MainScene");
+    // The title is what a main scene without the shell shows: the shell's home covers it from the
+    // first frame on.
+    if (const auto shell = engine.FindFirst<GameShell>()) shell->Destroy();
+    engine.Step(Frame);
     engine.RenderNow();
     // The gold heading sits in its 340-unit box around 0.82 of the height (960 px screen: 170 px tall).
     const auto gold = RowsWith(engine.GetGraphics(), SDL_Color{255, 227, 87, 255});

@@ -1,6 +1,7 @@
 // The HUD bar: its goal text table, the level line's "ZOR" suffix, and the bar following the level.
 #include <gtest/gtest.h>
 
+#include "Core/LevelSceneCoordinator.h"
 #include "UI/LevelInterfaceFixture.h"
 #include "UI/ModernHud.h"
 
@@ -57,6 +58,18 @@ TEST_F(ModernHudTest, TheBarShowsTheSavedLevelAndFollowsGoalsAndMoves) {
     Swipe({2, 0}, {3, 0});
     StepUntilIdle();
     EXPECT_EQ(hud->MovesLabel()->Text(), "HAMLE\n19");
+}
+
+TEST_F(ModernHudTest, ThePlayedLevelIsTheOverrideWhenOneIsSet) {
+    StartGame(R"(
+        g   y   b   tnt
+        b   bo  y   g
+    )", 20, 10);
+    const auto coordinator = engine.FindFirst<Core::LevelSceneCoordinator>();
+    ASSERT_NE(coordinator, nullptr);
+    EXPECT_EQ(Core::LevelSceneCoordinator::PlayedLevel(engine), 10);
+    coordinator->SetDebugLevelOverride(12);
+    EXPECT_EQ(Core::LevelSceneCoordinator::PlayedLevel(engine), 12);
 }
 
 }  // namespace

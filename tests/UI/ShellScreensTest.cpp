@@ -99,7 +99,11 @@ TEST_F(ShellScreensTest, RenovationCostsThreeStarsAndTheEstateFollows) {
     EXPECT_EQ(StoreOnDisk()->GetInt(Data::MendrelRewards::RenovationsKey, 0), 1);
     const auto estate = Shell()->Object().GetComponent<EstateArt>();
     ASSERT_NE(estate, nullptr);
-    EXPECT_EQ(estate->Parts().size(), 1u);
+    // The new detail pops in once the dialog is closed and the home shows, where the player sees it.
+    EXPECT_TRUE(estate->Parts().empty());
+    TapButton("GERI");
+    ASSERT_EQ(estate->Parts().size(), 1u);
+    EXPECT_LT(estate->Parts()[0]->GetTransform().LocalScale().x, 1.0f) << "it is still growing";
 }
 
 TEST_F(ShellScreensTest, FrameRateAndSoundApplyAtOnceAndAreKept) {

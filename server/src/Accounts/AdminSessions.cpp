@@ -32,6 +32,10 @@ void AdminSessions::Close(DbConnection& db, const std::string& cookie) {
     db.Execute("DELETE FROM admin_sessions WHERE hash = $1", {Tokens::Digest(cookie)});
 }
 
+std::int64_t AdminSessions::CloseAll(DbConnection& db, std::int64_t accountId) {
+    return db.Execute("DELETE FROM admin_sessions WHERE account_id = $1", {accountId});
+}
+
 bool AdminSessions::CsrfMatches(const AdminSession& session, const std::string& given) {
     return given.size() == session.csrf.size() && !given.empty() &&
            sodium_memcmp(given.data(), session.csrf.data(), given.size()) == 0;

@@ -29,6 +29,8 @@ public:
     // The live session of a cookie whose account is an admin; an expired one is deleted.
     static std::optional<AdminSession> Resolve(DbConnection& db, const std::string& cookie, std::int64_t now);
     static void Close(DbConnection& db, const std::string& cookie);
+    // Ends every page session of the account; returns how many.
+    static std::int64_t CloseAll(DbConnection& db, std::int64_t accountId);
     // Compares in constant time.
     static bool CsrfMatches(const AdminSession& session, const std::string& given);
 };

@@ -40,8 +40,16 @@ std::string Tokens::RandomHex(std::size_t bytes) {
 
 std::string Tokens::Issue(DbConnection& db, std::int64_t accountId, std::int64_t now) {
     std::string token = Generate();
+    const std::string hash = Digest(token);
+    Transaction transaction(db);
+    // The account row's lock makes parallel sign-ins of one account take turns, so the cap holds exactly.
+    db.Execute("UPDATE accounts SET role = role WHERE id = $1", {accountId});
     db.Execute("INSERT INTO tokens (hash, account_id, created_at, last_used_at) VALUES ($1, $2, $3, $3)",
-               {Digest(token), accountId, now});
+               {hash, accountId, now});
+    db.Execute("DELETE FROM tokens WHERE account_id = $1 AND hash NOT IN (SELECT hash FROM tokens WHERE account_id = $1 "
+               "ORDER BY hash = $2 DESC, created_at DESC, last_used_at DESC LIMIT $3)",
+               {accountId, hash, MaxLive});
+    transaction.Commit();
     return token;
 }
 

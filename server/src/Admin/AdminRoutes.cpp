@@ -29,7 +29,7 @@ constexpr const char* SessionCookie = "mendrel_admin";
 constexpr const char* SignInCookie = "mendrel_admin_form";
 constexpr std::int64_t SignInFormSeconds = 3600;
 
-std::string CookieValue(const httplib::Request& req, const std::string& name) {
+std::string CookieValue(const Request& req, const std::string& name) {
     const std::size_t count = req.get_header_value_count("Cookie");
     for (std::size_t i = 0; i < count; ++i) {
         const std::string header = req.get_header_value("Cookie", i);
@@ -48,12 +48,12 @@ std::string CookieValue(const httplib::Request& req, const std::string& name) {
     return "";
 }
 
-void SetCookie(httplib::Response& res, const std::string& name, const std::string& value, std::int64_t maxAge) {
+void SetCookie(Response& res, const std::string& name, const std::string& value, std::int64_t maxAge) {
     res.set_header("Set-Cookie", name + "=" + value + "; Path=" + AdminPages::Base + "; Max-Age=" +
                                      std::to_string(maxAge) + "; Secure; HttpOnly; SameSite=Strict");
 }
 
-void SendPage(httplib::Response& res, int status, const std::string& html) {
+void SendPage(Response& res, int status, const std::string& html) {
     res.status = status;
     res.set_header("Cache-Control", "no-store");
     res.set_header("Content-Security-Policy",
@@ -64,7 +64,7 @@ void SendPage(httplib::Response& res, int status, const std::string& html) {
     res.set_content(html, "text/html; charset=utf-8");
 }
 
-void Redirect(httplib::Response& res, const std::string& location) {
+void Redirect(Response& res, const std::string& location) {
     res.status = 303;
     res.set_header("Cache-Control", "no-store");
     res.set_header("Location", location);
@@ -101,6 +101,9 @@ bool CouldBeName(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
+// Valid UTF-8 without a NUL, which one database would take as the text's end.
+bool PlainText(const std::string& text) { return Html::ValidUtf8(text) && text.find('\0') == std::string::npos; }
+
 std::string Field(const Form& form, const std::string& name) {
     const auto found = form.find(name);
     return found == form.end() ? "" : found->second;
@@ -110,7 +113,7 @@ class AdminHandlers {
 public:
     explicit AdminHandlers(ServerContext& context) : _context(context) {}
 
-    void Index(const httplib::Request& req, httplib::Response& res) {
+    void Index(const Request& req, Response& res) {
         auto db = _context.database().Acquire();
         const auto session = CurrentSession(*db, req);
         if (!session) return SendSignIn(res, 200, {}, "");
@@ -129,23 +132,24 @@ public:
         SendPage(res, 200, AdminPages::Render(view));
     }
 
-    void Login(const httplib::Request& req, httplib::Response& res) {
+    void Login(const Request& req, Response& res) {
         const Form form = Html::ParseForm(req.body);
         const std::string username = Field(form, "username");
         const std::string password = Field(form, "password");
         if (!AdminSessions::CsrfMatches(AdminSession{0, CookieValue(req, SignInCookie)}, Field(form, "csrf")))
             return SendSignIn(res, 403, {AdminTexts::FormRefused, true}, "");
-        if (!Html::ValidUtf8(username) || !Html::ValidUtf8(password))
-            return SendSignIn(res, 400, {AdminTexts::BadText, true}, "");
+        if (!PlainText(username) || !PlainText(password)) return SendSignIn(res, 400, {AdminTexts::BadText, true}, "");
         const std::string shownName = username.size() <= 40 ? username : "";
         const std::int64_t now = _context.Now();
         const std::string nameKey = AccountRepository::NameKey(username);
         const std::string address = _context.ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"));
         std::optional<AccountRepository::Credentials> credentials;
+        SignInAttempt attempt;
         {
             auto db = _context.database().Acquire();
-            if (const auto wait = LoginThrottle::SignInWait(*db, _context.config().limits, nameKey, address, now)) {
-                res.set_header("Retry-After", std::to_string(wait));
+            attempt = LoginThrottle::BeginSignIn(*db, _context.config().limits, SignInDoor::AdminPage, nameKey, address, now);
+            if (attempt.wait > 0) {
+                res.set_header("Retry-After", std::to_string(attempt.wait));
                 return SendSignIn(res, 429, {Texts::TooManyAttempts, true}, shownName);
             }
             credentials = AccountRepository::FindCredentials(*db, username);
@@ -153,16 +157,15 @@ public:
         // No database connection is held while the hash runs.
         auto& hasher = _context.hasher();
         const auto verdict = credentials ? hasher.Verify(credentials->passwordHash, password) : hasher.VerifyNobody(password);
+        auto db = _context.database().Acquire();
         if (verdict == PasswordHasher::Verdict::Busy) {
+            LoginThrottle::Withdraw(*db, attempt);
             res.set_header("Retry-After", "1");
             return SendSignIn(res, 503, {Texts::ServerBusy, true}, shownName);
         }
-        auto db = _context.database().Acquire();
-        if (verdict == PasswordHasher::Verdict::Mismatch) {
-            LoginThrottle::RecordFailure(*db, nameKey, address, now);
-            return SendSignIn(res, 401, {Texts::BadCredentials, true}, shownName);
-        }
-        LoginThrottle::ClearName(*db, nameKey);
+        if (verdict == PasswordHasher::Verdict::Mismatch) return SendSignIn(res, 401, {Texts::BadCredentials, true}, shownName);
+        LoginThrottle::Succeeded(*db, _context.config().limits, attempt, SignInDoor::AdminPage, nameKey, address,
+                                 std::nullopt, now);
         const auto account = AccountRepository::Load(*db, credentials->id);
         if (!account || account->role != "admin") return SendSignIn(res, 403, {AdminTexts::NotAdmin, true}, shownName);
 
@@ -178,8 +181,8 @@ public:
     }
 
     // A POST of a signed-in admin: refused without a live session or with a wrong form token.
-    using Action = std::function<void(DbConnection&, const SignedIn&, const Form&, httplib::Response&)>;
-    void Guarded(const httplib::Request& req, httplib::Response& res, const Action& action) {
+    using Action = std::function<void(DbConnection&, const SignedIn&, const Form&, Response&)>;
+    void Guarded(const Request& req, Response& res, const Action& action) {
         auto db = _context.database().Acquire();
         const auto session = CurrentSession(*db, req);
         if (!session) return SendSignIn(res, 401, {AdminTexts::SessionEnded, true}, "");
@@ -187,19 +190,19 @@ public:
         if (!AdminSessions::CsrfMatches(session->session, Field(form, "csrf")))
             return SendPage(res, 403, AdminPages::Message({AdminTexts::FormRefused, true}));
         for (const auto& [name, value] : form) {
-            if (!Html::ValidUtf8(name) || !Html::ValidUtf8(value))
+            if (!PlainText(name) || !PlainText(value))
                 return SendPage(res, 400, AdminPages::Message({AdminTexts::BadText, true}));
         }
         action(*db, *session, form, res);
     }
 
-    void Logout(DbConnection& db, const SignedIn&, const httplib::Request& req, httplib::Response& res) {
+    void Logout(DbConnection& db, const SignedIn&, const Request& req, Response& res) {
         AdminSessions::Close(db, CookieValue(req, SessionCookie));
         SetCookie(res, SessionCookie, "", 0);
         Redirect(res, AdminPages::Base);
     }
 
-    void Find(DbConnection& db, const SignedIn& session, const Form& form, httplib::Response& res) {
+    void Find(DbConnection& db, const SignedIn& session, const Form& form, Response& res) {
         std::string query = Field(form, "q");
         const auto first = query.find_first_not_of(' ');
         query = first == std::string::npos ? "" : query.substr(first, query.find_last_not_of(' ') - first + 1);
@@ -216,7 +219,7 @@ public:
         SendPage(res, view.matches.empty() ? 404 : 200, AdminPages::Render(view));
     }
 
-    void Diamonds(DbConnection& db, const SignedIn& session, const Form& form, httplib::Response& res) {
+    void Diamonds(DbConnection& db, const SignedIn& session, const Form& form, Response& res) {
         const auto accountId = ParseInt(Field(form, "account"));
         if (!accountId) return SendPage(res, 404, AdminPages::Message({AdminTexts::NotFound, true}));
         const auto amount = ParseInt(Field(form, "amount"));
@@ -233,7 +236,7 @@ public:
         }
     }
 
-    void Role(DbConnection& db, const SignedIn& session, const Form& form, httplib::Response& res) {
+    void Role(DbConnection& db, const SignedIn& session, const Form& form, Response& res) {
         const auto accountId = ParseInt(Field(form, "account"));
         if (!accountId) return SendPage(res, 404, AdminPages::Message({AdminTexts::NotFound, true}));
         switch (AdminOperations::SetRole(db, session.session.accountId, *accountId, Field(form, "role"), _context.Now())) {
@@ -246,7 +249,7 @@ public:
         }
     }
 
-    void Revoke(DbConnection& db, const SignedIn& session, const Form& form, httplib::Response& res) {
+    void Revoke(DbConnection& db, const SignedIn& session, const Form& form, Response& res) {
         const auto accountId = ParseInt(Field(form, "account"));
         if (!accountId || AdminOperations::RevokeTokens(db, session.session.accountId, *accountId, _context.Now()) !=
                               AdminOperations::Outcome::Done)
@@ -254,7 +257,7 @@ public:
         Redirect(res, DashboardUrl(accountId, "revoke"));
     }
 
-    void Release(DbConnection& db, const SignedIn& session, const Form& form, httplib::Response& res) {
+    void Release(DbConnection& db, const SignedIn& session, const Form& form, Response& res) {
         ReleaseInfo release{Field(form, "version"), Field(form, "apkUrl"), Field(form, "notes"), 0};
         const std::string codeText = Field(form, "versionCode");
         const auto code = codeText.empty() ? std::optional<std::int64_t>(0) : ParseInt(codeText);
@@ -275,7 +278,7 @@ public:
     }
 
 private:
-    std::optional<SignedIn> CurrentSession(DbConnection& db, const httplib::Request& req) {
+    std::optional<SignedIn> CurrentSession(DbConnection& db, const Request& req) {
         const std::string cookie = CookieValue(req, SessionCookie);
         if (cookie.empty() || cookie.size() > 128) return std::nullopt;
         auto session = AdminSessions::Resolve(db, cookie, _context.Now());
@@ -285,7 +288,7 @@ private:
         return SignedIn{*session, account->username};
     }
 
-    void SendSignIn(httplib::Response& res, int status, const Notice& notice, const std::string& username) {
+    void SendSignIn(Response& res, int status, const Notice& notice, const std::string& username) {
         const std::string csrf = Tokens::RandomHex(32);
         SetCookie(res, SignInCookie, csrf, SignInFormSeconds);
         SendPage(res, status, AdminPages::SignIn(csrf, notice, username));
@@ -303,7 +306,7 @@ private:
     }
 
     void Refuse(DbConnection& db, const SignedIn& session, std::int64_t accountId, int status, const char* text,
-                httplib::Response& res) {
+                Response& res) {
         auto view = Dashboard(db, session, accountId);
         view.notice = {text, true};
         SendPage(res, view.account ? status : 404, AdminPages::Render(view));
@@ -314,35 +317,35 @@ private:
 
 }  // namespace
 
-void InstallAdminRoutes(httplib::Server& http, ServerContext& context) {
+void InstallAdminRoutes(Router& http, ServerContext& context) {
     auto handlers = std::make_shared<AdminHandlers>(context);
     const std::string base = AdminPages::Base;
-    http.Get("/mendrel-match/admin", [](const httplib::Request&, httplib::Response& res) {
+    http.Get("/mendrel-match/admin", [](const Request&, Response& res) {
         res.status = 308;
         res.set_header("Location", AdminPages::Base);
     });
-    http.Get(base, [handlers](const httplib::Request& req, httplib::Response& res) { handlers->Index(req, res); });
-    http.Post(base + "login", [handlers](const httplib::Request& req, httplib::Response& res) { handlers->Login(req, res); });
-    http.Post(base + "logout", [handlers](const httplib::Request& req, httplib::Response& res) {
-        handlers->Guarded(req, res, [&](DbConnection& db, const SignedIn& s, const Form&, httplib::Response& out) {
+    http.Get(base, [handlers](const Request& req, Response& res) { handlers->Index(req, res); });
+    http.Post(base + "login", [handlers](const Request& req, Response& res) { handlers->Login(req, res); });
+    http.Post(base + "logout", [handlers](const Request& req, Response& res) {
+        handlers->Guarded(req, res, [&](DbConnection& db, const SignedIn& s, const Form&, Response& out) {
             handlers->Logout(db, s, req, out);
         });
     });
-    using Member = void (AdminHandlers::*)(DbConnection&, const SignedIn&, const Form&, httplib::Response&);
+    using Member = void (AdminHandlers::*)(DbConnection&, const SignedIn&, const Form&, Response&);
     const std::pair<const char*, Member> forms[] = {{"find", &AdminHandlers::Find},
                                                     {"diamonds", &AdminHandlers::Diamonds},
                                                     {"role", &AdminHandlers::Role},
                                                     {"revoke", &AdminHandlers::Revoke},
                                                     {"release", &AdminHandlers::Release}};
     for (const auto& [name, member] : forms) {
-        http.Post(base + name, [handlers, member](const httplib::Request& req, httplib::Response& res) {
-            handlers->Guarded(req, res, [&](DbConnection& db, const SignedIn& s, const Form& f, httplib::Response& out) {
+        http.Post(base + name, [handlers, member](const Request& req, Response& res) {
+            handlers->Guarded(req, res, [&](DbConnection& db, const SignedIn& s, const Form& f, Response& out) {
                 ((*handlers).*member)(db, s, f, out);
             });
         });
     }
     // Anything else under the admin path is a plain 404 page, never the API's JSON.
-    http.Get(base + ".+", [](const httplib::Request&, httplib::Response& res) {
+    http.Get(base + ".+", [](const Request&, Response& res) {
         SendPage(res, 404, AdminPages::Message({AdminTexts::PageNotFound, true}));
     });
 }

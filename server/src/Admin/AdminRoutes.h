@@ -2,12 +2,12 @@
 // session cookie, a form token checked on every POST, and the admin functions.
 #pragma once
 
-#include <httplib.h>
+#include "Http/Router.h"
 
 #include "Http/ServerContext.h"
 
 namespace Match3::Server {
 
-void InstallAdminRoutes(httplib::Server& http, ServerContext& context);
+void InstallAdminRoutes(Router& http, ServerContext& context);
 
 }  // namespace Match3::Server

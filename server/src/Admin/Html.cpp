@@ -1,7 +1,7 @@
 // HTML helpers of the admin page.
 #include "Admin/Html.h"
 
-#include <httplib.h>
+#include "Http/Message.h"
 
 namespace Match3::Server::Html {
 
@@ -49,8 +49,7 @@ std::string CsrfField(std::string_view csrf) {
 }
 
 std::map<std::string, std::string> ParseForm(const std::string& body) {
-    httplib::Params params;
-    httplib::detail::parse_query_text(body, params);
+    const Params params = ParseQuery(body);
     std::map<std::string, std::string> fields;
     for (const auto& [name, value] : params) fields.emplace(name, value);
     return fields;

@@ -8,6 +8,7 @@
 
 #include <pthread.h>
 
+#include "Accounts/AdminSessions.h"
 #include "Accounts/Passwords.h"
 #include "Accounts/Tokens.h"
 #include "Game/Account.h"
@@ -73,7 +74,12 @@ int AddAdmin(const Options& options, std::istream& input) {
     std::int64_t id = 0;
     if (const auto existing = AccountRepository::FindCredentials(*db, options.adminName)) {
         id = existing->id;
+        // A new password ends everything signed in with the old one.
+        Transaction transaction(*db);
         AccountRepository::SetPasswordHash(*db, id, *hash);
+        Tokens::RevokeAll(*db, id);
+        AdminSessions::CloseAll(*db, id);
+        transaction.Commit();
     } else {
         static const std::regex pattern("^[A-Za-z0-9]{3,20}$");
         if (!std::regex_match(options.adminName, pattern)) {

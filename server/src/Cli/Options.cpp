@@ -36,7 +36,7 @@ std::string Options::Usage() {
            "                      [--public-host NAME] [--data-dir DIR] [--db ...]\n"
            "Without --cert/--key the server makes a local authority DIR/ca.pem and a certificate for\n"
            "127.0.0.1 and localhost. --plain-http (tests only) speaks HTTP on a loopback address.\n"
-           "--rate-limit is the requests per second allowed per token (0: no limit; default 10).\n"
+           "--rate-limit is the requests per second allowed per account, over all its tokens (0: no limit; default 10).\n"
            "--trust-proxy: behind a proxy on this machine, throttle by the last X-Forwarded-For address.\n";
 }
 

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Accounts/AdminSessions.h"
 #include "Accounts/Tokens.h"
 
 namespace Match3::Server {
@@ -67,7 +68,8 @@ AdminOperations::Outcome AdminOperations::RevokeTokens(DbConnection& db, std::in
                                                        std::int64_t now) {
     Transaction transaction(db);
     if (!AccountRepository::Load(db, accountId)) return Outcome::NoAccount;
-    const std::int64_t revoked = Tokens::RevokeAll(db, accountId);
+    // The admin page's sessions are sessions too: a revoked admin's open page must stop working.
+    const std::int64_t revoked = Tokens::RevokeAll(db, accountId) + AdminSessions::CloseAll(db, accountId);
     Record(db, actorId, accountId, "revoke-tokens", {{"revoked", revoked}}, now);
     transaction.Commit();
     return Outcome::Done;

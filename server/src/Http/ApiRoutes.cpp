@@ -18,7 +18,7 @@ namespace Match3::Server {
 
 namespace {
 
-using Handler = std::function<void(ServerContext&, const httplib::Request&, httplib::Response&)>;
+using Handler = std::function<void(ServerContext&, const Request&, Response&)>;
 
 struct Route {
     const char* method;
@@ -31,7 +31,7 @@ struct Caller {
     std::string token;
 };
 
-Caller Authenticate(ServerContext& context, const httplib::Request& req) {
+Caller Authenticate(ServerContext& context, const Request& req) {
     const std::string header = req.get_header_value("Authorization");
     const std::string prefix = "Bearer ";
     if (!header.starts_with(prefix)) throw Refusal{401, Texts::SessionInvalid, std::nullopt};
@@ -42,7 +42,8 @@ Caller Authenticate(ServerContext& context, const httplib::Request& req) {
     auto lease = context.database().Acquire();
     const auto account = Tokens::Resolve(*lease, caller.token, now);
     if (!account) throw Refusal{401, Texts::SessionInvalid, std::nullopt};
-    if (!context.limiter().Allow(Tokens::Digest(caller.token), now)) throw Refusal{429, Texts::TooManyAttempts, 1};
+    // Counted per account, so rotating tokens buys no extra requests.
+    if (!context.limiter().Allow(std::to_string(*account), now)) throw Refusal{429, Texts::TooManyAttempts, 1};
     caller.accountId = *account;
     return caller;
 }
@@ -60,7 +61,7 @@ bool ValidUsername(const std::string& name) {
     return std::regex_match(name, pattern);
 }
 
-void SendSignedIn(ServerContext& context, DbConnection& db, httplib::Response& res, std::int64_t accountId) {
+void SendSignedIn(ServerContext& context, DbConnection& db, Response& res, std::int64_t accountId) {
     const std::int64_t now = context.Now();
     const std::string token = Tokens::Issue(db, accountId, now);
     const auto account = AccountRepository::Fresh(db, accountId, now);
@@ -69,20 +70,18 @@ void SendSignedIn(ServerContext& context, DbConnection& db, httplib::Response& r
 
 // Registration and sign-in give their database connection back while Argon2id runs, so a burst of
 // sign-ins waiting for a hashing slot never holds the connections other requests need.
-void Register(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void Register(ServerContext& context, const Request& req, Response& res) {
     const auto body = ParseBody(req.body);
     const std::string username = TextMember(body, "username");
     const std::string password = TextMember(body, "password");
     const std::int64_t now = context.Now();
     const std::string address = context.ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"));
+    const std::size_t length = CodePoints(password);
+    if (!ValidUsername(username) || length < 10 || length > 128) throw Refusal{422, Texts::RegisterRules, std::nullopt};
     {
         auto db = context.database().Acquire();
-        if (const auto wait = LoginThrottle::RegistrationWait(*db, context.config().limits, address, now))
+        if (const auto wait = LoginThrottle::CountRegistration(*db, context.config().limits, address, now))
             throw Refusal{429, Texts::TooManyAttempts, wait};
-        const std::size_t length = CodePoints(password);
-        if (!ValidUsername(username) || length < 10 || length > 128)
-            throw Refusal{422, Texts::RegisterRules, std::nullopt};
-        LoginThrottle::RecordRegistration(*db, address, now);
         if (AccountRepository::FindCredentials(*db, username)) throw Refusal{409, Texts::NameTaken, std::nullopt};
     }
     const auto hash = context.hasher().Hash(password);
@@ -93,7 +92,7 @@ void Register(ServerContext& context, const httplib::Request& req, httplib::Resp
     SendSignedIn(context, *db, res, *id);
 }
 
-void Login(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void Login(ServerContext& context, const Request& req, Response& res) {
     const auto body = ParseBody(req.body);
     const std::string username = TextMember(body, "username");
     const std::string password = TextMember(body, "password");
@@ -101,29 +100,34 @@ void Login(ServerContext& context, const httplib::Request& req, httplib::Respons
     const std::int64_t now = context.Now();
     const std::string address = context.ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"));
     std::optional<AccountRepository::Credentials> credentials;
+    SignInAttempt attempt;
     {
         auto db = context.database().Acquire();
-        if (const auto wait = LoginThrottle::SignInWait(*db, context.config().limits, nameKey, address, now))
-            throw Refusal{429, Texts::TooManyAttempts, wait};
+        attempt = LoginThrottle::BeginSignIn(*db, context.config().limits, SignInDoor::Api, nameKey, address, now);
+        if (attempt.wait > 0) throw Refusal{429, Texts::TooManyAttempts, attempt.wait};
         credentials = AccountRepository::FindCredentials(*db, username);
     }
     auto& hasher = context.hasher();
     const auto verdict = credentials ? hasher.Verify(credentials->passwordHash, password) : hasher.VerifyNobody(password);
-    if (verdict == PasswordHasher::Verdict::Busy) throw Refusal{503, Texts::ServerBusy, 1};
+    if (verdict == PasswordHasher::Verdict::Busy) {
+        auto db = context.database().Acquire();
+        LoginThrottle::Withdraw(*db, attempt);
+        throw Refusal{503, Texts::ServerBusy, 1};
+    }
     std::optional<std::string> rehashed;
     if (verdict == PasswordHasher::Verdict::Match && PasswordHasher::NeedsRehash(credentials->passwordHash))
         rehashed = hasher.Hash(password);
     auto db = context.database().Acquire();
-    if (verdict == PasswordHasher::Verdict::Mismatch) {
-        LoginThrottle::RecordFailure(*db, nameKey, address, now);
-        throw Refusal{401, Texts::BadCredentials, std::nullopt};
-    }
-    LoginThrottle::ClearName(*db, nameKey);
+    // A mismatch stays counted as the failure it was counted as.
+    if (verdict == PasswordHasher::Verdict::Mismatch) throw Refusal{401, Texts::BadCredentials, std::nullopt};
+    if (const auto wait = LoginThrottle::Succeeded(*db, context.config().limits, attempt, SignInDoor::Api, nameKey,
+                                                   address, credentials->id, now))
+        throw Refusal{429, Texts::TooManyAttempts, wait};
     if (rehashed) AccountRepository::SetPasswordHash(*db, credentials->id, *rehashed);
     SendSignedIn(context, *db, res, credentials->id);
 }
 
-void Me(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void Me(ServerContext& context, const Request& req, Response& res) {
     const Caller caller = Authenticate(context, req);
     auto db = context.database().Acquire();
     const auto account = AccountRepository::Fresh(*db, caller.accountId, context.Now());
@@ -131,13 +135,13 @@ void Me(ServerContext& context, const httplib::Request& req, httplib::Response& 
     SendOk(res, {{"profile", ProfileJson(*account)}});
 }
 
-void Community(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void Community(ServerContext& context, const Request& req, Response& res) {
     const Caller caller = Authenticate(context, req);
     auto db = context.database().Acquire();
     SendOk(res, ClanService::Community(*db, caller.accountId));
 }
 
-void SendService(httplib::Response& res, const ServiceReply& reply) {
+void SendService(Response& res, const ServiceReply& reply) {
     if (reply.status >= 400) {
         SendError(res, reply.status, reply.body.value("error", std::string(Texts::ServerError)));
         return;
@@ -145,7 +149,7 @@ void SendService(httplib::Response& res, const ServiceReply& reply) {
     SendOk(res, reply.body);
 }
 
-void Clan(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void Clan(ServerContext& context, const Request& req, Response& res) {
     const Caller caller = Authenticate(context, req);
     const auto body = ParseBody(req.body);
     const std::string action = TextMember(body, "action");
@@ -161,7 +165,7 @@ void Clan(ServerContext& context, const httplib::Request& req, httplib::Response
     throw Refusal{400, Texts::UnknownAction, std::nullopt};
 }
 
-void Action(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void Action(ServerContext& context, const Request& req, Response& res) {
     const Caller caller = Authenticate(context, req);
     const auto body = ParseBody(req.body);
     const std::string action = TextMember(body, "action");
@@ -173,7 +177,7 @@ void Action(ServerContext& context, const httplib::Request& req, httplib::Respon
     SendService(res, ActionService::Run(*db, caller.accountId, action, sku, id, context.Now()));
 }
 
-void Logout(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void Logout(ServerContext& context, const Request& req, Response& res) {
     const Caller caller = Authenticate(context, req);
     ParseBody(req.body);
     auto db = context.database().Acquire();
@@ -194,7 +198,7 @@ const std::map<std::string, Route, std::less<>>& Routes() {
     return routes;
 }
 
-void Dispatch(ServerContext& context, const httplib::Request& req, httplib::Response& res) {
+void Dispatch(ServerContext& context, const Request& req, Response& res) {
     const auto found = Routes().find(req.get_param_value("route"));
     if (found == Routes().end()) return SendError(res, 404, Texts::UnknownRequest);
     if (req.method != found->second.method) {
@@ -211,9 +215,9 @@ void Dispatch(ServerContext& context, const httplib::Request& req, httplib::Resp
 
 }  // namespace
 
-void InstallApiRoutes(httplib::Server& http, ServerContext& context) {
+void InstallApiRoutes(Router& http, ServerContext& context) {
     const std::string path = "/mendrel-match/api/index\\.php";
-    auto handler = [&context](const httplib::Request& req, httplib::Response& res) { Dispatch(context, req, res); };
+    auto handler = [&context](const Request& req, Response& res) { Dispatch(context, req, res); };
     http.Get(path, handler);
     http.Post(path, handler);
     http.Put(path, handler);
@@ -221,8 +225,8 @@ void InstallApiRoutes(httplib::Server& http, ServerContext& context) {
     http.Delete(path, handler);
 }
 
-void InstallReleaseRoutes(httplib::Server& http, ServerContext& context) {
-    http.Get("/mendrel-match/release\\.json", [&context](const httplib::Request&, httplib::Response& res) {
+void InstallReleaseRoutes(Router& http, ServerContext& context) {
+    http.Get("/mendrel-match/release\\.json", [&context](const Request&, Response& res) {
         auto db = context.database().Acquire();
         const auto latest = ReleaseStore::Latest(*db);
         if (!latest) return SendError(res, 404, Texts::UnknownRequest);

@@ -1,11 +1,15 @@
-// HTTPS set-up, limits, error replies, logging and upkeep.
+// HTTPS set-up, the accept loop, error replies, logging and upkeep.
 #include "Http/HttpServer.h"
 
 #include <openssl/ssl.h>
+#include <sys/resource.h>
 
 #include <chrono>
-#include <iostream>
-#include <mutex>
+#include <csignal>
+#include <vector>
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/strand.hpp>
 
 #include "Admin/AdminRoutes.h"
 #include "Game/ActionService.h"
@@ -19,10 +23,19 @@
 
 namespace Match3::Server {
 
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
 namespace {
 
+// Sockets are cheap to wait on; two threads do the TLS work of many connections.
+constexpr int IoThreads = 2;
+// File descriptors kept back from connections for the database, logs and files served.
+constexpr rlim_t ReservedFiles = 128;
+
 bool IsLoopback(const std::string& address) {
-    return address == "127.0.0.1" || address == "::1" || address == "localhost" || address.starts_with("127.");
+    return address == "127.0.0.1" || address == "::1" || address == "localhost" || address.starts_with("127.") ||
+           address.starts_with("::ffff:127.");
 }
 
 const char* TextFor(int status) {
@@ -38,13 +51,20 @@ const char* TextFor(int status) {
     }
 }
 
+std::size_t ConnectionCap(int wanted) {
+    rlimit files{};
+    std::size_t cap = static_cast<std::size_t>(std::max(wanted, 1));
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY && files.rlim_cur > ReservedFiles * 2)
+        cap = std::min<std::size_t>(cap, files.rlim_cur - ReservedFiles);
+    return cap;
+}
+
 }  // namespace
 
 HttpServer::HttpServer(ServerConfig config) : _context(std::move(config)) {
     const ServerConfig& c = _context.config();
     if (c.plainHttp) {
         if (!IsLoopback(c.listen)) throw std::runtime_error("plain HTTP listens on a loopback address only");
-        _http = std::make_unique<httplib::Server>();
         return;
     }
     std::string cert = c.certFile;
@@ -56,15 +76,23 @@ HttpServer::HttpServer(ServerConfig config) : _context(std::move(config)) {
         key = local.keyFile.string();
         _caFile = local.caFile.string();
     }
-    auto tls = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
-    if (!tls->is_valid()) throw std::runtime_error("cannot load the certificate " + cert + " with its key");
-    SSL_CTX_set_min_proto_version(tls->ssl_context(), TLS1_2_VERSION);
-    _http = std::move(tls);
+    _tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
+    try {
+        _tls->use_certificate_chain_file(cert);
+        _tls->use_private_key_file(key, asio::ssl::context::pem);
+    } catch (const boost::system::system_error&) {
+        throw std::runtime_error("cannot load the certificate " + cert + " with its key");
+    }
+    if (SSL_CTX_check_private_key(_tls->native_handle()) != 1)
+        throw std::runtime_error("cannot load the certificate " + cert + " with its key");
+    SSL_CTX_set_min_proto_version(_tls->native_handle(), TLS1_2_VERSION);
 }
 
 HttpServer::~HttpServer() {
     Stop();
     if (_maintenance.joinable()) _maintenance.join();
+    // Handlers still running finish before the routes and the database they use go.
+    if (_workers) _workers->join();
 }
 
 std::string HttpServer::BaseUrl() const {
@@ -73,69 +101,62 @@ std::string HttpServer::BaseUrl() const {
     return std::string(_context.config().plainHttp ? "http" : "https") + "://" + shown + ":" + std::to_string(_port);
 }
 
+void HttpServer::Handle(const Request& req, Response& res) {
+    try {
+        if (!_router.Handle(req, res)) res.status = 404;
+    } catch (const DbError& e) {
+        res = Response{};
+        if (e.kind() == DbError::Kind::Busy) {
+            Log::Line("Busy: " + req.method + " " + req.path + ": " + e.what());
+            return SendError(res, 503, Texts::ServerBusy, 1);
+        }
+        if (e.kind() == DbError::Kind::Unavailable) {
+            // One line per outage, however many requests meet it.
+            if (_context.database().BeginOutage()) Log::Line(std::string("Database unreachable: ") + e.what());
+            return SendError(res, 503, Texts::ServerBusy, 1);
+        }
+        Log::Line("Storage failure: " + req.method + " " + req.path + ": " + e.what());
+        SendError(res, 500, Texts::ServerError);
+    } catch (const std::exception& e) {
+        res = Response{};
+        Log::Line("Failure: " + req.method + " " + req.path + ": " + e.what());
+        SendError(res, 500, Texts::ServerError);
+    } catch (...) {
+        res = Response{};
+        Log::Line("Failure: " + req.method + " " + req.path);
+        SendError(res, 500, Texts::ServerError);
+    }
+    // Every error without a body of its own gets the JSON one, so a client never sees a bare 4xx.
+    if (res.status >= 400 && res.body.empty()) SendError(res, res.status, TextFor(res.status));
+}
+
 void HttpServer::Configure() {
-    httplib::Server& http = *_http;
-    const int threads = _context.config().threads;
-    http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    const ServerConfig& config = _context.config();
+    ConnectionLimits limits;
+    limits.requestDeadline = std::chrono::seconds(config.requestSeconds);
     // Bodies up to ReadBodyBytes are read whole and then refused (413) beyond MaxBodyBytes, so the client
     // is not cut off mid-send and sees the refusal; larger ones are refused unread.
-    http.set_payload_max_length(ReadBodyBytes);
-    http.set_read_timeout(5, 0);
-    http.set_write_timeout(5, 0);
-    http.set_keep_alive_timeout(5);
-    http.set_keep_alive_max_count(1000);
-    http.set_tcp_nodelay(true);
-
-    // Refused before the body is read: huge, chunked or compressed bodies.
-    http.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        const auto refuse = [&](int status) {
-            res.set_header("Connection", "close");
-            SendError(res, status, TextFor(status));
-            return httplib::Server::HandlerResponse::Handled;
-        };
-        const std::string length = req.get_header_value("Content-Length");
-        if (!length.empty() && (length.size() > 9 || std::stoull(length) > ReadBodyBytes)) return refuse(413);
-        if (req.has_header("Transfer-Encoding")) return refuse(411);
-        const std::string encoding = req.get_header_value("Content-Encoding");
-        if (!encoding.empty() && encoding != "identity") return refuse(415);
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    // Every error without a body of its own gets the JSON one, so a client never sees a bare 4xx.
-    http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        SendError(res, res.status, TextFor(res.status));
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    http.set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const DbError& e) {
-            if (e.kind() == DbError::Kind::Busy) {
-                Log::Line("Busy: " + req.method + " " + req.path + ": " + e.what());
-                return SendError(res, 503, Texts::ServerBusy, 1);
-            }
-            Log::Line("Storage failure: " + req.method + " " + req.path + ": " + e.what());
-        } catch (const std::exception& e) {
-            Log::Line("Failure: " + req.method + " " + req.path + ": " + e.what());
-        } catch (...) {
-            Log::Line("Failure: " + req.method + " " + req.path);
-        }
-        SendError(res, 500, Texts::ServerError);
-    });
-    http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
+    limits.maxBodyBytes = ReadBodyBytes;
+    _services = std::make_shared<ConnectionServices>(limits, ConnectionCap(config.maxConnections),
+                                                     static_cast<std::size_t>(std::max(config.connectionsPerAddress, 1)));
+    _workers = std::make_unique<asio::thread_pool>(static_cast<std::size_t>(std::max(config.threads, 1)));
+    _services->workers = _workers.get();
+    _services->tls = _tls.get();
+    _services->handle = [this](const Request& req, Response& res) { Handle(req, res); };
+    _services->refuse = [](int status, Response& res) { SendError(res, status, TextFor(status)); };
+    _services->log = [](const Request& req, const Response& res) {
         std::string line = req.method.empty() ? std::string("unreadable request") : req.method + " " + req.path;
         if (req.has_param("route")) line += " route=" + req.get_param_value("route").substr(0, 40);
         Log::Line(line + " " + std::to_string(res.status));
-    });
-    http.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
+    };
 
-    InstallApiRoutes(http, _context);
-    InstallReleaseRoutes(http, _context);
-    InstallAdminRoutes(http, _context);
-    const auto packages = _context.config().dataDir / "releases";
+    InstallApiRoutes(_router, _context);
+    InstallReleaseRoutes(_router, _context);
+    InstallAdminRoutes(_router, _context);
+    const auto packages = config.dataDir / "releases";
     std::filesystem::create_directories(packages);
-    http.set_mount_point("/mendrel-match/releases", packages.string(), {{"Cache-Control", "no-cache"}});
-    http.set_file_extension_and_mimetype_mapping("apk", "application/vnd.android.package-archive");
+    _router.Mount("/mendrel-match/releases", packages, {{"Cache-Control", "no-cache"}});
+    _router.SetContentType("apk", "application/vnd.android.package-archive");
 }
 
 int HttpServer::Bind() {
@@ -146,20 +167,52 @@ int HttpServer::Bind() {
     Configure();
     const std::string& host = _context.config().listen;
     const int wanted = _context.config().port;
-    if (wanted == 0) {
-        _port = _http->bind_to_any_port(host);
-        if (_port < 0) throw std::runtime_error("cannot listen on " + host);
-    } else {
-        if (!_http->bind_to_port(host, wanted)) {
-            throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(wanted));
-        }
-        _port = wanted;
+    const std::string shown = wanted == 0 ? host : host + ":" + std::to_string(wanted);
+    try {
+        tcp::resolver resolver(_io);
+        const auto found = resolver.resolve(host, std::to_string(wanted), tcp::resolver::passive);
+        if (found.empty()) throw std::runtime_error("cannot listen on " + shown);
+        const tcp::endpoint endpoint = *found.begin();
+        _acceptor.open(endpoint.protocol());
+        _acceptor.set_option(tcp::acceptor::reuse_address(true));
+        _acceptor.bind(endpoint);
+        _acceptor.listen(asio::socket_base::max_listen_connections);
+        _port = _acceptor.local_endpoint().port();
+    } catch (const boost::system::system_error&) {
+        throw std::runtime_error("cannot listen on " + shown);
     }
     {
         auto db = _context.database().Acquire();
         ReleaseStore::EnsureOne(*db, _context.config().PublicHost(), _port, _context.Now());
     }
     return _port;
+}
+
+void HttpServer::Accept() {
+    _acceptor.async_accept(asio::make_strand(_io), [this](boost::system::error_code ec, tcp::socket socket) {
+        if (!_acceptor.is_open() || ec == asio::error::operation_aborted) return;
+        if (ec) {
+            // Out of descriptors or similar: wait a moment rather than spin on the failing accept.
+            _acceptRetry.expires_after(std::chrono::milliseconds(50));
+            _acceptRetry.async_wait([this](boost::system::error_code) { Accept(); });
+            return;
+        }
+        Admit(std::move(socket));
+        Accept();
+    });
+}
+
+void HttpServer::Admit(tcp::socket socket) {
+    boost::system::error_code ec;
+    const auto peer = socket.remote_endpoint(ec);
+    if (ec) return;
+    std::string address = peer.address().to_string();
+    // Busy: an idle keep-alive connection makes room; with none idle the newcomer is turned away.
+    if (_services->table.Full() && !_services->table.CloseOneIdle()) return;
+    // A trusted local proxy carries many clients over its connections; its share is not capped.
+    const bool capped = !(_context.config().trustProxy && IsLoopback(address));
+    if (!_services->table.Admit(address, capped)) return;
+    StartConnection(std::move(socket), std::move(address), _services);
 }
 
 void HttpServer::Maintain() {
@@ -182,16 +235,25 @@ void HttpServer::Maintain() {
 }
 
 void HttpServer::Run() {
+    // A write past the file-size limit fails with an error the request turns into a 5xx, instead of
+    // the signal ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     _maintenance = std::thread([this] { Maintain(); });
     std::string line = "Ready: " + BaseUrl() + " (" + DbTarget::Parse(_context.config().DatabaseText()).Describe();
     if (!_caFile.empty()) line += ", authority " + _caFile;
     Log::Line(line + ")");
-    _http->listen_after_bind();
+    Accept();
+    _running = true;
+    std::vector<std::thread> extra;
+    for (int i = 1; i < IoThreads; ++i) extra.emplace_back([this] { _io.run(); });
+    _io.run();
+    for (auto& thread : extra) thread.join();
+    _running = false;
 }
 
 void HttpServer::Stop() {
     _stopping = true;
-    if (_http) _http->stop();
+    _io.stop();
 }
 
 }  // namespace Match3::Server

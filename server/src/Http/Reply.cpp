@@ -9,18 +9,18 @@ namespace {
 constexpr int MaxDepth = 8;
 }  // namespace
 
-void SendJson(httplib::Response& res, int status, const nlohmann::json& body) {
+void SendJson(Response& res, int status, const nlohmann::json& body) {
     res.status = status;
     res.set_header("Cache-Control", "no-store");
     res.set_content(body.dump(), "application/json; charset=utf-8");
 }
 
-void SendOk(httplib::Response& res, nlohmann::json body) {
+void SendOk(Response& res, nlohmann::json body) {
     body["ok"] = true;
     SendJson(res, 200, body);
 }
 
-void SendError(httplib::Response& res, int status, const std::string& text, std::optional<std::int64_t> retryAfter) {
+void SendError(Response& res, int status, const std::string& text, std::optional<std::int64_t> retryAfter) {
     if (retryAfter) res.set_header("Retry-After", std::to_string(*retryAfter));
     SendJson(res, status, nlohmann::json{{"ok", false}, {"error", text}});
 }
@@ -45,7 +45,10 @@ std::string TextMember(const nlohmann::json& body, const char* name) {
     const auto found = body.find(name);
     if (found == body.end() || found->is_null()) return "";
     if (!found->is_string()) throw Refusal{400, Texts::BadBody, std::nullopt};
-    return found->get<std::string>();
+    std::string text = found->get<std::string>();
+    // A NUL would end the text early in one database and not in the other.
+    if (text.find('\0') != std::string::npos) throw Refusal{400, Texts::BadBody, std::nullopt};
+    return text;
 }
 
 std::int64_t IntMember(const nlohmann::json& body, const char* name) {

@@ -6,14 +6,15 @@
 #include <optional>
 #include <string>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include "Http/Message.h"
 
 namespace Match3::Server {
 
-void SendJson(httplib::Response& res, int status, const nlohmann::json& body);
-void SendOk(httplib::Response& res, nlohmann::json body = nlohmann::json::object());
-void SendError(httplib::Response& res, int status, const std::string& text,
+void SendJson(Response& res, int status, const nlohmann::json& body);
+void SendOk(Response& res, nlohmann::json body = nlohmann::json::object());
+void SendError(Response& res, int status, const std::string& text,
                std::optional<std::int64_t> retryAfter = std::nullopt);
 
 // Thrown by handlers to refuse with a status and a player-facing text.
@@ -26,7 +27,8 @@ struct Refusal {
 // A request body as one JSON object of at most 16 KiB, nested at most a few levels, valid UTF-8.
 // Throws Refusal (413 or 400) otherwise.
 nlohmann::json ParseBody(const std::string& body);
-// A member read as the client writes it: absent or null gives "" / 0; another type is refused (400).
+// A member read as the client writes it: absent or null gives "" / 0; another type, or text with a NUL,
+// is refused (400).
 std::string TextMember(const nlohmann::json& body, const char* name);
 std::int64_t IntMember(const nlohmann::json& body, const char* name);
 

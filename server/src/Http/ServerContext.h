@@ -34,6 +34,11 @@ struct ServerConfig {
     bool trustProxy = false;
     // Database connections open at once in this process.
     int connections = 16;
+    // A request (headers and body) must arrive whole within this many seconds.
+    int requestSeconds = 10;
+    // Client connections open at once, and from one address (a trusted local proxy is not capped).
+    int maxConnections = 1000;
+    int connectionsPerAddress = 64;
     ThrottleLimits limits;
     // Empty: the system clock. Tests set one of their own.
     std::shared_ptr<Platform::UtcClock> clock;

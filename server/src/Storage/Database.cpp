@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "Log.h"
 #include "Storage/PostgresConnection.h"
 #include "Storage/SqliteConnection.h"
 
@@ -49,20 +50,32 @@ Database::Lease::~Lease() {
     if (_connection && _owner) _owner->Release(std::move(_connection));
 }
 
+void Database::Reached() {
+    if (_outage.exchange(false)) Log::Line("Database reachable again: " + _target.Describe());
+}
+
 Database::Lease Database::Acquire() {
+    std::unique_ptr<DbConnection> kept;
     {
         std::unique_lock lock(_mutex);
         if (!_returned.wait_for(lock, std::chrono::seconds(5), [this] { return !_idle.empty() || _open < _limit; }))
             throw DbError(DbError::Kind::Busy, "no database connection free in 5 s");
         if (!_idle.empty()) {
-            auto connection = std::move(_idle.back());
+            kept = std::move(_idle.back());
             _idle.pop_back();
-            return Lease(*this, std::move(connection));
+        } else {
+            ++_open;
         }
-        ++_open;
     }
     try {
-        return Lease(*this, OpenConnection(_target));
+        if (kept) {
+            // A session the server ended while it sat here is reopened before anyone uses it.
+            if (kept->Revive()) Reached();
+            return Lease(*this, std::move(kept));
+        }
+        auto opened = OpenConnection(_target);
+        Reached();
+        return Lease(*this, std::move(opened));
     } catch (...) {
         std::lock_guard lock(_mutex);
         --_open;

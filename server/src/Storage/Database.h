@@ -2,6 +2,7 @@
 // connections and a transaction guard. Queries are written once, with $1..$N placeholders.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -16,10 +17,11 @@
 namespace Match3::Server {
 
 // Busy: a lock was not granted in time (the caller answers 503); Constraint: a unique or foreign key
-// was violated; Failure: anything else (disk full, read-only file, lost connection).
+// was violated; Unavailable: the database server cannot be reached or ended the session (the caller
+// answers 503); Failure: anything else (disk full, read-only file).
 class DbError : public std::runtime_error {
 public:
-    enum class Kind { Busy, Constraint, Failure };
+    enum class Kind { Busy, Constraint, Unavailable, Failure };
     DbError(Kind kind, const std::string& message) : std::runtime_error(message), _kind(kind) {}
     Kind kind() const { return _kind; }
 
@@ -59,6 +61,9 @@ public:
     virtual void Begin() = 0;
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
+    // Before a kept connection is handed out again: reopens a session the server ended meanwhile (a
+    // restart). True when it reopened one; throws DbError (Unavailable) when it cannot.
+    virtual bool Revive() { return false; }
 
     // The row-lock clause to append to a SELECT inside a write transaction.
     std::string_view ForUpdate() const { return dialect() == Dialect::Postgres ? " FOR UPDATE" : ""; }
@@ -101,9 +106,13 @@ public:
 
     Lease Acquire();
     const DbTarget& target() const { return _target; }
+    // An outage is reported once: true for the first failure to reach the database since it was last
+    // reached. The pool ends the outage when it next opens or reopens a session.
+    bool BeginOutage() { return !_outage.exchange(true); }
 
 private:
     void Release(std::unique_ptr<DbConnection> connection);
+    void Reached();
 
     DbTarget _target;
     int _limit;
@@ -111,6 +120,7 @@ private:
     std::mutex _mutex;
     std::condition_variable _returned;
     std::vector<std::unique_ptr<DbConnection>> _idle;
+    std::atomic<bool> _outage{false};
 };
 
 // Rolls back unless committed; Begin() runs in the constructor.

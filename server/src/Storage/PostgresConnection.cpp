@@ -3,6 +3,8 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -20,6 +22,9 @@ DbError ErrorOf(const PGresult* result, PGconn* conn) {
     std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
     const std::string code = state ? state : "";
+    // A session that is gone, or a server shutting down or starting (57P01-57P03, class 08).
+    if (PQstatus(conn) != CONNECTION_OK || code.starts_with("57P") || code.starts_with("08"))
+        return DbError(DbError::Kind::Unavailable, message);
     // 55P03 lock_not_available, 40P01 deadlock, 40001 serialization failure, 57014 statement timeout.
     if (code == "55P03" || code == "40P01" || code == "40001" || code == "57014")
         return DbError(DbError::Kind::Busy, message);
@@ -35,7 +40,7 @@ PostgresConnection::PostgresConnection(const std::string& url) {
         std::string message = PQerrorMessage(_conn);
         PQfinish(_conn);
         _conn = nullptr;
-        throw DbError(DbError::Kind::Failure, "cannot connect to PostgreSQL: " + message);
+        throw DbError(DbError::Kind::Unavailable, "cannot connect to PostgreSQL: " + message);
     }
     Configure();
 }
@@ -51,10 +56,30 @@ void PostgresConnection::Configure() {
 void PostgresConnection::EnsureOpen() {
     if (PQstatus(_conn) == CONNECTION_OK) return;
     // A broken connection has lost any transaction it had; only a fresh statement may reconnect.
-    if (_inTransaction) throw DbError(DbError::Kind::Failure, "connection to PostgreSQL lost");
+    if (_inTransaction) throw DbError(DbError::Kind::Unavailable, "connection to PostgreSQL lost");
+    Reopen();
+}
+
+void PostgresConnection::Reopen() {
     PQreset(_conn);
-    if (PQstatus(_conn) != CONNECTION_OK) throw DbError(DbError::Kind::Failure, PQerrorMessage(_conn));
+    if (PQstatus(_conn) != CONNECTION_OK) throw DbError(DbError::Kind::Unavailable, PQerrorMessage(_conn));
     Configure();
+}
+
+bool PostgresConnection::EndedByServer() const {
+    if (PQstatus(_conn) != CONNECTION_OK) return true;
+    const int fd = PQsocket(_conn);
+    if (fd < 0) return true;
+    // Nothing is outstanding on an idle session, so anything to read is the server's goodbye (a
+    // termination notice) or the closed socket.
+    pollfd ready{fd, POLLIN, 0};
+    return poll(&ready, 1, 0) > 0;
+}
+
+bool PostgresConnection::Revive() {
+    if (_inTransaction || !EndedByServer()) return false;
+    Reopen();
+    return true;
 }
 
 PGresult* PostgresConnection::Run(std::string_view sql, const DbParams& params) {
@@ -70,14 +95,33 @@ PGresult* PostgresConnection::Run(std::string_view sql, const DbParams& params) 
         }
     }
     const std::string statement(sql);
-    PGresult* result = PQexecParams(_conn, statement.c_str(), static_cast<int>(params.size()), nullptr,
-                                    values.data(), nullptr, nullptr, 0);
-    const auto status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    const auto exec = [&] {
+        return PQexecParams(_conn, statement.c_str(), static_cast<int>(params.size()), nullptr, values.data(), nullptr,
+                            nullptr, 0);
+    };
+    PGresult* result = exec();
+    if (Failed(result) && Retryable(statement)) {
+        PQclear(result);
+        Reopen();
+        result = exec();
+    }
+    if (Failed(result)) {
         Result owned(result);
         throw ErrorOf(result, _conn);
     }
     return result;
+}
+
+bool PostgresConnection::Failed(const PGresult* result) {
+    const auto status = PQresultStatus(result);
+    return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+}
+
+bool PostgresConnection::Retryable(const std::string& statement) const {
+    // Only a lost session outside a transaction, and only a statement that changes nothing: a write
+    // whose answer was lost may have been applied, so it is never sent twice.
+    if (PQstatus(_conn) == CONNECTION_OK || _inTransaction) return false;
+    return statement.starts_with("SELECT ") || statement == "BEGIN";
 }
 
 std::vector<DbRow> PostgresConnection::Query(std::string_view sql, const DbParams& params) {
@@ -112,8 +156,11 @@ void PostgresConnection::Script(std::string_view sql) {
     EnsureOpen();
     const std::string text(sql);
     Result result(PQexec(_conn, text.c_str()));
-    const auto status = PQresultStatus(result.get());
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw ErrorOf(result.get(), _conn);
+    if (Failed(result.get()) && Retryable(text)) {
+        Reopen();
+        result.reset(PQexec(_conn, text.c_str()));
+    }
+    if (Failed(result.get())) throw ErrorOf(result.get(), _conn);
 }
 
 void PostgresConnection::Begin() {

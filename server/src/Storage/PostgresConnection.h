@@ -1,5 +1,7 @@
 // PostgreSQL backend through libpq. Each session waits at most 5 s for a row lock, so a request that
-// queues behind a long one is answered 503 instead of hanging; a dropped connection is reopened.
+// queues behind a long one is answered 503 instead of hanging. A session the server ended (a restart)
+// is reopened before its next use, and a read or BEGIN that finds it lost is sent once more on the
+// reopened one.
 #pragma once
 
 #include <string>
@@ -25,10 +27,15 @@ public:
     void Begin() override;
     void Commit() override;
     void Rollback() override;
+    bool Revive() override;
 
 private:
     pg_result* Run(std::string_view sql, const DbParams& params);
+    static bool Failed(const pg_result* result);
+    bool Retryable(const std::string& statement) const;
+    bool EndedByServer() const;
     void EnsureOpen();
+    void Reopen();
     void Configure();
 
     pg_conn* _conn = nullptr;

@@ -93,6 +93,7 @@ void GridView::Refit() {
             tile->KillAllTweens();
             tile->GetTransform().SetPosition(GridToWorld(row, col));
             tile->SetCellSize(_cellSize);
+            ClipToBoard(*tile);
         }
     }
 }
@@ -236,7 +237,19 @@ std::shared_ptr<TileView> GridView::SpawnTileView(Vec3 worldPos) {
         tile = TileView::Instantiate(_tileTemplate ? *_tileTemplate : Blank, Object(), worldPos);
     }
     tile->SetCellSize(_cellSize);
+    ClipToBoard(*tile);
     return tile;
+}
+
+void GridView::ClipToBoard(TileView& tile) const {
+    // A tile entering from above shows only once it is inside the board's frame, never over the bars.
+    const auto renderer = tile.GetSpriteRenderer();
+    if (!renderer) return;
+    if (!_built || _rows <= 0) {
+        renderer->SetClipAbove(std::nullopt);
+        return;
+    }
+    renderer->SetClipAbove(_gridOrigin.y + _cellSize * (static_cast<float>(_rows) - 0.5f) + _gridBackgroundPadding);
 }
 
 Core::ViewTween GridView::Awaitable(const Core::ViewTween& tween) {

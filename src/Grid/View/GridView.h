@@ -113,6 +113,7 @@ private:
     void SpawnTileInternal(int row, int col, const Cell& cell);
     void ClearCellInternal(int row, int col);
     std::shared_ptr<TileView> SpawnTileView(Platform::Vec3 worldPos);
+    void ClipToBoard(TileView& tile) const;
     // A sequence around `tween`, so the caller's completion still comes when the tile's own tweens are
     // killed by a later animation.
     Core::ViewTween Awaitable(const Core::ViewTween& tween);

@@ -93,13 +93,13 @@ void TileView::UpdateVisual(const Cell& cell) {
     Fit();
 }
 
-void TileView::StartScalePunch(Vec3 punch, float duration, bool asActiveSequence) {
+void TileView::StartScalePunch(Vec3 punch, float duration, bool asActiveSequence, int vibrato) {
     auto& tweens = GetEngine().Tweens();
     if (const auto previous = _scalePunch.lock(); previous && previous->IsActive()) {
         previous->Kill();
         GetTransform().SetLocalScale(_naturalScale);
     }
-    auto tween = tweens.PunchScale(Object().weak_from_this(), punch, duration, 1, 0.5f);
+    auto tween = tweens.PunchScale(Object().weak_from_this(), punch, duration, vibrato, 0.5f);
     _scalePunch = tween;
     if (asActiveSequence) {
         _activeSequence = tweens.CreateSequence();
@@ -110,6 +110,13 @@ void TileView::StartScalePunch(Vec3 punch, float duration, bool asActiveSequence
 void TileView::AnimateCreation() {
     if (!IsAlive()) return;
     StartScalePunch(_naturalScale * 0.1f, CreationDuration, false);
+}
+
+void TileView::AnimateHint() {
+    if (!IsAlive()) return;
+    // Wider than tall on the first swing, so the cube wobbles as it swells.
+    StartScalePunch({_naturalScale.x * HintPunch, _naturalScale.y * HintPunch * 0.7f, 0.0f}, HintDuration, false,
+                    HintWobbles);
 }
 
 void TileView::AnimateLand() {

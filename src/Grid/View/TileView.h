@@ -21,6 +21,9 @@ public:
     static constexpr float SwapDuration = 0.15f;
     static constexpr float InvalidLegDuration = 0.12f;
     static constexpr float CreationDuration = 0.22f;
+    static constexpr float HintDuration = 0.9f;
+    static constexpr float HintPunch = 0.24f;
+    static constexpr int HintWobbles = 4;
     static constexpr float LandDuration = 0.16f;
     // Tints of ice, drawn as a cyan stone.
     static constexpr Platform::Color Ice2Tint{0.35f, 1.0f, 1.0f, 1.0f};
@@ -46,6 +49,8 @@ public:
     void UpdateVisual(const Cell& cell) override;
     // A scale pulse; not stored, not returned.
     void AnimateCreation() override;
+    // A strong wobbling pulse, well beyond the creation pop, over HintDuration.
+    void AnimateHint() override;
     // A slide to `target`.
     Core::ViewTween AnimateSwap(Platform::Vec3 target);
     // There and back again; kept as the active sequence.
@@ -68,7 +73,7 @@ private:
     void Fit();
     // The pulse and the bounce both swing the scale around its rest: a new one replaces the old one, so
     // neither starts from a scale the other left mid-swing.
-    void StartScalePunch(Platform::Vec3 punch, float duration, bool asActiveSequence);
+    void StartScalePunch(Platform::Vec3 punch, float duration, bool asActiveSequence, int vibrato = 1);
 
     std::weak_ptr<Platform::SpriteRenderer> _renderer;
     std::shared_ptr<Platform::Sequence> _activeSequence;

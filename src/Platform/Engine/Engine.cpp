@@ -66,6 +66,7 @@ void Engine::LoadScene(const std::string& name) {
 void Engine::SwitchScene(const std::string& name) {
     _active->DestroyEverything();
     _active = std::make_unique<Scene>(*this, name);
+    _sceneFresh = true;
     const auto builder = _builders.at(name);
     Guarded("Scene builder", [&] { builder(*_active); });
     // Copy: a hook may install further hooks, which apply from the next load on.
@@ -116,6 +117,7 @@ void Engine::Step(float unscaledDelta) {
     _time.Advance(unscaledDelta);
     _persistent->RunStartAndUpdate();
     _active->RunStartAndUpdate();
+    _sceneFresh = false;
     _tweens->Update(_time.DeltaTime(), _time.UnscaledDeltaTime());
     RunRoutines();
     _http->Pump();
@@ -127,7 +129,7 @@ void Engine::Step(float unscaledDelta) {
         _pendingScene.clear();
         SwitchScene(next);
     }
-    if (_options.renderEveryFrame) Render();
+    if (_options.renderEveryFrame && !_sceneFresh) Render();
     for (const auto& observer : _frameObservers) Guarded("Frame observer", observer);
     _input.BeginFrame();
 }

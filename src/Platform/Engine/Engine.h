@@ -81,6 +81,9 @@ public:
     int Run();
     // Draws the current frame now (headless screenshots).
     void RenderNow();
+    // False from a scene load until that scene's first Start pass: a scene switched at the end of a frame
+    // is not drawn in that frame, so no frame shows it before its components have built themselves.
+    bool SceneStarted() const { return !_sceneFresh; }
     void RequestQuit() { _quit = true; }
     bool QuitRequested() const { return _quit; }
 
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<Scene> _persistent;
     std::unique_ptr<Scene> _active;
     std::string _pendingScene;
+    bool _sceneFresh = false;
     struct RoutineEntry {
         std::weak_ptr<void> owner;
         Routine step;

@@ -85,6 +85,12 @@ void SpriteRenderer::Draw(DrawContext& context) {
     const Axis ax = MakeAxis(extent.x, _sprite->Pivot().x, rect.x, rect.width, border.left, border.right, spritePpu, sliced);
     const Axis ay = MakeAxis(extent.y, _sprite->Pivot().y, rect.y, rect.height, border.bottom, border.top, spritePpu, sliced);
 
+    // The cut in screen pixels (y down): rows of a piece above it are left out.
+    const float clipPixel = _clipAbove ? context.ToPixels({0.0f, *_clipAbove, 0.0f}).y : 0.0f;
+    if (_clipAbove && std::isnan(clipPixel)) return;
+
+    // A nine-slice drawn upright has its pieces' edges on whole pixels.
+    const bool snapEdges = sliced && (ax.cells > 1 || ay.cells > 1) && angle == 0.0;
     const SDL_Color tint = ToSdlColor(_color);
     const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
     const float textureHeight = static_cast<float>(texture.Height());
@@ -112,13 +118,33 @@ void SpriteRenderer::Draw(DrawContext& context) {
                 localRight = -localRight;
             }
             // Texture rows are stored top first.
-            const SDL_Rect source{static_cast<int>(std::lround(pixelLeft)),
-                                  static_cast<int>(std::lround(textureHeight - pixelTop)),
-                                  static_cast<int>(std::lround(pixelRight) - std::lround(pixelLeft)),
-                                  static_cast<int>(std::lround(pixelTop) - std::lround(pixelBottom))};
+            SDL_Rect source{static_cast<int>(std::lround(pixelLeft)),
+                            static_cast<int>(std::lround(textureHeight - pixelTop)),
+                            static_cast<int>(std::lround(pixelRight) - std::lround(pixelLeft)),
+                            static_cast<int>(std::lround(pixelTop) - std::lround(pixelBottom))};
             if (source.w <= 0 || source.h <= 0) continue;
-            const SDL_FRect target{origin.x + localLeft * unitsX, origin.y - localTop * unitsY,
-                                   (localRight - localLeft) * unitsX, (localTop - localBottom) * unitsY};
+            SDL_FRect target{origin.x + localLeft * unitsX, origin.y - localTop * unitsY,
+                             (localRight - localLeft) * unitsX, (localTop - localBottom) * unitsY};
+            if (snapEdges) {
+                // Neighbouring pieces share their edges to the pixel: the renderer rounds a rectangle's
+                // corner and size apart, which can leave a one-pixel seam between two pieces.
+                const float left = std::round(target.x);
+                const float top = std::round(target.y);
+                target = {left, top, std::round(target.x + target.w) - left, std::round(target.y + target.h) - top};
+                if (target.w <= 0.0f || target.h <= 0.0f) continue;
+            }
+            if (_clipAbove && target.y < clipPixel) {
+                if (target.y + target.h <= clipPixel) continue;
+                // Drop the cut share of the piece's texture rows: its top rows, or its bottom ones when
+                // the sprite is mirrored upside down.
+                const float cut = clipPixel - target.y;
+                const int rows = static_cast<int>(std::lround(cut / target.h * static_cast<float>(source.h)));
+                if (rows >= source.h) continue;
+                if (!mirrorY) source.y += rows;
+                source.h -= rows;
+                target.y = clipPixel;
+                target.h -= cut;
+            }
             const SDL_FPoint centre{origin.x - target.x, origin.y - target.y};
             context.Copy(texture, source, target, angle, centre, static_cast<SDL_RendererFlip>(flip), tint);
         }

@@ -33,6 +33,11 @@ public:
     bool FlipY() const { return _flipY; }
     void SetFlipY(bool flip) { _flipY = flip; }
 
+    // A world height above which nothing of the sprite is drawn (a board cuts off what enters it from
+    // above); unset: no cut. It cuts an unturned sprite exactly and a turned one by its pieces' boxes.
+    std::optional<float> ClipAbove() const { return _clipAbove; }
+    void SetClipAbove(std::optional<float> worldY) { _clipAbove = worldY; }
+
     void Draw(DrawContext& context) override;
 
 private:
@@ -40,6 +45,7 @@ private:
     Color _color{};
     SpriteDrawMode _drawMode = SpriteDrawMode::Simple;
     std::optional<Vec2> _size;
+    std::optional<float> _clipAbove;
     bool _flipX = false;
     bool _flipY = false;
 };

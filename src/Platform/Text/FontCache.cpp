@@ -37,6 +37,15 @@ void FontCache::WarnOnce(const std::string& text) {
 const FontCache::FaceFile& FontCache::File(FontFace face) {
     if (auto it = _files.find(face); it != _files.end()) return it->second;
     FaceFile file;
+    if (face == FontFace::Display) {
+        if (auto found = _locate(DisplayFile)) {
+            file.path = found->string();
+            return _files.emplace(face, std::move(file)).first->second;
+        }
+        WarnOnce(std::string("[Text] Font ") + DisplayFile + " not found; titles are drawn in the bold face.");
+        file = File(FontFace::Bold);
+        return _files.emplace(face, std::move(file)).first->second;
+    }
     const std::string name = face == FontFace::Bold ? BoldFile : RegularFile;
     if (auto found = _locate(name)) {
         file.path = found->string();

@@ -16,7 +16,8 @@ using TTF_Font = struct _TTF_Font;
 
 namespace Match3::Platform {
 
-enum class FontFace { Regular, Bold };
+// Display: the rounded face of titles and numbers.
+enum class FontFace { Regular, Bold, Display };
 
 class FontCache {
 public:
@@ -34,9 +35,11 @@ public:
     static constexpr int MaxPixelSize = 1024;
     static constexpr const char* RegularFile = "DejaVuSans.ttf";
     static constexpr const char* BoldFile = "DejaVuSans-Bold.ttf";
+    static constexpr const char* DisplayFile = "Comfortaa-Bold.ttf";
 
     // The face at `pixelSize` (clamped to 1..MaxPixelSize) with an outline of `outline` pixels; null when
-    // the face's file is missing or unreadable. A missing bold file falls back to a thickened regular face.
+    // the face's file is missing or unreadable. A missing bold file falls back to a thickened regular face,
+    // a missing display file to the bold face.
     std::shared_ptr<TTF_Font> Get(FontFace face, int pixelSize, int outline = 0);
     // Whether the face draws `codepoint` with a glyph of its own (not the missing-glyph box).
     bool HasGlyph(FontFace face, char32_t codepoint);

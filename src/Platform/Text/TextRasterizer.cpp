@@ -9,6 +9,7 @@
 
 #include "Platform/Text/FontCache.h"
 #include "Platform/Text/TextLayout.h"
+#include "Platform/Text/Utf8.h"
 
 namespace Match3::Platform {
 namespace {
@@ -84,7 +85,14 @@ RenderedText RasterizeText(std::string_view text, const TextStyle& style, float 
     if (text.empty() || fontPixels == 0) return result;
     result.scale = static_cast<float>(fontPixels) / style.fontSize;
 
-    const FontFace face = style.bold ? FontFace::Bold : FontFace::Regular;
+    FontFace face = style.bold ? FontFace::Bold : FontFace::Regular;
+    if (style.display) {
+        const std::u32string points = Utf8::CodePoints(text);
+        const bool covered = std::all_of(points.begin(), points.end(), [&fonts](char32_t point) {
+            return point < 0x20u || fonts.HasGlyph(FontFace::Display, point);
+        });
+        face = covered ? FontFace::Display : FontFace::Bold;
+    }
     const auto fill = fonts.Get(face, fontPixels);
     if (!fill) return result;
     const int pad = OutlinePixels(style, fontPixels);

@@ -12,6 +12,8 @@ struct TextStyle {
     // Em size in the label's units (pixels at scale 1).
     float fontSize = 36.0f;
     bool bold = false;
+    // Titles and numbers: the display face, or the bold one for a text with a character it lacks.
+    bool display = false;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     // Lines are aligned among themselves and the block within its rectangle.
     TextAlign align = TextAlign::Center;

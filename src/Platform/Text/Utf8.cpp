@@ -84,4 +84,19 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+std::u32string CodePoints(std::string_view text) {
+    std::u32string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t bytes = CharacterBytes(text, at);
+        if (WellFormed(text, at, bytes)) {
+            const auto lead = static_cast<unsigned char>(text[at]);
+            char32_t point = bytes == 1 ? lead : bytes == 2 ? (lead & 0x1Fu) : bytes == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
+            for (std::size_t i = 1; i < bytes; ++i) point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
+            out.push_back(point);
+        }
+        at += bytes;
+    }
+    return out;
+}
+
 }  // namespace Match3::Platform::Utf8

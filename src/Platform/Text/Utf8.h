@@ -19,5 +19,7 @@ void PopBack(std::string& text);
 // Well-formed characters of `text` other than control characters (line breaks and tabs included);
 // malformed bytes are dropped.
 std::string Printable(std::string_view text);
+// The code points of the well-formed characters of `text`, in order; malformed bytes are skipped.
+std::u32string CodePoints(std::string_view text);
 
 }  // namespace Match3::Platform::Utf8

@@ -29,9 +29,10 @@ struct Placed {
 Placed PlaceChild(const GameObject& child, const LayoutRect& parent, float scale) {
     const auto layout = child.GetComponent<RectTransform>();
     LayoutRect rect = layout ? PlaceRect(parent, layout->Placement(), scale) : parent;
+    const float fit = layout ? FitFactor(parent, rect, layout->Placement(), scale) : 1.0f;
     const Vec3 local = child.GetTransform().LocalScale();
-    const float sx = std::fabs(local.x);
-    const float sy = std::fabs(local.y);
+    const float sx = std::fabs(local.x) * fit;
+    const float sy = std::fabs(local.y) * fit;
     if (sx == 1.0f && sy == 1.0f) return {rect, scale};
     const Vec2 pivot = layout ? layout->Placement().pivot : Vec2{0.5f, 0.5f};
     const float px = rect.x + rect.width * pivot.x;

@@ -18,6 +18,14 @@ LayoutRect PlaceRect(const LayoutRect& parent, const RectPlacement& placement, f
     return {pivotX - width * placement.pivot.x, pivotY - height * placement.pivot.y, width, height};
 }
 
+float FitFactor(const LayoutRect& parent, const LayoutRect& placed, const RectPlacement& placement, float scale) {
+    if (!(placement.fitMargin >= 0.0f) || !(placed.width > 0.0f) || !(placed.height > 0.0f)) return 1.0f;
+    const float margin = 2.0f * placement.fitMargin * scale;
+    const float across = std::max(0.0f, parent.width - margin) / placed.width;
+    const float down = std::max(0.0f, parent.height - margin) / placed.height;
+    return std::min({1.0f, across, down});
+}
+
 float ScreenMatchScale(Vec2 screen, Vec2 reference, float match) {
     if (!(screen.x > 0.0f && screen.y > 0.0f && reference.x > 0.0f && reference.y > 0.0f)) return 1.0f;
     const float weight = std::clamp(std::isfinite(match) ? match : 0.0f, 0.0f, 1.0f);

@@ -27,10 +27,17 @@ struct RectPlacement {
     Vec2 sizeDelta{100.0f, 100.0f};
     // Offset of the pivot from its anchored point.
     Vec2 anchoredPosition{};
+    // At 0 or more: the element and everything below it shrink evenly (never grow) until its rectangle
+    // and this margin in reference units around it fit the parent's size. Negative: never shrinks.
+    float fitMargin = -1.0f;
 };
 
 // The element's rectangle inside `parent`, at `scale` screen pixels per reference unit.
 LayoutRect PlaceRect(const LayoutRect& parent, const RectPlacement& placement, float scale);
+
+// The even shrink (at most 1) that makes `placed`, placed by `placement` at `scale`, fit `parent` with the
+// placement's fit margin around it; 1 without a fit margin.
+float FitFactor(const LayoutRect& parent, const LayoutRect& placed, const RectPlacement& placement, float scale);
 
 // Pixels per reference unit of a canvas scaled with the screen size: the geometric blend of the width
 // and height ratios, weighted by `match` (0 = width only, 1 = height only). Non-positive sizes give 1.

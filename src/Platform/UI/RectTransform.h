@@ -22,6 +22,8 @@ public:
     // With one-point anchors this is the element's size.
     void SetSizeDelta(Vec2 size) { _placement.sizeDelta = size; }
     void SetAnchoredPosition(Vec2 position) { _placement.anchoredPosition = position; }
+    // Shrinks to fit the parent with `margin` reference units around it (see RectPlacement::fitMargin).
+    void SetFitMargin(float margin) { _placement.fitMargin = margin; }
 
 private:
     RectPlacement _placement;

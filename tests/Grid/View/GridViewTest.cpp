@@ -330,6 +330,12 @@ TEST_F(GridViewTest, SpawnRegistersANewTileAtOnceAndDropsItFromAbove) {
     EXPECT_EQ(tile->Shown(), CellType::Yellow);
     EXPECT_EQ(tile->GetTransform().Position(), above);
     EXPECT_NEAR(drop->Duration(), 3 * 0.08f, 1e-6f);
+    // While it falls in from above it is cut at the board's top (the top row's upper edge and the
+    // frame's padding), never drawn over the bars above the board.
+    const auto renderer = tile->GetSpriteRenderer();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(renderer->ClipAbove().has_value());
+    EXPECT_NEAR(*renderer->ClipAbove(), view->GridToWorld(2, 0).y + 0.5f * view->CellSize() + 0.15f, 1e-5f);
     h.StepUntilSettled();
     EXPECT_EQ(tile->GetTransform().Position(), view->GridToWorld(0, 0));
 }

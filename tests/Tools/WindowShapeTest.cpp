@@ -1,0 +1,88 @@
+// The interface at every window shape, played headless through the real game: every button of the
+// level screen, the store and a shell dialog lies wholly on screen and no two of them overlap.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Core/TransitionManager.h"
+#include "Platform/Engine/Engine.h"
+#include "Platform/UI/PointerEvents.h"
+#include "Tools/ShotSession.h"
+#include "UI/EconomyOverlay.h"
+#include "UI/ModernHud.h"
+
+namespace Match3::Tools {
+namespace {
+
+struct Shape {
+    int width;
+    int height;
+};
+constexpr Shape Shapes[] = {{540, 960}, {1280, 720}, {768, 1024}, {1920, 1080}};
+
+std::string Name(const Shape& shape) { return std::to_string(shape.width) + "x" + std::to_string(shape.height); }
+
+// Every shown button's label and rectangle, or a failure naming what lies off screen or overlaps.
+void ExpectButtonsFit(ShotSession& game, const Shape& shape, const std::string& screen) {
+    struct Placed {
+        std::string label;
+        Platform::LayoutRect rect;
+    };
+    std::vector<Placed> shown;
+    for (const auto& target : Platform::PointerDispatcher::Of(game.GetEngine())->Targets()) {
+        if (!target.button) continue;
+        const auto label = UI::EconomyOverlay::ButtonLabel(*target.button);
+        shown.push_back({label ? label->Text() : "?", target.rect});
+    }
+    ASSERT_FALSE(shown.empty()) << screen << " at " << Name(shape);
+    constexpr float Slack = 0.5f;
+    for (const auto& [label, r] : shown) {
+        EXPECT_TRUE(r.x >= -Slack && r.y >= -Slack && r.x + r.width <= shape.width + Slack &&
+                    r.y + r.height <= shape.height + Slack)
+            << '"' << label << "\" runs off the " << screen << " at " << Name(shape);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const auto& a = shown[i].rect;
+            const auto& b = shown[j].rect;
+            const bool overlap = a.x + Slack < b.x + b.width && b.x + Slack < a.x + a.width &&
+                                 a.y + Slack < b.y + b.height && b.y + Slack < a.y + a.height;
+            EXPECT_FALSE(overlap) << '"' << shown[i].label << "\" and \"" << shown[j].label << "\" overlap on the "
+                                  << screen << " at " << Name(shape);
+        }
+    }
+}
+
+ShotSession::Setup At(const Shape& shape) {
+    ShotSession::Setup setup;
+    setup.width = shape.width;
+    setup.height = shape.height;
+    setup.level = 7;
+    return setup;
+}
+
+TEST(WindowShape, TheLevelScreenAndTheStoreFitEveryShape) {
+    for (const Shape& shape : Shapes) {
+        ShotSession game(At(shape));
+        game.Boot(Core::TransitionManager::LevelSceneName);
+        ExpectButtonsFit(game, shape, "level screen");
+        game.TapButton(UI::EconomyOverlay::StoreLabel);
+        game.Wait(0.3f);
+        ExpectButtonsFit(game, shape, "store");
+    }
+}
+
+TEST(WindowShape, TheHomeScreenAndAShellDialogFitEveryShape) {
+    for (const Shape& shape : Shapes) {
+        ShotSession game(At(shape));
+        game.Boot(Core::TransitionManager::MainSceneName);
+        ExpectButtonsFit(game, shape, "home screen");
+        game.TapButton("AYARLAR");
+        game.Wait(0.3f);
+        ExpectButtonsFit(game, shape, "settings");
+    }
+}
+
+}  // namespace
+}  // namespace Match3::Tools
