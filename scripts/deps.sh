@@ -7,6 +7,7 @@ MENDREL_PACKAGES=(
   libcpp-httplib-dev libboost-dev libsqlite3-dev libpq-dev libsodium-dev libssl-dev postgresql nginx-light
   chromium nodejs
   libsecret-1-dev gnome-keyring dbus openssl
+  emscripten node-acorn dpkg-dev
 )
 # The admin page's browser test runs puppeteer-core through npm; a nodejs build that bundles npm
 # conflicts with Debian's npm package, so that one is added only when the command is missing.

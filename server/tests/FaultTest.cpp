@@ -1,6 +1,8 @@
 // Faults: a server killed mid-stream, two server processes on one PostgreSQL database, a full disk and
 // a database that turns read-only. Nothing committed is lost, nothing is applied twice, and a failed
 // request is a 5xx that left nothing behind.
+#include <atomic>
+#include <chrono>
 #include <future>
 #include <map>
 #include <thread>
@@ -31,6 +33,7 @@ protected:
 TEST_P(ProcessFaultTest, AKilledServerLosesNoCommittedActionAndAppliesNoneTwice) {
     const std::string token = SeedAccount(database->target(), "Deniz42", 100000);
     std::vector<std::string> acknowledged;
+    std::atomic<std::size_t> acknowledgedCount{0};
     std::string inFlight;
     {
         ServerProcess server(data, database->target());
@@ -47,11 +50,16 @@ TEST_P(ProcessFaultTest, AKilledServerLosesNoCommittedActionAndAppliesNoneTwice)
                     return;
                 }
                 acknowledged.push_back(id);
+                acknowledgedCount = acknowledged.size();
                 inFlight.clear();
                 if (killed) return;
             }
         });
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // Kill mid-stream once a few actions are through; a busy machine syncs slowly, so wait on
+        // the count (bounded) rather than on a fixed time.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (acknowledgedCount < 8 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         server.Kill();
         killed = true;
         stream.join();

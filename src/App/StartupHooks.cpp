@@ -16,7 +16,10 @@ void InstallStartupHooks(Platform::Engine& engine) {
         // Unanswered account requests open the live shell's connection dialog.
         UI::ShellConnectionDialog::Install();
         Data::AccountClient::Boot(booted);
+#if !defined(__EMSCRIPTEN__)
+        // The browser is always served the newest build: it has no release to look for.
         Data::ReleaseClient::Boot(booted);
+#endif
         // Board input asks the interface whether a press lies on a button, in every scene.
         UI::CanvasPointerTargets::Install(booted);
         UI::MendrelPresentation::Boot(booted);

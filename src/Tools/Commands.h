@@ -22,5 +22,6 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 void RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& err);
 void RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream& err);
 void RunShots(const ShotsOptions& options, std::ostream& out, std::ostream& err);
+void RunPreview(const PreviewOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace Match3::Tools

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -21,7 +22,9 @@
 #include <vector>
 
 #include "Platform/System/ProcessSignals.h"
+#include "Tools/BalanceStats.h"
 #include "Tools/Bot.h"
+#include "Tools/CasualBot.h"
 #include "Tools/Commands.h"
 #include "Tools/LevelSession.h"
 #include "Tools/LevelSource.h"
@@ -54,6 +57,7 @@ std::uint64_t RunSeed(std::uint64_t seed, std::size_t level, int run) {
 }
 
 constexpr std::uint64_t BotSalt = 0x626f74ull;
+constexpr std::uint64_t CasualSalt = 0x63617375616cull;
 // A bot move the engine refused (the bot's rules and the engine's disagree) is tried this many times
 // in a row before the game is given up as stuck.
 constexpr int MaxRefusals = 3;
@@ -64,19 +68,14 @@ struct LevelResult {
     int runs = 0;
     int wins = 0;
     int stuck = 0;
+    NearMisses near;
+    SeedBlocks blocks;
     std::vector<int> movesLeftOnWin;
     std::vector<int> goalsLeftOnLoss;
     long long turns = 0;
     double engineSeconds = 0.0;
     double botSeconds = 0.0;
 };
-
-double Median(std::vector<int> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
 
 int GoalsLeft(const Core::GoalMap& goals) {
     int left = 0;
@@ -92,20 +91,28 @@ struct GameResult {
     bool lost = false;
     int movesLeft = 0;
     int goalsLeft = 0;
+    int goalsAtStart = 0;
     long long turns = 0;
     double engineSeconds = 0.0;
     double botSeconds = 0.0;
     std::string script;  // the moves in the replay's syntax
 };
 
-GameResult PlayOne(LevelSession& session, const LevelSource& level, std::uint64_t seed, int streak) {
+GameResult PlayOne(LevelSession& session, const LevelSource& level, std::uint64_t seed, int streak, BotKind kind) {
     GameResult result;
     session.Begin(level, seed, streak);
-    Bot bot(seed ^ BotSalt);
+    result.goalsAtStart = GoalsLeft(session.GoalsRemaining());
+    std::optional<Bot> strong;
+    std::optional<CasualBot> casual;
+    if (kind == BotKind::Casual) {
+        casual.emplace(seed ^ CasualSalt);
+    } else {
+        strong.emplace(seed ^ BotSalt);
+    }
     int refusals = 0;
     while (!session.Won() && !session.Lost() && !Platform::ProcessSignals::StopRequested()) {
         const auto thinkStart = Clock::now();
-        const auto move = bot.Choose(session.Model());
+        const auto move = casual ? casual->Choose(session.Model()) : strong->Choose(session.Model());
         result.botSeconds += Seconds(Clock::now() - thinkStart);
         if (!move) break;  // no legal move: the rescue should make this impossible
 
@@ -132,8 +139,10 @@ GameResult PlayOne(LevelSession& session, const LevelSource& level, std::uint64_
     return result;
 }
 
-void Add(LevelResult& row, const GameResult& game) {
+void Add(LevelResult& row, const GameResult& game, int run, int runs) {
     ++row.runs;
+    row.blocks.Add(run, runs, game.won);
+    row.near.Add(game.won, game.goalsLeft, game.goalsAtStart);
     row.turns += game.turns;
     row.engineSeconds += game.engineSeconds;
     row.botSeconds += game.botSeconds;
@@ -149,6 +158,7 @@ void Add(LevelResult& row, const GameResult& game) {
 // One game to play: which level, which run, its seed. `messages` holds what the game wrote to stderr.
 struct Game {
     std::size_t level = 0;
+    std::size_t bot = 0;  // index into the options' bots
     int run = 0;
     std::uint64_t seed = 0;
     GameResult result;
@@ -159,8 +169,8 @@ struct Game {
 // messages, each as many bytes as the header says.
 void WriteResult(std::FILE* file, std::size_t index, const Game& game) {
     const GameResult& r = game.result;
-    std::fprintf(file, "%zu %d %d %d %d %lld %.17g %.17g %zu %zu\n", index, r.won ? 1 : 0, r.lost ? 1 : 0,
-                 r.movesLeft, r.goalsLeft, r.turns, r.engineSeconds, r.botSeconds, r.script.size(),
+    std::fprintf(file, "%zu %d %d %d %d %d %lld %.17g %.17g %zu %zu\n", index, r.won ? 1 : 0, r.lost ? 1 : 0,
+                 r.movesLeft, r.goalsLeft, r.goalsAtStart, r.turns, r.engineSeconds, r.botSeconds, r.script.size(),
                  game.messages.size());
     std::fwrite(r.script.data(), 1, r.script.size(), file);
     std::fwrite(game.messages.data(), 1, game.messages.size(), file);
@@ -182,8 +192,9 @@ void ReadResults(std::FILE* file, std::vector<Game>& games, std::vector<bool>& d
     GameResult r;
     std::size_t scriptSize = 0;
     std::size_t messageSize = 0;
-    while (std::fscanf(file, "%zu %d %d %d %d %lld %lg %lg %zu %zu", &index, &won, &lost, &r.movesLeft,
-                       &r.goalsLeft, &r.turns, &r.engineSeconds, &r.botSeconds, &scriptSize, &messageSize) == 10) {
+    while (std::fscanf(file, "%zu %d %d %d %d %d %lld %lg %lg %zu %zu", &index, &won, &lost, &r.movesLeft,
+                       &r.goalsLeft, &r.goalsAtStart, &r.turns, &r.engineSeconds, &r.botSeconds, &scriptSize,
+                       &messageSize) == 11) {
         if (std::fgetc(file) != '\n' || index >= games.size()) {
             throw std::runtime_error("a simulate worker wrote malformed results");
         }
@@ -197,8 +208,9 @@ void ReadResults(std::FILE* file, std::vector<Game>& games, std::vector<bool>& d
 }
 
 // The trace line of a finished game, as the sequential run writes it.
-std::string TraceLine(const std::string& name, const Game& game) {
-    return name + " run " + std::to_string(game.run) + (game.result.won ? " won" : " lost") + ": --seed " +
+std::string TraceLine(const std::string& name, BotKind bot, const Game& game) {
+    const std::string player = bot == BotKind::Strong ? "" : std::string(" ") + BotName(bot);
+    return name + player + " run " + std::to_string(game.run) + (game.result.won ? " won" : " lost") + ": --seed " +
            std::to_string(game.seed) + " --moves \"" + game.result.script + "\"\n";
 }
 
@@ -217,6 +229,15 @@ std::string MovesLeft(const LevelResult& r) { return r.wins == 0 ? "-" : Fixed(M
 std::string GoalsLeft(const LevelResult& r) {
     return r.goalsLeftOnLoss.empty() ? "-" : Fixed(Median(r.goalsLeftOnLoss), 1);
 }
+std::string NearMissShare(const LevelResult& r) {
+    const auto share = r.near.Share();
+    return share ? Fixed(*share, 1) : "-";
+}
+std::string Spread(const LevelResult& r, const char* dash) {
+    if (r.runs == 0) return "-";
+    const auto [low, high] = r.blocks.Spread();
+    return Fixed(low, 0) + dash + Fixed(high, 0);
+}
 std::string TurnsPerSecond(long long turns, double seconds) {
     return seconds > 0.0 ? Fixed(static_cast<double>(turns) / seconds, 0) : "-";
 }
@@ -225,13 +246,15 @@ std::string BotMs(long long turns, double seconds) {
 }
 
 void PrintText(const std::vector<LevelResult>& results, const LevelResult& total, std::ostream& out) {
-    out << "level            moves  runs   win%  moves-left(win)  goals-left(loss)   turns  engine-turns/s  bot-ms/turn\n";
+    out << "level            moves  runs   win%  moves-left(win)  goals-left(loss)   turns  engine-turns/s  bot-ms/turn"
+           "  win%-of-10-blocks  near-miss%\n";
     auto row = [&](const LevelResult& r) {
         std::string name = r.name;
         if (name.size() < 16) name += std::string(16 - name.size(), ' ');
         out << name << Pad(r.budget > 0 ? std::to_string(r.budget) : "", 6) << Pad(std::to_string(r.runs), 6) << Pad(Fixed(Rate(r), 1), 7) << Pad(MovesLeft(r), 17)
             << Pad(GoalsLeft(r), 18) << Pad(std::to_string(r.turns), 8)
-            << Pad(TurnsPerSecond(r.turns, r.engineSeconds), 16) << Pad(BotMs(r.turns, r.botSeconds), 13);
+            << Pad(TurnsPerSecond(r.turns, r.engineSeconds), 16) << Pad(BotMs(r.turns, r.botSeconds), 13)
+            << Pad(Spread(r, "-"), 19) << Pad(NearMissShare(r), 12);
         if (r.stuck > 0) out << "  (" << r.stuck << " stuck)";
         out << '\n';
     };
@@ -239,27 +262,55 @@ void PrintText(const std::vector<LevelResult>& results, const LevelResult& total
     if (results.size() > 1) row(total);
 }
 
-void PrintMarkdown(const std::vector<LevelResult>& results, const LevelResult& total, const SimulateOptions& options,
-                   std::ostream& out) {
+// One bot's rows and their total.
+struct BotTable {
+    BotKind bot = BotKind::Strong;
+    std::vector<LevelResult> rows;
+    LevelResult total;
+};
+
+const char* BotDescription(BotKind bot) {
+    if (bot == BotKind::Casual) {
+        return "The casual bot plays as a person might: it judges each move by a glance (the cubes the swap\n"
+               "lines up, the obstacles beside them, rows lower down, the line or area a power-up covers),\n"
+               "makes the power-ups a straight line or a square makes plain, often misses L and T shapes, sees\n"
+               "no cascades and nothing of what two power-ups do together, overlooks part of the board each\n"
+               "turn, and picks at random among the tempting moves.";
+    }
+    return "The strong bot plays every legal move's preview on a copy of the board (goal obstacles hit first,\n"
+           "then power-ups made, then cubes cleared near the obstacles) with a short look at the best\n"
+           "follow-up.";
+}
+
+void PrintMarkdown(const std::vector<BotTable>& tables, const SimulateOptions& options, std::ostream& out) {
+    std::string bots;
+    for (const BotTable& table : tables) bots += (bots.empty() ? "" : ",") + std::string(BotName(table.bot));
     out << "# Level balance\n\n"
         << "Bot results per level: " << options.runs << " games each, seed " << options.seed
         << ", starting win streak " << options.streak << ". Regenerate with\n\n"
         << "    mendrel-tool simulate --level all --runs " << options.runs << " --seed " << options.seed
         << (options.streak > 0 ? " --streak " + std::to_string(options.streak) : std::string())
-        << " --markdown > docs/balance.md\n\n"
-        << "The bot plays every legal move's preview on a copy of the board (goal obstacles hit first, then\n"
-        << "power-ups made, then cubes cleared near the obstacles) with a short look at the best follow-up;\n"
-        << "it never buys extra moves. Moves is the level's move budget; moves left and goals left are\n"
-        << "medians over the won and the lost games.\n\n"
-        << "| Level | Moves | Win rate | Moves left (win) | Goals left (loss) |\n"
-        << "|---:|---:|---:|---:|---:|\n";
-    for (const auto& r : results) {
-        out << "| " << r.name << " | " << r.budget << " | " << Fixed(Rate(r), 1) << "% | " << MovesLeft(r) << " | "
-            << GoalsLeft(r) << " |\n";
+        << (bots != "strong" ? " --bot " + bots : std::string()) << " --markdown > docs/balance.md\n\n"
+        << "No bot ever buys extra moves. Moves is the level's move budget; moves left and goals left are\n"
+        << "medians over the won and the lost games. Seed blocks is the lowest and the highest win rate of\n"
+        << "ten blocks of consecutive seeds; near misses is the share of the losses that ended with at most\n"
+        << "15 % of the level's goals left (at least one goal).\n";
+    for (const BotTable& table : tables) {
+        const std::string name = BotName(table.bot);
+        out << "\n## The " << name << " bot\n\n"
+            << BotDescription(table.bot) << "\n\n"
+            << "| Level | Moves | Win rate | Seed blocks | Moves left (win) | Goals left (loss) | Near misses |\n"
+            << "|---:|---:|---:|---:|---:|---:|---:|\n";
+        for (const auto& r : table.rows) {
+            const std::string near = NearMissShare(r);
+            out << "| " << r.name << " | " << r.budget << " | " << Fixed(Rate(r), 1) << "% | " << Spread(r, "\u2013")
+                << "% | " << MovesLeft(r) << " | " << GoalsLeft(r) << " | " << near << (near == "-" ? "" : "%")
+                << " |\n";
+        }
+        out << "\nEngine speed of this run: " << TurnsPerSecond(table.total.turns, table.total.engineSeconds)
+            << " turns per second over " << table.total.turns << " turns; the " << name << " bot thought "
+            << BotMs(table.total.turns, table.total.botSeconds) << " ms per turn.\n";
     }
-    out << "\nEngine speed of this run: " << TurnsPerSecond(total.turns, total.engineSeconds)
-        << " turns per second over " << total.turns << " turns; the bot thought " << BotMs(total.turns, total.botSeconds)
-        << " ms per turn.\n";
 }
 
 using PlayGames = std::function<void(std::size_t first, std::size_t step, std::ostream& messages,
@@ -346,13 +397,18 @@ void RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream
         }
     }
 
+    // Each bot plays the same seeds, its games after the previous bot's.
     std::vector<std::string> names;
-    std::vector<Game> games;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         names.push_back(options.levels[i].number ? std::to_string(*options.levels[i].number) : options.levels[i].file);
-        for (int run = 0; run < options.runs; ++run) {
-            const auto number = static_cast<std::size_t>(levels[i].SceneNumber());
-            games.push_back({i, run, RunSeed(options.seed, number, run), {}, {}});
+    }
+    std::vector<Game> games;
+    for (std::size_t b = 0; b < options.bots.size(); ++b) {
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            for (int run = 0; run < options.runs; ++run) {
+                const auto number = static_cast<std::size_t>(levels[i].SceneNumber());
+                games.push_back({i, b, run, RunSeed(options.seed, number, run), {}, {}});
+            }
         }
     }
 
@@ -363,8 +419,9 @@ void RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream
         for (std::size_t g = first; g < games.size(); g += step) {
             if (Platform::ProcessSignals::StopRequested()) return;
             Game& game = games[g];
-            game.result = PlayOne(session, levels[game.level], game.seed, options.streak);
-            if (options.trace) messages << TraceLine(names[game.level], game);
+            const BotKind bot = options.bots[game.bot];
+            game.result = PlayOne(session, levels[game.level], game.seed, options.streak, bot);
+            if (options.trace) messages << TraceLine(names[game.level], bot, game);
             finished(g);
         }
     };
@@ -379,29 +436,42 @@ void RunSimulate(const SimulateOptions& options, std::ostream& out, std::ostream
     // A stopped run prints no table: its numbers would cover games that were cut short.
     if (Platform::ProcessSignals::StopRequested()) return;
 
-    std::vector<LevelResult> results(levels.size());
-    LevelResult total;
-    total.name = "all";
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        results[i].name = names[i];
-        results[i].budget = levels[i].Data().move_count;
+    std::vector<BotTable> tables(options.bots.size());
+    for (std::size_t b = 0; b < tables.size(); ++b) {
+        BotTable& table = tables[b];
+        table.bot = options.bots[b];
+        table.rows.resize(levels.size());
+        table.total.name = "all";
+        for (std::size_t i = 0; i < levels.size(); ++i) {
+            table.rows[i].name = names[i];
+            table.rows[i].budget = levels[i].Data().move_count;
+        }
     }
-    for (const Game& game : games) Add(results[game.level], game.result);
-    for (const LevelResult& result : results) {
-        total.runs += result.runs;
-        total.wins += result.wins;
-        total.stuck += result.stuck;
-        total.turns += result.turns;
-        total.engineSeconds += result.engineSeconds;
-        total.botSeconds += result.botSeconds;
-        total.movesLeftOnWin.insert(total.movesLeftOnWin.end(), result.movesLeftOnWin.begin(), result.movesLeftOnWin.end());
-        total.goalsLeftOnLoss.insert(total.goalsLeftOnLoss.end(), result.goalsLeftOnLoss.begin(),
-                                     result.goalsLeftOnLoss.end());
+    for (const Game& game : games) Add(tables[game.bot].rows[game.level], game.result, game.run, options.runs);
+    for (BotTable& table : tables) {
+        LevelResult& total = table.total;
+        for (const LevelResult& result : table.rows) {
+            total.runs += result.runs;
+            total.wins += result.wins;
+            total.stuck += result.stuck;
+            total.near.Add(result.near);
+            total.blocks.Add(result.blocks);
+            total.turns += result.turns;
+            total.engineSeconds += result.engineSeconds;
+            total.botSeconds += result.botSeconds;
+            total.movesLeftOnWin.insert(total.movesLeftOnWin.end(), result.movesLeftOnWin.begin(),
+                                        result.movesLeftOnWin.end());
+            total.goalsLeftOnLoss.insert(total.goalsLeftOnLoss.end(), result.goalsLeftOnLoss.begin(),
+                                         result.goalsLeftOnLoss.end());
+        }
     }
     if (options.markdown) {
-        PrintMarkdown(results, total, options, out);
-    } else {
-        PrintText(results, total, out);
+        PrintMarkdown(tables, options, out);
+        return;
+    }
+    for (const BotTable& table : tables) {
+        if (tables.size() > 1) out << (&table == &tables.front() ? "" : "\n") << "the " << BotName(table.bot) << " bot:\n";
+        PrintText(table.rows, table.total, out);
     }
 }
 

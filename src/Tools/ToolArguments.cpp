@@ -97,6 +97,34 @@ ReplayOptions ParseReplay(Reader& in) {
     return options;
 }
 
+std::vector<std::string> SplitCommas(const std::string& value) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= value.size()) {
+        const auto comma = std::min(value.find(',', start), value.size());
+        if (comma > start) parts.push_back(value.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return parts;
+}
+
+std::vector<BotKind> ParseBots(const std::string& value) {
+    std::vector<BotKind> bots;
+    for (const std::string& name : SplitCommas(value)) {
+        BotKind kind = BotKind::Strong;
+        if (name == "strong") {
+            kind = BotKind::Strong;
+        } else if (name == "casual") {
+            kind = BotKind::Casual;
+        } else {
+            throw std::invalid_argument("--bot " + value + ": the bots are strong and casual (or strong,casual)");
+        }
+        if (std::find(bots.begin(), bots.end(), kind) == bots.end()) bots.push_back(kind);
+    }
+    if (bots.empty()) throw std::invalid_argument("--bot needs strong, casual or strong,casual");
+    return bots;
+}
+
 SimulateOptions ParseSimulate(Reader& in) {
     SimulateOptions options;
     options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -124,6 +152,8 @@ SimulateOptions ParseSimulate(Reader& in) {
             options.trace = true;
         } else if (option == "--jobs") {
             options.jobs = ParseCount(option, in.Value(option), 1, 1024);
+        } else if (option == "--bot") {
+            options.bots = ParseBots(in.Value(option));
         } else if (option == "--verbose") {
             options.verbose = true;
         } else {
@@ -143,13 +173,7 @@ ShotsOptions ParseShots(Reader& in) {
             options.out = in.Value(option);
             out = !options.out.empty();
         } else if (option == "--only") {
-            const std::string& value = in.Value(option);
-            std::size_t start = 0;
-            while (start <= value.size()) {
-                const auto comma = std::min(value.find(',', start), value.size());
-                if (comma > start) options.only.push_back(value.substr(start, comma - start));
-                start = comma + 1;
-            }
+            options.only = SplitCommas(in.Value(option));
             if (options.only.empty()) throw std::invalid_argument("--only needs shot names, as in --only store,hint");
         } else if (option == "--verbose") {
             options.verbose = true;
@@ -167,19 +191,51 @@ ShotsOptions ParseShots(Reader& in) {
     return options;
 }
 
+PreviewOptions ParsePreview(Reader& in) {
+    PreviewOptions options;
+    bool level = false;
+    bool out = false;
+    while (in.More()) {
+        const std::string option = in.Take();
+        if (option == "--level") {
+            options.level = ParseLevel(in.Value(option));
+            level = true;
+        } else if (option == "--out") {
+            options.out = in.Value(option);
+            out = !options.out.empty();
+        } else if (option == "--seed") {
+            options.seed = ParseSeed(in.Value(option));
+        } else if (option == "--width") {
+            options.width = ParseCount(option, in.Value(option), 90, 2160);
+        } else if (option == "--height") {
+            options.height = ParseCount(option, in.Value(option), 160, 3840);
+        } else if (option == "--verbose") {
+            options.verbose = true;
+        } else {
+            throw std::invalid_argument("preview: unknown option " + option);
+        }
+    }
+    if (!level) throw std::invalid_argument("preview needs --level N|FILE");
+    if (!out) throw std::invalid_argument("preview needs --out FILE.png");
+    return options;
+}
+
 }  // namespace
+
+const char* BotName(BotKind kind) { return kind == BotKind::Casual ? "casual" : "strong"; }
 
 std::string LevelChoice::Describe() const { return number ? "level " + std::to_string(*number) : file; }
 
 ToolRequest ParseToolArguments(const std::vector<std::string>& args) {
-    if (args.empty()) throw std::invalid_argument("no verb given (replay, simulate or shots)");
+    if (args.empty()) throw std::invalid_argument("no verb given (replay, simulate, shots or preview)");
     Reader in(args);
     const std::string verb = in.Take();
     if (verb == "--help" || verb == "-h" || verb == "help") return HelpRequest{};
     if (verb == "replay") return ParseReplay(in);
     if (verb == "simulate") return ParseSimulate(in);
     if (verb == "shots") return ParseShots(in);
-    throw std::invalid_argument("unknown verb " + verb + " (replay, simulate or shots)");
+    if (verb == "preview") return ParsePreview(in);
+    throw std::invalid_argument("unknown verb " + verb + " (replay, simulate, shots or preview)");
 }
 
 std::string ToolUsage() {
@@ -193,14 +249,20 @@ std::string ToolUsage() {
            "      level. \"@FRAME move\" gives a move at that frame after the initial settle without waiting:\n"
            "      a swipe during a turn waits in the one-slot queue, a tap during a turn is dropped.\n"
            "  mendrel-tool simulate --level N|FILE|all [--runs R] [--seed S] [--streak K] [--markdown]\n"
-           "                        [--trace] [--jobs N]\n"
-           "      Plays whole levels with the greedy bot (default 200 runs, seed 1) and prints per level\n"
-           "      the win rate, median moves left on a win, median goals left on a loss and the speed.\n"
+           "                        [--trace] [--jobs N] [--bot strong|casual|strong,casual]\n"
+           "      Plays whole levels with a bot (default 200 runs, seed 1) and prints per level the win\n"
+           "      rate, median moves left on a win, median goals left on a loss, the speed, the lowest and\n"
+           "      highest win rate of ten blocks of seeds and the near misses (losses with at most 15 %\n"
+           "      of the goals left, at least one goal). --bot strong (the default) previews every move;\n"
+           "      casual plays as a person might; both prints a table for each.\n"
            "      --trace writes each game's seed and moves to stderr, ready for replay. --jobs N plays the\n"
            "      games in N worker processes (default: one per core); the output is the same for any N.\n"
            "  mendrel-tool shots --out DIR [--only NAME,...] [--size WxH]\n"
            "      Plays the game headless through pointer input on its real buttons and writes one PNG\n"
            "      per screen state (the gallery) into DIR; --size takes every shot on a WxH screen.\n"
+           "  mendrel-tool preview --level N|FILE --out FILE.png [--width W] [--height H] [--seed S]\n"
+           "      Draws the level's starting board headless in a small level screen (270 x 480 unless\n"
+           "      asked), its moves and goals in the bar above the board; --seed colours random cubes.\n"
            "Cells are X,Y = column,row, row 0 at the bottom. A level argument made only of digits is a\n"
            "level number; anything else is a path to a level file (write ./5 for a file named 5).\n"
            "Exit codes: 0 done, 1 the run failed, 2 bad arguments, level file or move.\n";

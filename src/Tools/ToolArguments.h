@@ -25,6 +25,10 @@ struct ReplayOptions {
     bool verbose = false;  // the engine's info log on stderr
 };
 
+// The simulation's players: the strong bot previews every move, the casual one plays as a person might.
+enum class BotKind { Strong, Casual };
+const char* BotName(BotKind kind);
+
 struct SimulateOptions {
     std::vector<LevelChoice> levels;  // "all": 1 .. 40
     int runs = 200;
@@ -34,6 +38,7 @@ struct SimulateOptions {
     bool verbose = false;
     bool trace = false;  // every game's seed and moves on stderr, in the replay's syntax
     int jobs = 1;        // worker processes; the command line's default is every core
+    std::vector<BotKind> bots{BotKind::Strong};  // one table per bot, in this order
 };
 
 struct ShotsOptions {
@@ -44,9 +49,18 @@ struct ShotsOptions {
     int height = 0;
 };
 
+struct PreviewOptions {
+    LevelChoice level;
+    std::string out;  // the PNG
+    int width = 270;  // the window, half the gallery's
+    int height = 480;
+    std::uint64_t seed = 1;  // the colours of the level's random cubes
+    bool verbose = false;
+};
+
 struct HelpRequest {};
 
-using ToolRequest = std::variant<HelpRequest, ReplayOptions, SimulateOptions, ShotsOptions>;
+using ToolRequest = std::variant<HelpRequest, ReplayOptions, SimulateOptions, ShotsOptions, PreviewOptions>;
 
 // Throws std::invalid_argument with a message naming the bad or missing option.
 ToolRequest ParseToolArguments(const std::vector<std::string>& args);

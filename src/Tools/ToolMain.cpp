@@ -35,6 +35,7 @@ bool Verbose(const ToolRequest& request) {
     if (const auto* replay = std::get_if<ReplayOptions>(&request)) return replay->verbose;
     if (const auto* simulate = std::get_if<SimulateOptions>(&request)) return simulate->verbose;
     if (const auto* shots = std::get_if<ShotsOptions>(&request)) return shots->verbose;
+    if (const auto* preview = std::get_if<PreviewOptions>(&request)) return preview->verbose;
     return false;
 }
 
@@ -61,6 +62,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (const auto* replay = std::get_if<ReplayOptions>(&request)) RunReplay(*replay, out, err);
         if (const auto* simulate = std::get_if<SimulateOptions>(&request)) RunSimulate(*simulate, out, err);
         if (const auto* shots = std::get_if<ShotsOptions>(&request)) RunShots(*shots, out, err);
+        if (const auto* preview = std::get_if<PreviewOptions>(&request)) RunPreview(*preview, out, err);
     } catch (const std::invalid_argument& error) {
         err << "mendrel-tool: " << error.what() << "\n";
         code = ExitBadInput;

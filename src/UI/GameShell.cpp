@@ -251,13 +251,24 @@ void GameShell::Update() {
         if (Data::MendrelRewards::SuperActive()) text += "  SUPER KURE!";
         if (line->Text() != text) line->SetText(std::move(text));
     }
+    const Platform::Input& input = GetEngine().GetInput();
     // Under the connection dialog the back key waits too: only its own buttons answer.
-    if (inLevel && !connection.lock() && GetEngine().GetInput().EscapePressedThisFrame()) {
+    if (inLevel && !connection.lock() && input.EscapePressedThisFrame()) {
+        pausedForBackground = false;
         if (HomeShown()) {
             Resume();
         } else {
             Pause();
         }
+    }
+    // Sent to the background the level pauses as with the back key (which also waits under the
+    // connection dialog), and picks up again on return unless the player had paused it already.
+    if (inLevel && !connection.lock() && input.WentToBackgroundThisFrame() && !HomeShown()) {
+        Pause();
+        pausedForBackground = HomeShown();
+    } else if (pausedForBackground && input.FocusGainedThisFrame()) {
+        pausedForBackground = false;
+        if (inLevel && HomeShown()) Resume();
     }
 }
 

@@ -174,6 +174,8 @@ private:
     std::weak_ptr<Platform::TextLabel> message;
     bool built = false;
     bool inLevel = false;
+    // Paused by going to the background, to resume on the way back.
+    bool pausedForBackground = false;
     float oldScale = 1.0f;
     std::shared_ptr<Link> link;
     // The social hub: the last community reply, the tab shown, the rows' content and the height they

@@ -185,7 +185,7 @@ void GameShell::Settings() {
     for (const auto& [rate, label, y] : {std::tuple{60, "60 FPS  \xC2\xB7  DENGELI", 0.52f},
                                          std::tuple{90, "90 FPS  \xC2\xB7  AKICI", 0.42f},
                                          std::tuple{120, "120 FPS  \xC2\xB7  YUKSEK", 0.32f}}) {
-        auto button = Btn(panel, label, y, Guard([rate](GameShell& shell) { shell.Rate(rate); }));
+        auto button = Btn(panel, label, y, Guard([fps = rate](GameShell& shell) { shell.Rate(fps); }));
         EconomyOverlay::Mark(*button, Data::MendrelSettings::Fps() == rate);
         rateButtons.push_back({rate, button});
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,9 @@ TEST(SimulateTest, IsRepeatableForASeedAndReportsEachLevel) {
     EXPECT_EQ(first.err, second.err) << "the same games, move for move";
 
     std::smatch cells;
-    ASSERT_TRUE(std::regex_match(rows[1], cells, std::regex(R"(\| .+ \| 12 \| (\d+\.\d)% \| ([\d.]+|-) \| ([\d.]+|-) \|)")))
+    ASSERT_TRUE(std::regex_match(
+        rows[1], cells,
+        std::regex(R"(\| .+ \| 12 \| (\d+\.\d)% \| (\d+)–(\d+)% \| ([\d.]+|-) \| ([\d.]+|-) \| ([\d.]+%|-) \|)")))
         << rows[1];
     EXPECT_NE(first.out.find("turns per second"), std::string::npos);
     EXPECT_NE(first.out.find("mendrel-tool simulate --level all --runs 6 --seed 4 --markdown > docs/balance.md"),
@@ -67,6 +70,48 @@ TEST(SimulateTest, IsRepeatableForASeedAndReportsEachLevel) {
     char rate[16];
     std::snprintf(rate, sizeof rate, "%.1f", 100.0 * won / games);
     EXPECT_EQ(cells[1].str(), rate);
+}
+
+// Each bot plays the same seeds in a table of its own: a run of both gives each bot's table as a run
+// of that bot alone, the casual bot's traces are marked, and an unknown bot is refused.
+TEST(SimulateTest, BothBotsPlayTheSameSeedsInTablesOfTheirOwn) {
+    Testing::TempDir dir;
+    const auto file = (dir / "tiny.json").string();
+    std::ofstream(file) << TinyLevel;
+    const auto run = [&](const std::string& bots) {
+        return RunMendrelTool({"simulate", "--level", file, "--runs", "4", "--seed", "2", "--markdown", "--trace",
+                               "--bot", bots, "--jobs", "2"});
+    };
+    const auto strong = run("strong");
+    const auto casual = run("casual");
+    const auto both = run("strong,casual");
+    ASSERT_EQ(both.code, 0) << both.err;
+    auto expected = TableRows(strong.out);
+    const auto casualRows = TableRows(casual.out);
+    expected.insert(expected.end(), casualRows.begin(), casualRows.end());
+    EXPECT_EQ(TableRows(both.out), expected);
+    const auto traces = [](const std::string& err) {
+        std::vector<std::string> lines;
+        std::istringstream in(err);
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(" run ") != std::string::npos) lines.push_back(line);
+        }
+        return lines;
+    };
+    auto expectedTraces = traces(strong.err);
+    const auto casualTraces = traces(casual.err);
+    expectedTraces.insert(expectedTraces.end(), casualTraces.begin(), casualTraces.end());
+    EXPECT_EQ(traces(both.err), expectedTraces);
+    EXPECT_EQ(expectedTraces.size(), 8u);
+    EXPECT_NE(both.out.find("## The casual bot"), std::string::npos);
+    EXPECT_NE(both.out.find("--bot strong,casual --markdown > docs/balance.md"), std::string::npos);
+    EXPECT_NE(casual.err.find(" casual run 0 "), std::string::npos) << casual.err;
+    EXPECT_EQ(strong.err.find("casual"), std::string::npos);
+    EXPECT_NE(casual.err, strong.err) << "the casual bot chooses otherwise";
+
+    const auto bad = RunMendrelTool({"simulate", "--level", "1", "--bot", "clever"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("--bot clever: the bots are strong and casual"), std::string::npos) << bad.err;
 }
 
 TEST(SimulateTest, ADifferentSeedPlaysDifferentGames) {

@@ -134,6 +134,39 @@ TEST_F(GameShellTest, PauseAndResumeByButtonAndBackKey) {
     EXPECT_EQ(TimeScale(), 0.5f);
 }
 
+TEST_F(GameShellTest, GoingToTheBackgroundPausesTheLevelAndComingBackResumesIt) {
+    StartLevel();
+    const auto shell = Shell();
+    auto& input = game.GetInput();
+    const auto background = [&] {
+        input.WentToBackground();
+        Step();
+    };
+    const auto foreground = [&] {
+        input.FocusGained();
+        Step();
+    };
+    background();
+    EXPECT_TRUE(shell->HomeShown()) << "the background pauses as the back key does";
+    EXPECT_EQ(TimeScale(), 0.0f);
+    foreground();
+    EXPECT_FALSE(shell->HomeShown()) << "back in front the level goes on";
+    EXPECT_EQ(TimeScale(), 1.0f);
+
+    // A pause of the player's own outlasts the trip to the background.
+    Escape();
+    ASSERT_TRUE(shell->HomeShown());
+    background();
+    foreground();
+    EXPECT_TRUE(shell->HomeShown());
+    // And a window that only regains focus resumes nothing.
+    Escape();
+    Escape();
+    ASSERT_TRUE(shell->HomeShown());
+    foreground();
+    EXPECT_TRUE(shell->HomeShown());
+}
+
 TEST_F(GameShellTest, WhileBlockedPauseAndTheBackKeyDoNothing) {
     StartLevel();
     const auto shell = Shell();

@@ -10,8 +10,10 @@ characters are listed in levelkit.py; '.' is a cube whose colour the script pick
 
 Difficulty comes mostly from how much of the board the refill reaches: a stone lid two rows under
 the top leaves a thin strip of live cubes that must make rockets to break in; chimneys (gaps in a
-lid) and ice or box lids are softer, lattices of stones and vases in the live strip harder. The
-budgets are fitted to the bot with tools/levels/tune.py; docs/balance.md holds the measured table.
+lid) and ice or box lids are softer, lattices of stones and vases in the live strip harder. Stones
+in the top strip, which only power-ups break, make a level end far from its goals more often than
+close to them, so the late levels keep at most two there. The budgets are fitted to the casual bot
+with tools/levels/tune.py; docs/balance.md holds the measured tables of both bots.
 """
 
 import os
@@ -73,7 +75,7 @@ BB.....BB
 BBB...BBB
 """),
     # 5 (hard): the vase storeroom
-    (21, """
+    (32, """
 .......
 VVVVVVV
 VVVVVVV
@@ -87,7 +89,7 @@ VVVVVVV
 VVVVVVV
 """),
     # 6: stones arrive, a shelf of stones and boxes
-    (18, """
+    (28, """
 .........
 .........
 SBSBSBSBS
@@ -98,7 +100,7 @@ B.B...B.B
 BBBBBBBBB
 """),
     # 7: a stone lid with one chimney
-    (20, """
+    (34, """
 .........
 ..V...V..
 SSSS.SSSS
@@ -109,7 +111,7 @@ B.B...B.B
 BBBBBBBBB
 """),
     # 8: a box window in the lid
-    (21, """
+    (32, """
 .........
 .........
 SSSSBSSSS
@@ -120,7 +122,7 @@ B.B.B.B.B
 BBBBBBBBB
 """),
     # 9: ice arrives, in the lid and below it
-    (23, """
+    (37, """
 .........
 .........
 SSSSISSSS
@@ -131,7 +133,7 @@ I.I...I.I
 IIIIIIIII
 """),
     # 10 (hard): the sealed cellar
-    (24, """
+    (36, """
 .........
 .........
 SSSSSSSSS
@@ -144,7 +146,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 11: the frame
-    (22, """
+    (39, """
 S.......S
 S..V.V..S
 SSSS.SSSS
@@ -154,7 +156,7 @@ I.I...I.I
 IIIIIIIII
 """),
     # 12: ice windows in a stone lid
-    (21, """
+    (33, """
 .........
 .........
 SISSSSSIS
@@ -165,7 +167,7 @@ B.......B
 IIIIIIIII
 """),
     # 13: one chimney, an ice cellar
-    (19, """
+    (31, """
 .........
 .........
 SSSS.SSSS
@@ -176,7 +178,7 @@ I.......I
 BBBBBBBBB
 """),
     # 14: the staircase
-    (19, """
+    (31, """
 .........
 SS.......
 ..SS.....
@@ -188,7 +190,7 @@ III...III
 IIIIIIIII
 """),
     # 15 (hard): a row of vases over the lid
-    (21, """
+    (31, """
 .........
 V.V.V.V.V
 SSSSSSSSS
@@ -200,7 +202,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 16: the bowl
-    (21, """
+    (38, """
 .........
 SS.....SS
 .SSSSSSS.
@@ -210,7 +212,7 @@ I.......I
 BBBBBBBBB
 """),
     # 17: the cellar
-    (21, """
+    (33, """
 .........
 .........
 SSSSSSSSS
@@ -221,7 +223,7 @@ B.B.B.B.B
 BBBBBBBBB
 """),
     # 18: boxed ice under a lid
-    (22, """
+    (36, """
 .........
 .........
 SSSSSSSSS
@@ -232,7 +234,7 @@ BBB.S.BBB
 IIIIIIIII
 """),
     # 19: zigzag
-    (22, """
+    (38, """
 .........
 SSSS...V.
 ....SSSSS
@@ -243,7 +245,7 @@ IIII.IIII
 BBBBBBBBB
 """),
     # 20 (hard): the double lid
-    (19, """
+    (32, """
 .........
 .........
 SSSSSSSSS
@@ -255,7 +257,7 @@ IIII.IIII
 BBBBBBBBB
 """),
     # 21: the gate
-    (23, """
+    (38, """
 .........
 .........
 SSSSSSSSS
@@ -267,7 +269,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 22: stone rings
-    (22, """
+    (37, """
 .........
 .........
 SSSSSSSSS
@@ -278,7 +280,7 @@ I.I.I.I.I
 BBBBBBBBB
 """),
     # 23: two floors
-    (18, """
+    (37, """
 .........
 ..V...V..
 SSSSSSSSS
@@ -289,7 +291,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 24: the hall
-    (21, """
+    (36, """
 .........
 .........
 SSSSSSSSS
@@ -300,9 +302,9 @@ I..SSS..I
 BBBBBBBBB
 """),
     # 25 (hard): a lattice over an ice floor
-    (24, """
+    (27, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 S.S.S.S.S
 .........
@@ -314,9 +316,9 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 26: battlements over a cellar
-    (27, """
+    (24, """
 .........
-.S.S.S.S.
+.B.B.B.B.
 .........
 SSSSSSSSS
 .I.I.I.I.
@@ -326,10 +328,10 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 27: side vaults
-    (20, """
+    (25, """
 .........
 .........
-SSSSSSSSS
+SBSBSBSBS
 I.I...I.I
 .I.....I.
 I.I...I.I
@@ -337,9 +339,9 @@ SSS...SSS
 BBB...BBB
 """),
     # 28: teeth
-    (29, """
+    (28, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 S.S.S.S.S
 .........
@@ -349,9 +351,9 @@ I.I.I.I.I
 BBBBBBBBB
 """),
     # 29: the island
-    (24, """
+    (23, """
 .........
-...SSS...
+...BBB...
 SSS...SSS
 ...SSS...
 IIII.IIII
@@ -360,13 +362,13 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 30 (hard): the deep lattice
-    (21, """
+    (19, """
 .........
-.S.S.S.S.
+.B.B.B.B.
 .........
 S.S.S.S.S
 .I.I.I.I.
-.S.S.S.S.
+SS.S.S.SS
 .........
 S.S.S.S.S
 I.I.I.I.I
@@ -374,7 +376,7 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 31: the split
-    (22, """
+    (35, """
 .........
 ....S....
 SSSSSSSSS
@@ -385,9 +387,9 @@ III.S.III
 BBBBBBBBB
 """),
     # 32: chambers
-    (26, """
+    (28, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 SS.SSS.SS
 I.......I
@@ -397,9 +399,9 @@ SS.SSS.SS
 IIIIIIIII
 """),
     # 33: the funnel
-    (23, """
+    (20, """
 .........
-.S.S.S.S.
+.B.B.B.B.
 .........
 SSSS.SSSS
 ...S.S...
@@ -409,9 +411,9 @@ SSSSSSSSS
 BBBBBBBBB
 """),
     # 34: rings under a lattice
-    (24, """
+    (19, """
 .........
-.S.S.S.S.
+.B.B.B.B.
 .........
 .SSS.SSS.
 .SIS.SIS.
@@ -421,9 +423,9 @@ I.I.I.I.I
 BBBBBBBBB
 """),
     # 35 (hard): the vault
-    (20, """
+    (19, """
 .........
-.S.S.S.S.
+.B.B.B.B.
 .........
 SSSSSSSSS
 S.......S
@@ -434,9 +436,9 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 36: columns of stone
-    (27, """
+    (31, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 S.S.S.S.S
 S.S.S.S.S
@@ -448,7 +450,7 @@ IIIIIIIII
     # 37: a lattice over boxes
     (21, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 S.S.S.S.S
 .........
@@ -458,9 +460,9 @@ B.B.B.B.B
 BBBBBBBBB
 """),
     # 38: nested lids
-    (22, """
+    (19, """
 .........
-.S.S.S.S.
+.B.B.B.B.
 .........
 SSSS.SSSS
 .........
@@ -470,9 +472,9 @@ IIIIIIIII
 BBBBBBBBB
 """),
     # 39: the fortress
-    (23, """
+    (26, """
 .........
-.S.S.S.S.
+.B.S.S.B.
 .........
 S.SSSSS.S
 S.I...I.S
@@ -482,10 +484,10 @@ S.SSSSS.S
 IIIIIIIII
 """),
     # 40 (hard): the last stand
-    (21, """
+    (18, """
 .........
-.S.S.S.S.
-V.......V
+.B.S.B.B.
+.........
 S.S.S.S.S
 .I.I.I.I.
 .S.S.S.S.

@@ -31,13 +31,15 @@ std::string Options::Usage() {
     return "usage: mendrel-server [serve] [--data-dir DIR] [--port N] [--listen ADDR] [--cert FILE --key FILE]\n"
            "                      [--db FILE|postgresql://...] [--db-connections N] [--public-host NAME] [--threads N]\n"
            "                      [--rate-limit N] [--trust-proxy] [--plain-http]\n"
+           "                      [--web-root DIR]\n"
            "       mendrel-server add-admin NAME [--data-dir DIR] [--db ...]   (password on standard input)\n"
            "       mendrel-server publish-release --version V --apk-url URL [--notes TEXT] [--version-code N]\n"
            "                      [--public-host NAME] [--data-dir DIR] [--db ...]\n"
            "Without --cert/--key the server makes a local authority DIR/ca.pem and a certificate for\n"
            "127.0.0.1 and localhost. --plain-http (tests only) speaks HTTP on a loopback address.\n"
            "--rate-limit is the requests per second allowed per account, over all its tokens (0: no limit; default 10).\n"
-           "--trust-proxy: behind a proxy on this machine, throttle by the last X-Forwarded-For address.\n";
+           "--trust-proxy: behind a proxy on this machine, throttle by the last X-Forwarded-For address.\n"
+           "--web-root DIR: serve the built browser game in DIR at /mendrel-match/play/.\n";
 }
 
 Options Options::Parse(const std::vector<std::string>& args) {
@@ -82,6 +84,7 @@ Options Options::Parse(const std::vector<std::string>& args) {
         else if (option == "--cert") options.server.certFile = value;
         else if (option == "--key") options.server.keyFile = value;
         else if (option == "--db") options.server.database = value;
+        else if (option == "--web-root") options.server.webRoot = value;
         else if (option == "--public-host") options.server.publicHost = value;
         else if (option == "--threads") options.server.threads = Number(option, value, 1, 1024);
         else if (option == "--db-connections") options.server.connections = Number(option, value, 1, 1024);

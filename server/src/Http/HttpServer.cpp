@@ -15,6 +15,7 @@
 #include "Game/ActionService.h"
 #include "Http/ApiRoutes.h"
 #include "Http/Reply.h"
+#include "Http/WebRoot.h"
 #include "Log.h"
 #include "Release/ReleaseStore.h"
 #include "Storage/Schema.h"
@@ -153,6 +154,7 @@ void HttpServer::Configure() {
     InstallApiRoutes(_router, _context);
     InstallReleaseRoutes(_router, _context);
     InstallAdminRoutes(_router, _context);
+    InstallWebRoot(_router, config.webRoot);
     const auto packages = config.dataDir / "releases";
     std::filesystem::create_directories(packages);
     _router.Mount("/mendrel-match/releases", packages, {{"Cache-Control", "no-cache"}});

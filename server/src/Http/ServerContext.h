@@ -39,6 +39,8 @@ struct ServerConfig {
     // Client connections open at once, and from one address (a trusted local proxy is not capped).
     int maxConnections = 1000;
     int connectionsPerAddress = 64;
+    // A built browser game served under /mendrel-match/play/; empty: none.
+    std::filesystem::path webRoot;
     ThrottleLimits limits;
     // Empty: the system clock. Tests set one of their own.
     std::shared_ptr<Platform::UtcClock> clock;

@@ -5,13 +5,13 @@
 //   node admin-browser-test.mjs PATH/TO/mendrel-server
 // With MENDREL_ADMIN_SHOTS=DIR it also saves a full-page PNG of the sign-in form and the dashboard.
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
-import { createHash, X509Certificate } from 'node:crypto';
+import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import https from 'node:https';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
+import { serverKeyPin, startServer, stopServer } from './browser-support.mjs';
 
 const serverBinary = process.argv[2];
 const chromium = process.env.MENDREL_CHROMIUM || '/usr/bin/chromium';
@@ -35,26 +35,6 @@ const work = mkdtempSync(path.join(tmpdir(), 'mendrel-admin-browser-'));
 const dataDir = path.join(work, 'data');
 let server;
 let browser;
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const child = spawn(serverBinary, ['--data-dir', dataDir, '--port', '0'], { stdio: ['ignore', 'ignore', 'pipe'] });
-    let log = '';
-    const timer = setTimeout(() => reject(new Error(`server not ready in 30 s:\n${log}`)), 30000);
-    child.stderr.on('data', (chunk) => {
-      log += chunk;
-      const ready = /Ready: https:\/\/127\.0\.0\.1:(\d+)/.exec(log);
-      if (ready) {
-        clearTimeout(timer);
-        resolve({ child, port: Number(ready[1]) });
-      }
-    });
-    child.on('exit', (code) => {
-      clearTimeout(timer);
-      reject(new Error(`server exited (${code}) before it was ready:\n${log}`));
-    });
-  });
-}
 
 // HTTPS to the server, trusting exactly its local authority.
 function request(method, port, urlPath, body, token) {
@@ -80,13 +60,6 @@ function request(method, port, urlPath, body, token) {
 
 const api = (port, route, body, token) => request(body === undefined ? 'GET' : 'POST', port,
   `/mendrel-match/api/index.php?route=${encodeURIComponent(route)}`, body, token);
-
-// The base64 SHA-256 of the server certificate's public key: chromium trusts exactly that key.
-function serverKeyPin() {
-  const cert = new X509Certificate(readFileSync(path.join(dataDir, 'localhost.pem')));
-  const spki = cert.publicKey.export({ type: 'spki', format: 'der' });
-  return createHash('sha256').update(spki).digest('base64');
-}
 
 async function submit(page, formSelector) {
   const [response] = await Promise.all([page.waitForNavigation(), page.click(`${formSelector} button`)]);
@@ -114,7 +87,7 @@ async function signIn(page, base, name, password) {
 async function run() {
   const made = spawnSync(serverBinary, ['add-admin', 'boss', '--data-dir', dataDir], { input: `${adminPassword}\n` });
   assert.equal(made.status, 0, `add-admin failed: ${made.stderr}`);
-  server = await startServer();
+  server = await startServer(serverBinary, ['--data-dir', dataDir, '--port', '0']);
   const { port } = server;
   const base = `https://127.0.0.1:${port}/mendrel-match/admin/`;
   const registered = await api(port, 'auth/register', { username: 'Deniz42', password: playerPassword });
@@ -122,7 +95,7 @@ async function run() {
   const playerToken = registered.body.token;
 
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--ignore-certificate-errors-spki-list=${serverKeyPin()}`];
+    '--disable-component-update', '--disable-sync', `--ignore-certificate-errors-spki-list=${serverKeyPin(dataDir)}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   browser = await puppeteer.launch({
     executablePath: chromium, headless: true, userDataDir: path.join(work, 'profile'), args,
@@ -207,11 +180,7 @@ try {
   console.error(error);
 } finally {
   if (browser) await browser.close().catch(() => {});
-  if (server) {
-    const exited = new Promise((resolve) => server.child.on('exit', resolve));
-    server.child.kill('SIGTERM');
-    await exited;
-  }
+  if (server) await stopServer(server);
   rmSync(work, { recursive: true, force: true });
 }
 process.exit(failed ? 1 : 0);

@@ -25,6 +25,8 @@ public:
     bool ReturnPressedThisFrame() const { return _return; }
     // The application came back to the foreground (window focus regained) in this frame.
     bool FocusGainedThisFrame() const { return _focusGained; }
+    // The application was sent to the background (a phone's home key, a browser tab hidden) in this frame.
+    bool WentToBackgroundThisFrame() const { return _background; }
 
     // Feeding, by the window loop or a script; the per-frame flags are cleared by BeginFrame.
     void BeginFrame() {
@@ -36,6 +38,7 @@ public:
         _backspaces = 0;
         _return = false;
         _focusGained = false;
+        _background = false;
     }
     void PointerDown(Vec2 position) {
         _position = position;
@@ -56,6 +59,7 @@ public:
     void Backspace() { ++_backspaces; }
     void ReturnDown() { _return = true; }
     void FocusGained() { _focusGained = true; }
+    void WentToBackground() { _background = true; }
 
 private:
     Vec2 _position{};
@@ -68,6 +72,7 @@ private:
     int _backspaces = 0;
     bool _return = false;
     bool _focusGained = false;
+    bool _background = false;
 };
 
 }  // namespace Match3::Platform

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "Platform/Diagnostics/Log.h"
+#include "Platform/Net/RequestChecks.h"
 #include "Platform/System/Version.h"
 
 namespace Match3::Platform::Net {
@@ -27,24 +28,6 @@ void InitialiseCurl() {
 }
 
 CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
-
-bool IsHttps(std::string_view url) {
-    constexpr std::string_view scheme = "https://";
-    if (url.size() <= scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    }
-    return true;
-}
-
-bool HasHeader(const std::vector<std::pair<std::string, std::string>>& headers, std::string_view name) {
-    return std::any_of(headers.begin(), headers.end(), [&](const auto& header) {
-        return header.first.size() == name.size() &&
-               std::equal(name.begin(), name.end(), header.first.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               });
-    });
-}
 
 HttpTransport Classify(CURLcode code, bool overflow) {
     switch (code) {
@@ -70,21 +53,6 @@ HttpTransport Classify(CURLcode code, bool overflow) {
 }
 
 }  // namespace
-
-const char* TransportName(HttpTransport transport) {
-    switch (transport) {
-        case HttpTransport::Pending: return "pending";
-        case HttpTransport::Ok: return "ok";
-        case HttpTransport::InvalidRequest: return "invalid request";
-        case HttpTransport::ConnectFailed: return "connection failed";
-        case HttpTransport::TlsFailed: return "TLS failed";
-        case HttpTransport::TimedOut: return "timed out";
-        case HttpTransport::TooLarge: return "reply too large";
-        case HttpTransport::Failed: return "transfer failed";
-        case HttpTransport::Cancelled: return "cancelled";
-    }
-    return "unknown";
-}
 
 struct HttpClient::Transfer {
     CURL* easy = nullptr;
@@ -136,8 +104,7 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request) {
         call->_response.error = why;
         return call;
     };
-    if (!IsHttps(request.url)) return refuse("only https:// addresses are allowed");
-    if (request.timeoutSeconds <= 0.0) return refuse("the timeout must be positive");
+    if (const std::string why = RefusalOf(request); !why.empty()) return refuse(why);
 
     auto transfer = std::make_unique<Transfer>();
     transfer->easy = curl_easy_init();
@@ -174,10 +141,6 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request) {
     ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()) == CURLE_OK;
 
     for (const auto& [name, value] : request.headers) {
-        // A name or value with a line break would smuggle further header lines.
-        if (name.find_first_of("\r\n:") != std::string::npos || value.find_first_of("\r\n") != std::string::npos) {
-            return refuse("a header holds a line break");
-        }
         transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
     }
     if (request.method == HttpRequest::Method::Post) {

@@ -302,6 +302,7 @@ bool Graphics::PumpEvents(Input& input) {
                 break;
             // A phone build returns to the foreground through this event.
             case SDL_APP_DIDENTERFOREGROUND: input.FocusGained(); break;
+            case SDL_APP_DIDENTERBACKGROUND: input.WentToBackground(); break;
             default: break;
         }
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Platform/Diagnostics/Log.h"
+#include "Platform/Storage/PersistentFiles.h"
 
 namespace Match3::Platform {
 namespace fs = std::filesystem;
@@ -111,6 +112,7 @@ bool WriteFileAtomically(const fs::path& target, const std::string& data, std::s
                      std::strerror(errno));
     }
     if (dirFd >= 0) ::close(dirFd);
+    PersistFiles();
     return true;
 }
 

@@ -35,8 +35,10 @@ std::shared_ptr<PreferenceStore>& Slot() {
 
 // Renames without replacing an existing entry; false with errno set on failure (EEXIST when taken).
 bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+#if defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     // The file system cannot refuse atomically; check first instead.
     std::error_code ec;
     if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) {

@@ -1,20 +1,30 @@
-// Browser opening by posix_spawnp: the address is one argument, never shell text.
+// Browser opening by posix_spawnp: the address is one argument, never shell text. In the browser
+// build the page itself opens it in a new tab, cut off from the game's page.
 #include "Platform/System/Browser.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vector>
 
-#include "Platform/Diagnostics/Log.h"
-
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
 extern char** environ;
+#endif
+
+#include "Platform/Diagnostics/Log.h"
 
 namespace Match3::Platform {
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+EM_JS(int, mendrel_open_tab, (const char* url), {
+    return window.open(UTF8ToString(url), "_blank", "noopener,noreferrer") ? 1 : 0;
+});
+#else
 // Openers that have not been waited for yet; collected on later calls so none lingers as a zombie.
 std::vector<pid_t>& Pending() {
     static std::vector<pid_t> pending;
@@ -28,6 +38,7 @@ void ReapFinished() {
         return ::waitpid(pid, &status, WNOHANG) != 0;  // finished, or no longer ours
     });
 }
+#endif
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -57,11 +68,18 @@ bool Browser::IsWebAddress(std::string_view url) {
 }
 
 bool Browser::Open(const std::string& url) const {
+#if !defined(__EMSCRIPTEN__)
     ReapFinished();
+#endif
     if (!IsWebAddress(url)) {
         Log::Warning("[Browser] Refused to open '" + url + "': only http and https addresses are opened.");
         return false;
     }
+#if defined(__EMSCRIPTEN__)
+    // A new tab opened with noopener reports nothing back, even when it opened.
+    mendrel_open_tab(url.c_str());
+    return true;
+#else
     std::string program = _program;
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -73,6 +91,7 @@ bool Browser::Open(const std::string& url) const {
     }
     Pending().push_back(pid);
     return true;
+#endif
 }
 
 }  // namespace Match3::Platform
