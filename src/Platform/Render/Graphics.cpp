@@ -319,6 +319,14 @@ void Graphics::Present() {
         if (window == nullptr || !CopyCanvas(*_surface, *window) || SDL_UpdateWindowSurface(_window) != 0) return;
     }
     _presented = true;
+    if (!_shownOnce) {
+        // One line a run: start-up time is read from the log (scripts/idle-cpu.sh waits for it).
+        _shownOnce = true;
+        SDL_RendererInfo info{};
+        const std::string name = SDL_GetRendererInfo(_renderer, &info) == 0 && info.name != nullptr ? info.name : "?";
+        Log::Info("[Graphics] First frame shown " + std::to_string(SDL_GetTicks64()) + " ms after SDL started (" +
+                  (_surface != nullptr ? std::string("canvas, ") : std::string()) + name + " renderer)");
+    }
 }
 
 bool Graphics::CopyCanvas(SDL_Surface& canvas, SDL_Surface& window) {

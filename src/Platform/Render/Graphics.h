@@ -92,6 +92,7 @@ private:
     std::unique_ptr<QuadStage> _quads;
     bool _caching = true;
     bool _presented = false;
+    bool _shownOnce = false;  // a first frame reached the window
     int _vsync = -1;  // as last set: 0 off, 1 on, -1 not yet
     int _width = 0;
     int _height = 0;

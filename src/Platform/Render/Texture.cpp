@@ -100,6 +100,8 @@ std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& file) {
         WarnOnce(file.string(), "[Texture] Picture " + file.string() + " has an unsupported size.");
     }
     SDL_FreeSurface(rgba);
+    // In the renderer's order from the load on, so the first frame that draws it converts nothing.
+    if (texture) texture->ArgbPixels();
     return texture;
 }
 
@@ -133,6 +135,8 @@ void Texture::Fill(Color color) {
 void Texture::Apply() {
     _dirty = true;
     _contentId = NextContentId();
+    // Converted now, while the picture is made, rather than in the first frame that draws it.
+    ArgbPixels();
 }
 
 void Texture::SetFilter(FilterMode filter) {

@@ -55,8 +55,8 @@ public:
 
     // The SDL texture for this device, created or refreshed as needed; null when it cannot be made.
     SDL_Texture* Bind(const std::shared_ptr<RenderDevice>& device);
-    // The pixels in ARGB8888 order, top row first, as the renderer takes them: converted once and kept,
-    // and again only after a write.
+    // The pixels in ARGB8888 order, top row first, as the renderer takes them: converted when a picture
+    // is read from its file and at each Apply, and kept.
     const std::uint8_t* ArgbPixels() const;
     // `source` (rows top first) stretched bilinearly to width x height as a new ARGB8888 surface the
     // caller frees, exactly as SDL stretches it when copying to that size; null on failure.
