@@ -45,7 +45,7 @@ void LevelSceneCoordinator::Build() {
     const int number = LevelNumber();
     Grid::LevelData data = Data::LevelLoader::Load(number);
     auto model = std::make_shared<Grid::GridModel>();
-    auto stream = std::make_shared<Grid::LevelStream>(_attemptSeed.value_or(DefaultAttemptSeed()));
+    auto stream = std::make_shared<Grid::LevelStream>(_attemptSeed ? *_attemptSeed : DefaultAttemptSeed());
     Grid::LevelBuilder().WithLevelData(data).WithGridModel(model).WithGridView(_gridView).WithStream(stream).Build();
 
     const std::shared_ptr<IGridView> view = _gridView.lock();

@@ -129,7 +129,7 @@ LevelSource LevelSource::Open(const LevelChoice& choice) {
     try {
         source._data = Data::LevelLoader::Parse(text, number, placeholder);
     } catch (const std::runtime_error& error) {
-        throw std::runtime_error(Replace(error.what(), "Resources/" + placeholder + ".json", choice.file));
+        throw std::runtime_error(Replace(error.what(), Data::LevelLoader::FileName(placeholder), choice.file));
     }
     CheckCodes(source._data);
     CheckPlayable(source._data, choice);

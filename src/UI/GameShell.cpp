@@ -45,7 +45,7 @@ std::shared_ptr<GameObject> ScreenCanvas(GameObject& owner, const char* name, in
     auto root = owner.CreateChild(name);
     root->AddComponent<Platform::Canvas>()->SetSortOrder(order);
     auto scaler = root->AddComponent<Platform::CanvasScaler>();
-    scaler->SetReferenceResolution({1080.0f, 1920.0f});
+    scaler->SetReferenceResolution(Platform::CanvasScaler::DefaultReference);
     scaler->SetMatchWidthOrHeight(0.5f);
     root->AddComponent<Platform::PointerEvents>();
     return root;
@@ -247,7 +247,8 @@ void GameShell::Update() {
                            "     ELMAS " +
                            std::to_string(Data::MendrelEconomy::Diamonds()) + "\nYILDIZ " +
                            std::to_string(Data::MendrelRewards::Stars()) + "  \xC2\xB7  SERI " +
-                           std::to_string(Data::MendrelRewards::Streak()) + "/10";
+                           std::to_string(Data::MendrelRewards::Streak()) + "/" +
+                           std::to_string(Data::MendrelRewards::SuperStreak);
         if (Data::MendrelRewards::SuperActive()) text += "  SUPER KURE!";
         if (line->Text() != text) line->SetText(std::move(text));
     }

@@ -53,18 +53,11 @@ bool LevelPlay::Swipe(CellPos from, CellPos to) {
     switch (TurnRules::ClassifySwipe(_model, from, to)) {
         case SwipeKind::Ignored:
         case SwipeKind::Refused: return false;
-        case SwipeKind::PowerUp: {
-            ConsumeMove();
-            BoardEdit board(_model, std::move(_changes));
-            _rules.PlayPowerUpSwap(board, from, to, _superActive, &_stream);
-            Tally(board);
-            _changes = board.TakeChanges();
-            // Blasts cleared cells no scan has looked at: the next check scans the whole board.
-            _scanCleared = false;
-            FallAndRefill();
-            MatchCycle(from, to, false);
+        case SwipeKind::PowerUp:
+            PlayBlast(from, to, [&](BoardEdit& board) {
+                _rules.PlayPowerUpSwap(board, from, to, _superActive, &_stream);
+            });
             return true;
-        }
         case SwipeKind::Matching:
             _model.SwapCells(from.y, from.x, to.y, to.x);
             MatchCycle(from, to, true);
@@ -75,14 +68,7 @@ bool LevelPlay::Swipe(CellPos from, CellPos to) {
 
 bool LevelPlay::Tap(CellPos pos) {
     if (!Open() || !_model.IsInBounds(pos.y, pos.x) || !_model.GetCell(pos.y, pos.x)->IsPowerUp()) return false;
-    ConsumeMove();
-    BoardEdit board(_model, std::move(_changes));
-    _rules.PlayTapBlast(board, pos, _superActive);
-    Tally(board);
-    _changes = board.TakeChanges();
-    _scanCleared = false;
-    FallAndRefill();
-    MatchCycle(pos, pos, false);
+    PlayBlast(pos, pos, [&](BoardEdit& board) { _rules.PlayTapBlast(board, pos, _superActive); });
     return true;
 }
 

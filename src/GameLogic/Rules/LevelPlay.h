@@ -65,6 +65,19 @@ private:
     // The match cycle until nothing matches; firstSwap: right after the player's swap of from and to.
     void MatchCycle(Grid::CellPos from, Grid::CellPos to, bool firstSwap);
     void FallAndRefill();
+    // A move that blasts: the move is spent, `blast` edits the board, then the fall and the cascade.
+    template <class Blast>
+    void PlayBlast(Grid::CellPos from, Grid::CellPos to, Blast&& blast) {
+        ConsumeMove();
+        BoardEdit board(_model, std::move(_changes));
+        blast(board);
+        Tally(board);
+        _changes = board.TakeChanges();
+        // Blasts cleared cells no scan has looked at: the next check scans the whole board.
+        _scanCleared = false;
+        FallAndRefill();
+        MatchCycle(from, to, false);
+    }
     void CheckGoal();
     void EndTurn();
 

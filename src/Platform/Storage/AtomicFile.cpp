@@ -2,6 +2,7 @@
 #include "Platform/Storage/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Storage/PersistentFiles.h"
+#include "Platform/System/UtcClock.h"
 
 namespace Match3::Platform {
 namespace fs = std::filesystem;
@@ -16,6 +18,21 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* Tag = "[AtomicFile] ";
+
+// Renames without replacing an existing entry; false with errno set on failure (EEXIST when taken).
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+#if defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // The file system cannot refuse atomically; check first instead.
+    std::error_code ec;
+    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 std::string ErrnoText(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
 
@@ -116,5 +133,16 @@ bool WriteFileAtomically(const fs::path& target, const std::string& data, std::s
     return true;
 }
 
+
+std::optional<fs::path> RenameAside(const fs::path& file, const std::string& tag) {
+    const std::string base = file.string() + "." + tag + "-" + UtcClock::FileStamp(UtcClock::Current().UnixSeconds());
+    std::string aside = base;
+    for (int attempt = 2; attempt <= 1000; ++attempt) {
+        if (RenameNoReplace(file, aside)) return fs::path(aside);
+        if (errno != EEXIST) return std::nullopt;
+        aside = base + "-" + std::to_string(attempt);
+    }
+    return std::nullopt;
+}
 
 }  // namespace Match3::Platform

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Match3::Platform {
@@ -19,5 +20,9 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::string&
 void RemoveStaleTemporaries(const std::filesystem::path& target,
                             const std::function<void(const std::string&)>& removed,
                             const std::function<void(const std::string&)>& refused);
+
+// Renames `file` (the entry itself: a link is moved, never followed) to "FILE.TAG-STAMP", adding "-N"
+// while a name is taken, never replacing anything. The new path, or nothing with errno set.
+std::optional<std::filesystem::path> RenameAside(const std::filesystem::path& file, const std::string& tag);
 
 }  // namespace Match3::Platform

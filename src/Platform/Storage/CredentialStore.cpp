@@ -232,19 +232,12 @@ std::map<std::string, std::string> CredentialStore::ReadFile() const {
 
 void CredentialStore::SetAside(const std::string& reason) const {
     // The entry itself moves (a link is renamed, never followed); its target stays as it is.
-    const std::string base = _file.string() + ".aside-" + UtcClock::FileStamp(UtcClock::Current().UnixSeconds());
-    std::string aside = base;
-    std::error_code ec;
-    for (int attempt = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found && attempt <= 100;
-         ++attempt) {
-        aside = base + "-" + std::to_string(attempt);
-    }
-    fs::rename(_file, aside, ec);
-    if (ec) {
+    const auto aside = RenameAside(_file, "aside");
+    if (!aside) {
         Log::Warning(std::string(Tag) + "Ignoring " + _file.string() + " (" + reason + "); it could not be moved aside.");
         return;
     }
-    Log::Warning(std::string(Tag) + "Moved " + _file.string() + " to " + aside + " (" + reason + ").");
+    Log::Warning(std::string(Tag) + "Moved " + _file.string() + " to " + aside->string() + " (" + reason + ").");
 }
 
 bool CredentialStore::WriteFile(const std::map<std::string, std::string>& values) const {

@@ -33,20 +33,6 @@ std::shared_ptr<PreferenceStore>& Slot() {
 }
 
 
-// Renames without replacing an existing entry; false with errno set on failure (EEXIST when taken).
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-#if defined(RENAME_NOREPLACE)
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-    // The file system cannot refuse atomically; check first instead.
-    std::error_code ec;
-    if (fs::symlink_status(to, ec).type() != fs::file_type::not_found) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
 
 // Parses the file's one object of strings and 32-bit integers into a sorted map, in one pass. Only
 // a text that is not JSON, or not one object, stops the parse with a reason. A member that cannot be
@@ -195,25 +181,14 @@ void PreferenceStore::Load() {
 
 void PreferenceStore::MoveAside(const std::string& reason) {
     _values.clear();
-    const std::string base = _file.string() + ".corrupt-" + UtcClock::FileStamp(UtcClock::Current().UnixSeconds());
-    std::string aside = base;
-    bool moved = false;
-    int failure = 0;
-    for (int attempt = 2; attempt <= 1000; ++attempt) {
-        if (RenameNoReplace(_file, aside)) {
-            moved = true;
-            break;
-        }
-        failure = errno;
-        if (failure != EEXIST) break;
-        aside = base + "-" + std::to_string(attempt);
-    }
-    if (moved) {
+    const auto aside = RenameAside(_file, "corrupt");
+    const int failure = errno;
+    if (aside) {
         Log::Warning(std::string(Tag) + "Preference file " + _file.string() + " is corrupt (" + reason +
-                     "); moved it to " + aside + " and going on with defaults.");
+                     "); moved it to " + aside->string() + " and going on with defaults.");
     } else {
         Log::Warning(std::string(Tag) + "Preference file " + _file.string() + " is corrupt (" + reason +
-                     ") and could not be moved to " + aside + " (" + std::strerror(failure) +
+                     ") and could not be moved aside (" + std::strerror(failure) +
                      "); going on with defaults.");
     }
 }
