@@ -75,7 +75,7 @@ public:
     std::shared_ptr<GameObject> FindObject(const std::string& name) const;
 
     // --- Frame ---
-    // One frame advancing real time by `unscaledDelta` seconds (headless runs pass a fixed 1/60).
+    // One frame advancing real time by `unscaledDelta` seconds (headless runs pass FixedStep).
     void Step(float unscaledDelta);
     // The window loop: events, Step with the measured delta, frame pacing; returns at quit.
     int Run();
