@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "GameLogic/Rules/BoardMoves.h"
 #include "GameLogic/Turn/BlastShow.h"
@@ -59,6 +60,7 @@ private:
     BlastShow _blasts;
     BoardGifts _gifts;
     TurnMachine _turn;
+    Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Match3::GameLogic
