@@ -13,6 +13,15 @@ namespace Match3::GameLogic {
 using Grid::CellPos;
 using Grid::CellType;
 
+namespace {
+
+bool HoldsPowerUp(const Grid::GridModel& model) {
+    const auto cells = model.Cells();
+    return std::any_of(cells.begin(), cells.end(), [](const Grid::CellRef& cell) { return cell->IsPowerUp(); });
+}
+
+}  // namespace
+
 TurnPlay::TurnPlay(Grid::GridModel& model, Grid::LevelStream& stream, std::int32_t moves, int streak,
                    std::int64_t stepLimit)
     : _model(&model), _stream(&stream), _goals(LevelRules::GoalCounts(model)), _moves(moves), _stepLimit(stepLimit) {
@@ -324,6 +333,8 @@ TurnPlay::Step TurnPlay::Next() {
 
             case Phase::EndTurn: {
                 _phase = Phase::Gifts;
+                // A power-up is a move (a tap): such a board needs no look for a swap.
+                if (HoldsPowerUp(*_model)) continue;
                 LevelRandomSource random(*_stream);
                 if (BoardMoves::Rescue(*_model, random, _colours)) return Step::Reshuffled;
                 continue;
