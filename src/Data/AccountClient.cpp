@@ -87,9 +87,9 @@ public:
         auto client = Live();
         return client ? client->Status() : std::string();
     }
-    Inventory Owned() const override {
+    Economy::Inventory Owned() const override {
         auto client = Live();
-        return client && client->Profile() && client->Profile()->inventory ? *client->Profile()->inventory : Inventory{};
+        return client && client->Profile() && client->Profile()->inventory ? *client->Profile()->inventory : Economy::Inventory{};
     }
     void UseBooster(const std::string& sku, Completion done) override {
         if (auto client = Live()) {

@@ -1,15 +1,38 @@
 // Booster count lookup by SKU.
-#include "Data/Inventory.h"
+#include "Economy/Inventory.h"
 
-namespace Match3::Data {
+#include "Economy/Catalogue.h"
 
-std::int32_t Inventory::Count(std::string_view sku) const {
-    if (sku == "rocket") return rocket;
-    if (sku == "bomb") return bomb;
-    if (sku == "lightning") return lightning;
-    if (sku == "orb") return orb;
-    if (sku == "vertical") return vertical;
-    return 0;
+namespace Match3::Economy {
+
+namespace {
+
+// Every booster the store sells has its count, under its SKU.
+constexpr bool FieldsAreTheCatalogue() {
+    bool same = std::tuple_size_v<decltype(Inventory::Fields())> == Catalogue::Boosters.size();
+    std::size_t i = 0;
+    std::apply([&](const auto&... field) { ((same = same && Catalogue::Boosters[i++].sku == field.first), ...); },
+               Inventory::Fields());
+    return same;
+}
+static_assert(FieldsAreTheCatalogue());
+
+// The field of `inventory` named `sku`, as const as the inventory, or null.
+template <class Self>
+auto* FieldOf(Self& inventory, std::string_view sku) {
+    decltype(&inventory.rocket) found = nullptr;
+    std::apply([&](const auto&... field) { ((found = found || sku != field.first ? found : &(inventory.*field.second)), ...); },
+               Inventory::Fields());
+    return found;
 }
 
-}  // namespace Match3::Data
+}  // namespace
+
+std::int32_t Inventory::Count(std::string_view sku) const {
+    const std::int32_t* field = FieldOf(*this, sku);
+    return field ? *field : 0;
+}
+
+std::int32_t* Inventory::Slot(std::string_view sku) { return FieldOf(*this, sku); }
+
+}  // namespace Match3::Economy

@@ -1,12 +1,14 @@
-// The ledger's pure regeneration arithmetic, kept apart from the preference store so the game's web
-// server applies the same rule without the engine.
+// The ledgers' pure arithmetic, kept apart from the preference store so the game's web server applies
+// the same rules without the engine.
+#include "Economy/LedgerRules.h"
+
 #include <algorithm>
 
-#include "Data/MendrelEconomy.h"
+namespace Match3::Economy {
 
-namespace Match3::Data {
-
-MendrelEconomy::Regeneration MendrelEconomy::Regenerate(int count, std::int64_t scheduled, std::int64_t now) {
+LedgerRules::Regeneration LedgerRules::Regenerate(int count, std::int64_t scheduled, std::int64_t now) {
+    constexpr int Capacity = Catalogue::Capacity;
+    constexpr int RefillSeconds = Catalogue::RefillSeconds;
     if (count >= Capacity) return {Capacity, 0};
     const int c = std::max(count, 0);
     std::int64_t s = scheduled;
@@ -18,4 +20,16 @@ MendrelEconomy::Regeneration MendrelEconomy::Regenerate(int count, std::int64_t 
     return {regained, regained == Capacity ? 0 : s + std::int64_t{k} * RefillSeconds};
 }
 
-}  // namespace Match3::Data
+void LedgerRules::LoseLife(int& lives, std::int64_t& next, std::int64_t now) {
+    if (lives == Catalogue::Capacity) next = now + Catalogue::RefillSeconds;
+    lives = std::max(0, lives - 1);
+}
+
+bool LedgerRules::Refill(int& lives, std::int64_t& next, int& diamonds) {
+    if (lives >= Catalogue::Capacity || !Pay(diamonds, Catalogue::RefillPrice)) return false;
+    lives = Catalogue::Capacity;
+    next = 0;
+    return true;
+}
+
+}  // namespace Match3::Economy
