@@ -27,7 +27,7 @@
 
 namespace Match3::Bench {
 
-constexpr float FixedStep = 1.0f / 60.0f;
+constexpr float FixedStep = Platform::FixedStep;
 constexpr int LevelNumber = 10;  // 9 columns x 11 rows
 constexpr int WarmUpLimit = 600;
 

@@ -18,6 +18,7 @@
 #include "GameLogic/Rules/MoveList.h"
 #include "Grid/CellPos.h"
 #include "Grid/GridModel.h"
+#include "Platform/Time/Time.h"
 
 namespace Match3::Platform {
 class Engine;
@@ -38,7 +39,7 @@ public:
         TurnOnly,  // the headless whole-turn player: each move runs to the end of its turn at once
     };
 
-    static constexpr float FixedStep = 1.0f / 60.0f;
+    static constexpr float FixedStep = Platform::FixedStep;
     // A turn that has not ended after this many frames is reported as stuck.
     static constexpr int MaxFramesPerTurn = 100000;
 

@@ -13,6 +13,7 @@
 #include "Grid/CellPos.h"
 #include "Platform/Math/Vector.h"
 #include "Platform/Storage/PreferenceStore.h"
+#include "Platform/Time/Time.h"
 
 namespace Match3::Platform {
 class Engine;
@@ -23,7 +24,7 @@ namespace Match3::Tools {
 
 class ShotSession {
 public:
-    static constexpr float FixedStep = 1.0f / 60.0f;
+    static constexpr float FixedStep = Platform::FixedStep;
 
     struct Screen {
         int width = 540;

@@ -52,10 +52,10 @@ TEST_F(SceneFlowTest, TransitionManagerSwitchesBetweenTheTwoScenes) {
     engine.Boot(TransitionManager::MainSceneName);
     EXPECT_EQ(engine.ActiveScene().Name(), "MainScene");
     TransitionManager::LoadLevelScene(engine);
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(engine.ActiveScene().Name(), "LevelScene");
     TransitionManager::LoadMainScene(engine);
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(engine.ActiveScene().Name(), "MainScene");
 }
 

@@ -150,7 +150,7 @@ TEST_F(GoalTrackerComponentTest, RegistersWhenGoalsArriveAndListensOnlyWhileEnab
     EXPECT_EQ(tracker->Remaining(), Goals({{CellType::Box, 1}})) << "enabled again: one subscription, one count";
 
     object->Destroy();
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(Core::EventBus::HandlerCount<Core::TileClearedEvent>(), 0u);
     EXPECT_EQ(Core::EventBus::HandlerCount<Core::GoalCountsEvent>(), 0u);
     tracker.reset();

@@ -97,7 +97,7 @@ TEST_F(MoveCounterComponentTest, RegistersOnLevelReadyAndListensOnlyWhileEnabled
     EXPECT_EQ(Core::EventBus::HandlerCount<Core::LevelReadyEvent>(), 1u);
 
     object->Destroy();
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(Core::EventBus::HandlerCount<Core::LevelReadyEvent>(), 0u);
     counter.reset();
     EXPECT_EQ(Core::ServiceLocator::FindAlive<MoveCounter>(), nullptr);

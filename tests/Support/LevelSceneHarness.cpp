@@ -211,7 +211,7 @@ void LevelSceneFixture::StartLevel(int level) {
 }
 
 void LevelSceneFixture::Step(int ticks) {
-    for (int i = 0; i < ticks; ++i) engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < ticks; ++i) engine.Step(Platform::FixedStep);
 }
 
 int LevelSceneFixture::StepUntilIdle(int maxTicks) {
