@@ -18,11 +18,10 @@ namespace {
 
 using Grid::CellType;
 
-// (0, 0) is a red cube; one matching swap: (2, 0) with (3, 0).
+// (0, 0) is a red cube; one matching swap: (2, 0) with (3, 0); the stones keep the level from being won.
 constexpr const char* StoreBoard = R"(
     s   s   s   s
-    g   y   b   tnt
-    b   bo  y   g
+    y   g   b   g
     r   r   b   r
 )";
 
