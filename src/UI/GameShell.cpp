@@ -25,6 +25,7 @@
 #include "Platform/UI/RectTransform.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/EstateArt.h"
+#include "UI/Kit/MenuKit.h"
 #include "UI/ModernHud.h"
 #include "UI/ShapeLayout.h"
 #include "UI/ShellLink.h"
@@ -102,13 +103,13 @@ std::shared_ptr<GameObject> GameShell::Full(const std::string& name, const std::
 }
 
 std::shared_ptr<GameObject> GameShell::Rect(const std::shared_ptr<GameObject>& parent, float y, float w, float h) {
-    return EconomyOverlay::Rect("UI", parent, {0.5f, y}, {w, h});
+    return MenuKit::Rect("UI", parent, {0.5f, y}, {w, h});
 }
 
 std::shared_ptr<Platform::TextLabel> GameShell::Text(const std::shared_ptr<GameObject>& parent,
                                                      const std::string& text, float y, float font, Color colour,
                                                      float h) {
-    auto label = EconomyOverlay::Label(parent, text, {0.5f, y}, {1000.0f, h}, font, colour, true);
+    auto label = MenuKit::Label(parent, text, {0.5f, y}, {1000.0f, h}, font, colour, true);
     label->SetOutline(OutlineColour, OutlineWidth);
     if (font >= TitleFont) {
         // Titles in the display face.
@@ -121,7 +122,7 @@ std::shared_ptr<Platform::TextLabel> GameShell::Text(const std::shared_ptr<GameO
 
 std::shared_ptr<Platform::Button> GameShell::Btn(const std::shared_ptr<GameObject>& parent, const std::string& title,
                                                  float y, std::function<void()> action, float width, float height) {
-    return EconomyOverlay::Button(parent, title, 0.5f, y, width, height, std::move(action));
+    return MenuKit::Button(parent, title, 0.5f, y, width, height, std::move(action));
 }
 
 std::function<void()> GameShell::Guard(std::function<void(GameShell&)> call) {
@@ -159,7 +160,7 @@ void GameShell::EnsureBuilt() {
     auto sign = Rect(top, 0.87f, 640.0f, 80.0f);
     sign->AddComponent<Platform::Image>()->SetColor({0.02f, 0.05f, 0.14f, 0.85f});
     sign->GetComponent<Platform::Image>()->SetRaycastTarget(false);
-    busyText = EconomyOverlay::Label(sign, Data::AccountClient::Connecting, {0.5f, 0.5f}, {620.0f, 70.0f}, 30.0f, White);
+    busyText = MenuKit::Label(sign, Data::AccountClient::Connecting, {0.5f, 0.5f}, {620.0f, 70.0f}, 30.0f, White);
     sign->SetActive(false);
     busySign = sign;
 
@@ -167,7 +168,7 @@ void GameShell::EnsureBuilt() {
 
     if (inLevel) {
         ShowHome(false);
-        auto pause = EconomyOverlay::Button(root, "II  DURAKLAT", 0.5f, 1.0f, 330.0f, 95.0f,
+        auto pause = MenuKit::Button(root, "II  DURAKLAT", 0.5f, 1.0f, 330.0f, 95.0f,
                                             Guard([](GameShell& shell) { shell.Pause(); }));
         // On the HUD bar: beside the level line in a tall window, under it in a wide one.
         PlaceByShape(pause->Object(), PlaceAt({0.5f, 1.0f}, {ModernHud::PauseX, ModernHud::LevelLineY}, {330.0f, 95.0f}),
@@ -202,19 +203,19 @@ void GameShell::BuildHome() {
     status = Text(panel, "", 0.76f, 35.0f, White, 95.0f);
 
     // OYNA (DEVAM ET in a level) is the home's primary action; the other buttons are quieter.
-    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "HESAP", 0.2f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Account(); })));
-    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "AYARLAR", 0.8f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Settings(); })));
-    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "ELMAS AL - WHATSAPP", 0.5f, 0.025f, 700.0f, 80.0f, [] {
+    MenuKit::Quiet(*MenuKit::Button(panel, "HESAP", 0.2f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Account(); })));
+    MenuKit::Quiet(*MenuKit::Button(panel, "AYARLAR", 0.8f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Settings(); })));
+    MenuKit::Quiet(*MenuKit::Button(panel, "ELMAS AL - WHATSAPP", 0.5f, 0.025f, 700.0f, 80.0f, [] {
         if (const auto overlay = EconomyOverlay::Current()) overlay->OpenChat();
     }));
     const std::string play =
         inLevel ? std::string("DEVAM ET")
                 : "OYNA  \xC2\xB7  BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());
-    EconomyOverlay::Button(panel, play, 0.5f, 0.22f, 850.0f, 140.0f, Guard([](GameShell& s) { s.Play(); }));
-    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "ODULLER", 0.17f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Rewards(); })));
-    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "GELISTIR", 0.5f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Tasks(); })));
-    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "KLAN / LIG", 0.83f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Social(); })));
-    auto update = EconomyOverlay::Button(panel, "YENI SURUM - GUNCELLE", 0.5f, 0.47f, 850.0f, 95.0f, [] {
+    MenuKit::Button(panel, play, 0.5f, 0.22f, 850.0f, 140.0f, Guard([](GameShell& s) { s.Play(); }));
+    MenuKit::Quiet(*MenuKit::Button(panel, "ODULLER", 0.17f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Rewards(); })));
+    MenuKit::Quiet(*MenuKit::Button(panel, "GELISTIR", 0.5f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Tasks(); })));
+    MenuKit::Quiet(*MenuKit::Button(panel, "KLAN / LIG", 0.83f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Social(); })));
+    auto update = MenuKit::Button(panel, "YENI SURUM - GUNCELLE", 0.5f, 0.47f, 850.0f, 95.0f, [] {
         if (const auto release = Data::ReleaseClient::Current()) release->Download();
     });
     update->Object().SetActive(false);
@@ -332,27 +333,14 @@ void GameShell::Resume() {
 // --- Dialogs ---
 
 std::shared_ptr<GameObject> GameShell::Column(const std::shared_ptr<GameObject>& parent) {
-    auto column = EconomyOverlay::Rect("Column", parent, {0.5f, 0.5f}, Platform::CanvasScaler::DefaultReference);
+    auto column = MenuKit::Rect("Column", parent, {0.5f, 0.5f}, Platform::CanvasScaler::DefaultReference);
     column->GetComponent<Platform::RectTransform>()->SetFitMargin(0.0f);
     return column;
 }
 
 std::pair<std::shared_ptr<GameObject>, std::shared_ptr<GameObject>> GameShell::FramedPanel(
     const std::string& name, const std::shared_ptr<GameObject>& parent) {
-    // The dimmed backdrop takes every touch; the dialog's contents lie on a framed panel that shrinks to
-    // fit the window.
-    auto backdrop = Full(name, parent, DialogBackdrop);
-    auto panel = EconomyOverlay::Rect("Panel", backdrop, {0.5f, 0.5f}, DialogSize);
-    panel->GetComponent<Platform::RectTransform>()->SetFitMargin(EconomyOverlay::DialogMargin);
-    auto picture = panel->AddComponent<Platform::Image>();
-    picture->SetRaycastTarget(false);
-    if (auto sprite = Platform::Sprite::Load("Mendrel/Panel")) {
-        picture->SetSprite(std::move(sprite));
-        picture->SetType(Platform::ImageType::Sliced);
-    } else {
-        picture->SetColor(DialogColour);
-    }
-    return {backdrop, panel};
+    return MenuKit::FramedPanel(name, parent, {DialogBackdrop, {0.5f, 0.5f}, DialogSize, DialogColour});
 }
 
 std::shared_ptr<GameObject> GameShell::DialogPanel(const std::string& name) {
@@ -422,7 +410,7 @@ void GameShell::Victory(int completed) {
         }));
     AddVictoryStars(panel);
     // The next level is the victory's primary action; the way home is quieter.
-    EconomyOverlay::Quiet(*Btn(panel, "ANA MENU", 0.21f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); })));
+    MenuKit::Quiet(*Btn(panel, "ANA MENU", 0.21f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); })));
 }
 
 void GameShell::AddVictoryStars(const std::shared_ptr<GameObject>& panel) {
@@ -434,7 +422,7 @@ void GameShell::AddVictoryStars(const std::shared_ptr<GameObject>& panel) {
     auto& tweens = GetEngine().Tweens();
     int i = 0;
     for (const auto& [x, size] : places) {
-        auto star = EconomyOverlay::Rect("Victory star", panel, {x, StarsY}, {size, size});
+        auto star = MenuKit::Rect("Victory star", panel, {x, StarsY}, {size, size});
         auto image = star->AddComponent<Platform::Image>();
         image->SetSprite(picture);
         image->SetPreserveAspect(true);

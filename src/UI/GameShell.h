@@ -79,7 +79,7 @@ public:
     // An empty element "UI" anchored at (0.5, y), w x h reference units.
     static std::shared_ptr<Platform::GameObject> Rect(const std::shared_ptr<Platform::GameObject>& parent, float y,
                                                       float w, float h);
-    // A bold, outlined EconomyOverlay::Label at (0.5, y), 1000 x h reference units.
+    // A bold, outlined MenuKit::Label at (0.5, y), 1000 x h reference units.
     static std::shared_ptr<Platform::TextLabel> Text(const std::shared_ptr<Platform::GameObject>& parent,
                                                      const std::string& text, float y, float font,
                                                      Platform::Color colour, float h);

@@ -18,7 +18,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/InputField.h"
 #include "Platform/UI/RectTransform.h"
-#include "UI/EconomyOverlay.h"
+#include "UI/Kit/MenuKit.h"
 #include "UI/GameShell.h"
 #include "UI/PurchaseButton.h"
 
@@ -139,7 +139,7 @@ void GameShell::Rewards() {
                      }));
     PurchaseButton::Mark(daily);
     // A gift already taken today reads as spent.
-    if (!Data::MendrelRewards::DailyAvailable()) EconomyOverlay::Quiet(*daily);
+    if (!Data::MendrelRewards::DailyAvailable()) MenuKit::Quiet(*daily);
     PurchaseButton::Mark(Btn(panel, "5 ZAFER SANDIGINI AC", 0.41f, Guard([](GameShell& shell) {
                                  shell.Reward("chest", &Data::MendrelRewards::ClaimChest, "Sandik acildi! +50 elmas",
                                               "Yeni sandik icin 5 bolum tamamla.");
@@ -186,7 +186,7 @@ void GameShell::Settings() {
                                          std::tuple{90, "90 FPS  \xC2\xB7  AKICI", 0.42f},
                                          std::tuple{120, "120 FPS  \xC2\xB7  YUKSEK", 0.32f}}) {
         auto button = Btn(panel, label, y, Guard([fps = rate](GameShell& shell) { shell.Rate(fps); }));
-        EconomyOverlay::Mark(*button, Data::MendrelSettings::Fps() == rate);
+        MenuKit::Mark(*button, Data::MendrelSettings::Fps() == rate);
         rateButtons.push_back({rate, button});
     }
     Btn(panel, "GUNCELLE / SURUMU KONTROL ET", 0.25f, Guard([](GameShell& shell) { shell.CheckRelease(); }), 850.0f,
@@ -213,7 +213,7 @@ void GameShell::CheckRelease() {
 void GameShell::Rate(int fps) {
     Data::MendrelSettings::SetFps(fps, GetEngine());
     for (const auto& [rate, weak] : rateButtons) {
-        if (const auto button = weak.lock()) EconomyOverlay::Mark(*button, Data::MendrelSettings::Fps() == rate);
+        if (const auto button = weak.lock()) MenuKit::Mark(*button, Data::MendrelSettings::Fps() == rate);
     }
     SetMessage("Hedef: " + std::to_string(fps) +
                " FPS\nAnimasyon ve oyun suresi degismez.\nGercek FPS cihaz ve ekranla sinirlidir.");

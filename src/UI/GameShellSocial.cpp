@@ -16,7 +16,7 @@
 #include "Platform/UI/InputField.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/ScrollView.h"
-#include "UI/EconomyOverlay.h"
+#include "UI/Kit/MenuKit.h"
 
 namespace Match3::UI {
 
@@ -117,7 +117,7 @@ void GameShell::SocialRow(const std::string& title, const std::string& detail, c
     Resize(Text(row, detail, hasButton ? 0.51f : 0.3f, 28.0f, DetailColour, 70.0f), 860.0f, 70.0f);
     if (!hasButton) return;
     auto pressed = disabled || !action ? std::function<void()>() : std::move(action);
-    auto made = EconomyOverlay::Button(row, button, 0.5f, 0.2f, 750.0f, 90.0f, [pressed] {
+    auto made = MenuKit::Button(row, button, 0.5f, 0.2f, 750.0f, 90.0f, [pressed] {
         if (pressed) pressed();
     });
     if (disabled) {
@@ -129,17 +129,17 @@ void GameShell::RenderSocial() {
     ShowHome(false);
     auto panel = DialogPanel("In game community");
     Text(panel, socialTab == 1 ? "KLAN MERKEZI" : "OYUNCU SIRALAMASI", 0.94f, 56.0f, SocialGold, 120.0f);
-    auto ranking = EconomyOverlay::Button(panel, "SIRALAMA", 0.25f, 0.855f, 450.0f, 110.0f, Guard([](GameShell& shell) {
+    auto ranking = MenuKit::Button(panel, "SIRALAMA", 0.25f, 0.855f, 450.0f, 110.0f, Guard([](GameShell& shell) {
                                               shell.socialTab = 0;
                                               shell.RenderSocial();
                                           }));
-    auto clanTab = EconomyOverlay::Button(panel, "KLANIM", 0.75f, 0.855f, 450.0f, 110.0f, Guard([](GameShell& shell) {
+    auto clanTab = MenuKit::Button(panel, "KLANIM", 0.75f, 0.855f, 450.0f, 110.0f, Guard([](GameShell& shell) {
                                            shell.socialTab = 1;
                                            shell.RenderSocial();
                                        }));
     // The open tab is framed in gold, the other one quieter.
-    EconomyOverlay::Mark(socialTab == 1 ? *clanTab : *ranking, true);
-    EconomyOverlay::Quiet(socialTab == 1 ? *ranking : *clanTab);
+    MenuKit::Mark(socialTab == 1 ? *clanTab : *ranking, true);
+    MenuKit::Quiet(socialTab == 1 ? *ranking : *clanTab);
     socialStatus = Text(panel, "Bolum kazan, ilerle ve birlikte odul ac.", 0.79f, 28.0f, StatusColour, 65.0f);
 
     auto area = Rect(panel, 0.455f, AreaWidth, AreaHeight);
@@ -177,7 +177,7 @@ void GameShell::RenderSocial() {
         auto box = SocialContainer(230.0f);
         auto name = Field(box, "Yeni klan adi", 0.65f, false);
         name->SetCharacterLimit(24);
-        EconomyOverlay::Button(box, "KLAN KUR - UCRETSIZ", 0.5f, 0.18f, 850.0f, 95.0f,
+        MenuKit::Button(box, "KLAN KUR - UCRETSIZ", 0.5f, 0.18f, 850.0f, 95.0f,
                                Guard([field = std::weak_ptr<Platform::InputField>(name)](GameShell& shell) {
                                    const auto typed = field.lock();
                                    shell.ClanAction("create", typed ? typed->Text() : std::string(), 0, 0);
@@ -203,8 +203,8 @@ void GameShell::RenderSocial() {
     contentRect->SetSizeDelta({AreaWidth, std::max(AreaHeight, socialY + 30.0f)});
     scroll->SetContent(content);
 
-    EconomyOverlay::Button(panel, "YENILE", 0.28f, 0.08f, 440.0f, 110.0f, Guard([](GameShell& shell) { shell.Social(); }));
-    EconomyOverlay::Button(panel, "GERI", 0.73f, 0.08f, 440.0f, 110.0f,
+    MenuKit::Button(panel, "YENILE", 0.28f, 0.08f, 440.0f, 110.0f, Guard([](GameShell& shell) { shell.Social(); }));
+    MenuKit::Button(panel, "GERI", 0.73f, 0.08f, 440.0f, 110.0f,
                            Guard([](GameShell& shell) { shell.CloseSocial(); }));
 }
 
