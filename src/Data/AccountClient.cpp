@@ -4,7 +4,8 @@
 #include <charconv>
 #include <utility>
 
-#include "Core/TransitionManager.h"
+#include "Core/EventBus.h"
+#include "Data/AccountEvents.h"
 #include "Data/AccountState.h"
 #include "Data/HomeNotice.h"
 #include "Data/MendrelEconomy.h"
@@ -353,7 +354,7 @@ void AccountClient::SignOutLocally(const std::string& notice) {
     Platform::CredentialStore::Current().Delete(TokenKey);
     Store().DeleteKey(ServerKey);
     RestoreGuest();
-    Core::TransitionManager::LoadMainScene(GetEngine());
+    Core::EventBus::Publish(SignedOutEvent{});
 }
 
 void AccountClient::RestoreGuest() {

@@ -25,6 +25,7 @@
 #include "UI/PurchaseButton.h"
 #include "UI/ShapeLayout.h"
 #include "UI/ShellLink.h"
+#include "Wallet/Wallet.h"
 
 namespace Match3::UI {
 
@@ -293,6 +294,12 @@ std::function<void()> EconomyOverlay::Bound(std::function<void(EconomyOverlay&)>
     };
 }
 
+Wallet::Done EconomyOverlay::Bound(std::function<void(EconomyOverlay&, const Wallet::Outcome&)> answer) {
+    return [self = Handle<EconomyOverlay>(), answer = std::move(answer)](const Wallet::Outcome& outcome) {
+        if (const auto overlay = self.lock(); overlay && overlay->IsAlive()) answer(*overlay, outcome);
+    };
+}
+
 void EconomyOverlay::Update() {
     const bool shellBlocked = ShellLink::Blocked();
     const bool visible = !shellBlocked && !DialogOpen();
@@ -326,8 +333,7 @@ void EconomyOverlay::OnDestroy() {
 void EconomyOverlay::Refresh() {
     if (lives.expired()) return;
     SetText(lives, LivesText(Data::MendrelEconomy::Lives(), Data::MendrelEconomy::SecondsToLife()));
-    const std::string gems = std::to_string(Data::MendrelEconomy::Diamonds());
-    SetText(balance, Data::AccountState::LoggedIn() ? "ELMAS " + gems : "DENEME ELMAS " + gems);
+    SetText(balance, Wallet::Current().BalanceText(Data::MendrelEconomy::Diamonds()));
 }
 
 void EconomyOverlay::Message(const std::string& text) {
@@ -356,8 +362,7 @@ void EconomyOverlay::ShowShop(const std::string& text) {
     failure = false;
     SetText(title, ShopTitle);
     SetText(description, text);
-    SetText(notice, Data::AccountState::LoggedIn() ? "Hesap bakiyesi sunucudan dogrulanir. Gercek odeme alinmaz."
-                                                   : "Misafir deneme bakiyesi - Gercek odeme alinmaz");
+    SetText(notice, Wallet::Current().StoreNotice());
     OpenDialog();
 }
 
@@ -385,7 +390,7 @@ void EconomyOverlay::PopIn() {
 void EconomyOverlay::Close() {
     if (failure) {
         // Leaving the lost level costs the attempt's life (once: the ledger settles an attempt once).
-        Data::MendrelEconomy::Lose();
+        Wallet::Current().SettleLoss();
         Core::TransitionManager::LoadMainScene(GetEngine());
         return;
     }
@@ -419,8 +424,7 @@ void EconomyOverlay::Arm(CellType type, int price) {
         Guide("Secim iptal edildi.");
         return;
     }
-    const bool owned = Data::AccountState::LoggedIn() && Data::AccountState::Owned().Count(Sku(type)) >= 1;
-    if (!owned && Data::MendrelEconomy::Diamonds() < price) {
+    if (!Wallet::Current().CanArm(Sku(type), price)) {
         Guide("Yeterli elmas yok.");
         return;
     }
@@ -438,36 +442,18 @@ void EconomyOverlay::PlacePurchased(Grid::CellPos position) {
         Guide("Renkli tas sec. Animasyonun bitmesini bekle.");
         return;
     }
-    if (Data::AccountState::LoggedIn()) {
-        Data::AccountState::UseBooster(Sku(type), [self = Handle<EconomyOverlay>(), position, type](bool ok) {
-            if (const auto overlay = self.lock(); overlay && overlay->IsAlive()) overlay->Placed(position, type, ok);
-        });
-        return;
-    }
-    if (Data::MendrelEconomy::Diamonds() < pendingPrice) {
-        pendingBooster.reset();
-        Guide("Elmas yetersiz.");
-        return;
-    }
-    if (board->PlacePowerUpAt(position, type)) {
-        Data::MendrelEconomy::Spend(pendingPrice);
-        pendingBooster.reset();
-        Guide("Guclendirici hazir. Dokun veya baska guclendiriciyle birlestir.");
-        Refresh();
-        return;
-    }
-    Guide("Bos/engelli hucre yerine renkli tas sec. Animasyonun bitmesini bekle.");
-}
-
-void EconomyOverlay::Placed(Grid::CellPos position, CellType type, bool success) {
-    if (!success) {
-        Guide(Data::AccountState::Status());
-        return;
-    }
-    if (const auto board = Board()) board->PlacePowerUpAt(position, type);
-    pendingBooster.reset();
-    Guide("Guclendirici yerlestirildi. Hamle harcanmadi.");
-    Refresh();
+    // The board is found again when the booster goes on it: an account's reply comes frames later.
+    const auto place = [self = Handle<EconomyOverlay>(), position, type] {
+        const auto overlay = self.lock();
+        const auto live = overlay && overlay->IsAlive() ? overlay->Board() : nullptr;
+        return live && live->PlacePowerUpAt(position, type);
+    };
+    Wallet::Current().UseBooster(Sku(type), pendingPrice, place,
+                                 Bound([](EconomyOverlay& overlay, const Wallet::Outcome& outcome) {
+                                     if (outcome.ok || !outcome.keepArmed) overlay.pendingBooster.reset();
+                                     overlay.Guide(outcome.message);
+                                     if (outcome.ok) overlay.Refresh();
+                                 }));
 }
 
 // --- Five more moves and lives ---
@@ -478,41 +464,22 @@ void EconomyOverlay::Continue() {
         Message("Animasyonun bitmesini bekle.");
         return;
     }
-    if (Data::AccountState::LoggedIn()) {
-        Data::AccountState::Action("buy", "moves5", [self = Handle<EconomyOverlay>()](bool ok) {
-            const auto overlay = self.lock();
-            if (!overlay || !overlay->IsAlive()) return;
-            if (!ok) {
-                overlay->Message(Data::AccountState::Status());
-                return;
-            }
-            if (const auto b = overlay->Board()) b->ContinueWithMoves(ContinueMoves);
-            overlay->failure = false;
-            overlay->CloseDialog();
-            overlay->Refresh();
-        });
-        return;
-    }
-    if (!Data::MendrelEconomy::Spend(Data::MendrelEconomy::ContinuePrice)) {
-        Message("Deneme elmasi yetersiz.");
-        return;
-    }
-    board->ContinueWithMoves(ContinueMoves);
-    failure = false;
-    CloseDialog();
-    Refresh();
+    Wallet::Current().Buy("moves5", Bound([](EconomyOverlay& overlay, const Wallet::Outcome& outcome) {
+        if (!outcome.ok) {
+            overlay.Message(outcome.message);
+            return;
+        }
+        if (const auto b = overlay.Board()) b->ContinueWithMoves(ContinueMoves);
+        overlay.failure = false;
+        overlay.CloseDialog();
+        overlay.Refresh();
+    }));
 }
 
 void EconomyOverlay::Refill() {
-    if (Data::AccountState::LoggedIn()) {
-        Data::AccountState::Action("buy", "refill", [self = Handle<EconomyOverlay>()](bool ok) {
-            const auto overlay = self.lock();
-            if (!overlay || !overlay->IsAlive()) return;
-            overlay->Message(ok ? "Canlar doldu." : Data::AccountState::Status());
-        });
-        return;
-    }
-    Message(Data::MendrelEconomy::Refill() ? "Canlar doldu." : "Canlar zaten dolu veya elmas yetersiz.");
+    Wallet::Current().Buy("refill", Bound([](EconomyOverlay& overlay, const Wallet::Outcome& outcome) {
+        overlay.Message(outcome.ok ? "Canlar doldu." : outcome.message);
+    }));
 }
 
 }  // namespace Match3::UI

@@ -22,6 +22,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
 #include "UI/Kit/MenuKit.h"
+#include "Wallet/Wallet.h"
 
 namespace Match3::Platform {
 class GameObject;
@@ -179,7 +180,8 @@ private:
     // A button action that reaches this overlay while it lives.
     std::function<void()> Bound(void (EconomyOverlay::*method)());
     std::function<void()> Bound(std::function<void(EconomyOverlay&)> action);
-    void Placed(Grid::CellPos position, Grid::CellType type, bool success);
+    // A wallet answer that reaches this overlay while it lives.
+    Wallet::Done Bound(std::function<void(EconomyOverlay&, const Wallet::Outcome&)> answer);
 
     // Answers the board input gate for the overlay's lifetime.
     struct Blocker : Input::IBoardBlocker {
