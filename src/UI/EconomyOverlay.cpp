@@ -29,6 +29,7 @@
 
 namespace Match3::UI {
 
+using Economy::Catalogue;
 using Grid::CellType;
 using Platform::Color;
 using Platform::GameObject;
@@ -110,22 +111,11 @@ std::shared_ptr<Platform::TextLabel> EconomyOverlay::ButtonLabel(const Platform:
 }
 
 std::string EconomyOverlay::Sku(CellType type) {
-    switch (type) {
-        case CellType::VerticalRocket: return "vertical";
-        case CellType::TNT: return "bomb";
-        case CellType::LightBall: return "orb";
-        case CellType::Lightning: return "lightning";
-        default: return "rocket";
-    }
+    return std::string(Catalogue::BoosterFor(type).sku);
 }
 
 int EconomyOverlay::Price(CellType type) {
-    switch (type) {
-        case CellType::TNT: return 20;
-        case CellType::LightBall: return 35;
-        case CellType::Lightning: return 15;
-        default: return 10;
-    }
+    return Catalogue::BoosterFor(type).price;
 }
 
 std::string EconomyOverlay::ChatLink() {
@@ -141,7 +131,7 @@ std::string EconomyOverlay::ChatLink() {
 }
 
 std::string EconomyOverlay::LivesText(int count, int secondsToLife) {
-    std::string text = "CAN " + std::to_string(count) + "/5";
+    std::string text = "CAN " + std::to_string(count) + "/" + std::to_string(Catalogue::Capacity);
     if (secondsToLife > 0) text += "  " + TwoDigits(secondsToLife / 60) + ":" + TwoDigits(secondsToLife % 60);
     return text;
 }
@@ -189,11 +179,12 @@ void EconomyOverlay::BuildStatusBar(const std::shared_ptr<GameObject>& root) {
     const auto [livesTall, livesWide] = place(0.24f, 0.75f);
     const auto [gemsTall, gemsWide] = place(0.76f, 0.25f);
     auto livesButton = MenuKit::ShapedButton(bar, "CAN", livesTall, livesWide, Bound([](EconomyOverlay& o) {
-        o.ShowShop("5 canin var. Kaybetmek veya yarida cikmak 1 can harcar. Her 30 dakikada 1 can yenilenir.");
+        o.ShowShop(std::to_string(Catalogue::Capacity) + " canin var. Kaybetmek veya yarida cikmak 1 can harcar. Her " +
+                   std::to_string(Catalogue::RefillSeconds / 60) + " dakikada 1 can yenilenir.");
     }));
     auto gemsButton = MenuKit::ShapedButton(bar, "ELMAS", gemsTall, gemsWide, Bound([](EconomyOverlay& o) {
-        o.ShowShop("Elmasla +5 hamle, can dolumu ve guclendirici alabilirsin. Bu surumde yalnizca deneme bakiyesi "
-                   "kullanilir.");
+        o.ShowShop("Elmasla +" + std::to_string(Catalogue::ContinueMoves) +
+                   " hamle, can dolumu ve guclendirici alabilirsin. Bu surumde yalnizca deneme bakiyesi kullanilir.");
     }));
     MenuKit::Icon(*livesButton, HeartIcon);
     MenuKit::Icon(*gemsButton, DiamondIcon);
@@ -372,9 +363,10 @@ void EconomyOverlay::ShowFailure() {
     // An armed booster stays armed: after five more moves the next tap on a cube places it.
     SetText(title, FailureTitle);
     SetText(description,
-            "Tahtan korunuyor. 20 deneme elmasiyla +5 hamle al veya ana menuye don. Ayrilirsan 1 can gider.");
-    SetText(notice, "Can: " + std::to_string(Data::MendrelEconomy::Lives()) +
-                        "/5  |  Deneme elmasi: " + std::to_string(Data::MendrelEconomy::Diamonds()));
+            "Tahtan korunuyor. " + std::to_string(Catalogue::ContinuePrice) + " deneme elmasiyla +" +
+                std::to_string(Catalogue::ContinueMoves) + " hamle al veya ana menuye don. Ayrilirsan 1 can gider.");
+    SetText(notice, "Can: " + std::to_string(Data::MendrelEconomy::Lives()) + "/" + std::to_string(Catalogue::Capacity) +
+                        "  |  Deneme elmasi: " + std::to_string(Data::MendrelEconomy::Diamonds()));
     OpenDialog();
 }
 
@@ -464,7 +456,7 @@ void EconomyOverlay::Continue() {
         Message("Animasyonun bitmesini bekle.");
         return;
     }
-    Wallet::Current().Buy("moves5", Bound([](EconomyOverlay& overlay, const Wallet::Outcome& outcome) {
+    Wallet::Current().Buy(Catalogue::ContinueSku, Bound([](EconomyOverlay& overlay, const Wallet::Outcome& outcome) {
         if (!outcome.ok) {
             overlay.Message(outcome.message);
             return;
@@ -477,7 +469,7 @@ void EconomyOverlay::Continue() {
 }
 
 void EconomyOverlay::Refill() {
-    Wallet::Current().Buy("refill", Bound([](EconomyOverlay& overlay, const Wallet::Outcome& outcome) {
+    Wallet::Current().Buy(Catalogue::RefillSku, Bound([](EconomyOverlay& overlay, const Wallet::Outcome& outcome) {
         overlay.Message(outcome.ok ? "Canlar doldu." : outcome.message);
     }));
 }

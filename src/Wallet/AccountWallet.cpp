@@ -6,6 +6,7 @@
 
 #include "Data/AccountState.h"
 #include "Data/MendrelEconomy.h"
+#include "Economy/Catalogue.h"
 
 namespace Match3::Wallet {
 
@@ -22,7 +23,7 @@ Data::IAccountSession::Completion Verdict(Done done) {
 
 }  // namespace
 
-void AccountWallet::Buy(const std::string& sku, Done done) { AccountState::Action("buy", sku, Verdict(std::move(done))); }
+void AccountWallet::Buy(const std::string& sku, Done done) { AccountState::Action(Economy::Catalogue::BuyAction, sku, Verdict(std::move(done))); }
 
 bool AccountWallet::CanArm(const std::string& sku, int price) const {
     return AccountState::Owned().Count(sku) >= 1 || Data::MendrelEconomy::Diamonds() >= price;

@@ -1,12 +1,15 @@
 // The guest's purchases, claims and settlements on the local ledgers.
 #include "Wallet/GuestWallet.h"
 
+#include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"
+#include "Economy/Catalogue.h"
 #include "Platform/Storage/PreferenceStore.h"
 
 namespace Match3::Wallet {
@@ -15,6 +18,7 @@ namespace {
 
 using Data::MendrelEconomy;
 using Data::MendrelRewards;
+using Economy::Catalogue;
 
 void Answer(const Done& done, Outcome outcome) {
     if (done) done(outcome);
@@ -22,25 +26,31 @@ void Answer(const Done& done, Outcome outcome) {
 
 // Each claim the guest can make: its ledger rule and what a refusal tells the player.
 struct GuestClaim {
-    const char* reward;
+    std::string_view reward;
     bool (*claim)();
-    const char* refusal;
+    std::string refusal;
 };
-constexpr GuestClaim Claims[] = {
-    {"daily", &MendrelRewards::ClaimDaily, "Bugunun hediyesi zaten alindi."},
-    {"chest", &MendrelRewards::ClaimChest, "Yeni sandik icin 5 bolum tamamla."},
-    {"renovate", &MendrelRewards::Renovate, "3 yildiz gerekiyor."},
-};
+
+const std::array<GuestClaim, 3>& Claims() {
+    static const std::array<GuestClaim, 3> claims{{
+        {Catalogue::DailyAction, &MendrelRewards::ClaimDaily, "Bugunun hediyesi zaten alindi."},
+        {Catalogue::ChestAction, &MendrelRewards::ClaimChest,
+         "Yeni sandik icin " + std::to_string(Catalogue::WinsPerChest) + " bolum tamamla."},
+        {Catalogue::RenovateAction, &MendrelRewards::Renovate,
+         std::to_string(Catalogue::RenovationCost) + " yildiz gerekiyor."},
+    }};
+    return claims;
+}
 
 }  // namespace
 
 void GuestWallet::Buy(const std::string& sku, Done done) {
-    if (sku == "moves5") {
-        const bool paid = MendrelEconomy::Spend(MendrelEconomy::ContinuePrice);
+    if (sku == Catalogue::ContinueSku) {
+        const bool paid = MendrelEconomy::Spend(Catalogue::ContinuePrice);
         Answer(done, {paid, paid ? "" : "Deneme elmasi yetersiz."});
         return;
     }
-    if (sku == "refill") {
+    if (sku == Catalogue::RefillSku) {
         const bool filled = MendrelEconomy::Refill();
         Answer(done, {filled, filled ? "" : "Canlar zaten dolu veya elmas yetersiz."});
         return;
@@ -65,7 +75,7 @@ void GuestWallet::UseBooster(const std::string&, int price, std::function<bool()
 }
 
 void GuestWallet::Claim(const std::string& reward, Done done) {
-    for (const GuestClaim& claim : Claims) {
+    for (const GuestClaim& claim : Claims()) {
         if (reward != claim.reward) continue;
         const bool granted = claim.claim();
         Answer(done, {granted, granted ? "" : claim.refusal});

@@ -23,7 +23,7 @@ class IWallet {
 public:
     virtual ~IWallet() = default;
 
-    // Buys five more moves ("moves5") or a full set of lives ("refill").
+    // Buys five more moves (Catalogue::ContinueSku) or a full set of lives (Catalogue::RefillSku).
     virtual void Buy(const std::string& sku, Done done) = 0;
     // Whether a booster of `sku` may be armed at `price`: owned already, or affordable.
     virtual bool CanArm(const std::string& sku, int price) const = 0;
@@ -31,7 +31,8 @@ public:
     // pays only for a placement the board took; an account's server takes an owned one or sells one
     // first, and the board gets it on the reply.
     virtual void UseBooster(const std::string& sku, int price, std::function<bool()> place, Done done) = 0;
-    // Claims the daily gift ("daily"), the chest of wins ("chest") or a renovation ("renovate").
+    // Claims the daily gift, the chest of wins or a renovation (the catalogue's DailyAction, ChestAction
+    // and RenovateAction).
     virtual void Claim(const std::string& reward, Done done) = 0;
     // Settles the level attempt just won with its move list; `done` gets whether it was recorded.
     virtual void SettleWin(const std::string& moves, Done done) = 0;

@@ -8,8 +8,7 @@ namespace Match3::Testing {
 template <class T>
 class EventCounter {
 public:
-    EventCounter() { Core::EventBus::Subscribe(this, &EventCounter::Heard); }
-    ~EventCounter() { Core::EventBus::Unsubscribe(this, &EventCounter::Heard); }
+    EventCounter() : subscription(Core::EventBus::Subscribe(this, &EventCounter::Heard)) {}
     EventCounter(const EventCounter&) = delete;
     EventCounter& operator=(const EventCounter&) = delete;
 
@@ -17,6 +16,8 @@ public:
 
 private:
     void Heard(const T&) { ++count; }
+
+    Core::Subscription subscription;
 };
 
 }  // namespace Match3::Testing

@@ -6,6 +6,7 @@
 #include "Core/TransitionManager.h"
 #include "Data/AccountState.h"
 #include "Data/ServerSettings.h"
+#include "Economy/Catalogue.h"
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
@@ -15,6 +16,8 @@
 
 namespace Match3::UI {
 namespace {
+
+using Economy::Catalogue;
 
 constexpr const char* AdminPath = "/mendrel-match/admin/";
 
@@ -72,8 +75,9 @@ void AccountScreen::ShowSignedIn(const std::shared_ptr<Platform::GameObject>& pa
 void AccountScreen::ShowForm(const std::shared_ptr<Platform::GameObject>& panel) {
     GameShell& shell = Frame();
     auto info = GameShell::Text(panel,
-                                "Misafir kaydi bu cihazdadir. Kalici kayit icin giris yap.\nAd: 3-20 harf/rakam. "
-                                "Sifre: en az 10 karakter.",
+                                "Misafir kaydi bu cihazdadir. Kalici kayit icin giris yap.\nAd: " +
+                                    std::to_string(Catalogue::NameMin) + "-" + std::to_string(Catalogue::NameMax) +
+                                    " harf/rakam. Sifre: en az " + std::to_string(Catalogue::PasswordMin) + " karakter.",
                                 0.75f, 32.0f, GameShell::White, 170.0f);
     shell.SetMessageLabel(info);
     auto name = shell.Field(panel, "Kullanici adi", 0.61f, false);

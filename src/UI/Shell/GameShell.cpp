@@ -9,7 +9,6 @@
 #include "Data/HomeNotice.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
-#include "Data/ReleaseClient.h"
 #include "Data/SaveSystem.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
@@ -151,8 +150,8 @@ GameShell::~GameShell() = default;
 
 void GameShell::Awake() {
     CurrentSlot() = Handle<GameShell>();
-    Core::EventBus::Subscribe(this, &GameShell::AttemptRefused);
-    Core::EventBus::Subscribe(this, &GameShell::SignedOut);
+    subscriptions.Add(Core::EventBus::Subscribe(this, &GameShell::AttemptRefused));
+    subscriptions.Add(Core::EventBus::Subscribe(this, &GameShell::SignedOut));
     link = std::make_shared<Link>(Handle<GameShell>());
     ShellLink::Register(link);
 }
@@ -243,8 +242,7 @@ void GameShell::OnDestroy() {
     if (CurrentSlot().lock().get() == this) CurrentSlot().reset();
     if (ShellLink::Current() == link) ShellLink::Register({});
     link.reset();
-    Core::EventBus::Unsubscribe(this, &GameShell::AttemptRefused);
-    Core::EventBus::Unsubscribe(this, &GameShell::SignedOut);
+    subscriptions.Reset();
 }
 
 void GameShell::AttemptRefused(const Data::AttemptRefusedEvent&) { Core::TransitionManager::LoadMainScene(GetEngine()); }
@@ -336,7 +334,8 @@ void GameShell::Victory(int completed) {
     Text(panel, "BOLUM " + std::to_string(completed) + "\nTAMAMLANDI!", 0.79f, 70.0f, Gold, 270.0f);
     const bool super = Data::MendrelRewards::SuperActive();
     Text(panel,
-         "+1 YILDIZ     +5 ELMAS\nGalibiyet serisi: " + std::to_string(Data::MendrelRewards::Streak()) + " / 10\n" +
+         "+" + std::to_string(Economy::Catalogue::WinStars) + " YILDIZ     +" + std::to_string(Economy::Catalogue::WinBonus) +
+             " ELMAS\nGalibiyet serisi: " + std::to_string(Data::MendrelRewards::Streak()) + " / 10\n" +
              (super ? "SUPER KURE ETKIN: IKI RENK TEMIZLER"
                     : "10 galibiyet: Super Kure\n1 / 2 / 3 seri: baslangic guclendiricileri"),
          0.57f, 38.0f, White, 300.0f);
@@ -345,7 +344,7 @@ void GameShell::Victory(int completed) {
         Text(panel, UnsavedText, 0.42f, 32.0f, {1.0f, 0.55f, 0.45f, 1.0f}, 90.0f);
     }
     const std::string next = completed >= LastLevel
-                                 ? std::string("40 BOLUM TAMAMLANDI")
+                                 ? std::to_string(LastLevel) + " BOLUM TAMAMLANDI"
                                  : "SIRADAKI: BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());
     Btn(panel, next, 0.32f, Guard([completed](GameShell& shell) {
             Platform::Engine& engine = shell.GetEngine();

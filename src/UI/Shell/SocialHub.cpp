@@ -35,14 +35,11 @@ constexpr Color DisabledColour{0.5f, 0.52f, 0.58f, 0.7f};
 constexpr float AreaWidth = 980.0f;
 constexpr float AreaHeight = 1130.0f;
 constexpr float RowGap = 16.0f;
-constexpr int ClanLimit = 50;
+constexpr int ClanLimit = Economy::Catalogue::ClanSize;
 // A list shows at most this many rows: a scroll of thousands would take seconds to build in one frame.
 constexpr std::size_t ShownRows = 100;
 // Names longer than this are cut to fit their row.
 constexpr std::size_t NameCharacters = 24;
-constexpr int Milestones[] = {10, 25, 50};
-
-int MilestoneReward(int milestone) { return milestone == 10 ? 25 : milestone == 25 ? 60 : 150; }
 
 // A name from the server as its row shows it: printable characters only, cut to fit with "...".
 std::string RowName(const std::string& name) {
@@ -158,9 +155,10 @@ void SocialHub::Render() {
     if (socialTab == 1 && data.clan && data.clan->id > 0) {
         Row(RowName(data.clan->name), "Ortak katki: " + std::to_string(data.score) + " bolum", "", {}, false);
         Row("KLAN SANDIKLARI", "Odul almak icin en az 1 bolumle katki yap.", "", {}, false);
-        for (const int m : Milestones) {
+        for (const Economy::ClanChest& chest : Economy::Catalogue::ClanChests) {
+            const int m = chest.step;
             const bool claimed = data.claims && std::find(data.claims->begin(), data.claims->end(), m) != data.claims->end();
-            Row(std::to_string(m) + " BOLUM SANDIGI", std::to_string(MilestoneReward(m)) + " elmas",
+            Row(std::to_string(m) + " BOLUM SANDIGI", std::to_string(chest.reward) + " elmas",
                       claimed ? "ALINDI" : "ODULU AL",
                       Guard([this, m] { ClanAction("claim", "", 0, m); }), claimed || data.score < m);
         }
@@ -178,16 +176,16 @@ void SocialHub::Render() {
         Row("BIRLIKTE OYNA", "Bir klana katil veya arkadaslarin icin kur.", "", {}, false);
         auto box = Container(230.0f);
         auto name = Frame().Field(box, "Yeni klan adi", 0.65f, false);
-        name->SetCharacterLimit(24);
+        name->SetCharacterLimit(Economy::Catalogue::ClanNameMax);
         MenuKit::Button(box, "KLAN KUR - UCRETSIZ", 0.5f, 0.18f, 850.0f, 95.0f,
-                               Guard([this, field = std::weak_ptr<Platform::InputField>(name)] {
+                        Guard([this, field = std::weak_ptr<Platform::InputField>(name)] {
                             const auto typed = field.lock();
                             ClanAction("create", typed ? typed->Text() : std::string(), 0, 0);
                         }));
         if (data.clans) {
             for (const auto& clan : Shown(*data.clans)) {
-                Row(RowName(clan.name), std::to_string(clan.members) + " / 50 uye", "KATIL",
-                          Guard([this, id = clan.id] { ClanAction("join", "", id, 0); }),
+                Row(RowName(clan.name), std::to_string(clan.members) + " / " + std::to_string(ClanLimit) + " uye", "KATIL",
+                    Guard([this, id = clan.id] { ClanAction("join", "", id, 0); }),
                           clan.members >= ClanLimit);
             }
         }

@@ -10,6 +10,7 @@
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Storage/ResourceStore.h"
 #include "Platform/Text/TextLabel.h"
+#include "Platform/Time/Time.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasScaler.h"
@@ -27,7 +28,7 @@ namespace {
 using Platform::Color;
 using Platform::Vec2;
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float Frame = Platform::FixedStep;
 
 // A 540 x 960 headless engine with one hit-testing canvas.
 class TouchTest : public Testing::LedgerFixture {
