@@ -65,7 +65,7 @@ public:
     virtual void RefreshProfile(Completion done) {
         if (done) done(false);
     }
-    // Signs out, restores the guest's values and ends on the main scene.
+    // Signs out, restores the guest's values and announces a SignedOutEvent.
     virtual void Logout() {}
 
 };

@@ -7,7 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "Core/TransitionManager.h"
+#include "Core/EventBus.h"
+#include "Data/AccountEvents.h"
 #include "Data/AccountState.h"
 #include "Data/MendrelRewards.h"
 #include "Economy/Saturating.h"
@@ -107,22 +108,21 @@ void MendrelEconomy::ApplyServer(int count, int gems, std::int64_t timer) {
     Save();
 }
 
-bool MendrelEconomy::Begin(Platform::Engine& engine) {
+bool MendrelEconomy::Begin() {
     if (AccountState::Busy()) return false;
     Refresh();
     Ledger& ledger = State();
     if (ledger.lives <= 0) return false;
     ledger.active = true;
     if (!AccountState::LoggedIn()) return true;
-    // The engine outlives the account client that runs this completion.
-    AccountState::Action(Economy::Catalogue::StartAction, "", [engine = &engine](bool success) {
+    AccountState::Action(Economy::Catalogue::StartAction, "", [](bool success) {
         if (success) return;
         // Refused: the server knows better (no lives there, say). The player hears its reason at
         // home, and the mirror catches up with the server.
         State().active = false;
         HomeNotice::Post(AccountState::Status());
         AccountState::RefreshProfile();
-        Core::TransitionManager::LoadMainScene(*engine);
+        Core::EventBus::Publish(AttemptRefusedEvent{});
     });
     return true;
 }

@@ -8,10 +8,6 @@
 #include "Economy/Catalogue.h"
 #include "Economy/LedgerRules.h"
 
-namespace Match3::Platform {
-class Engine;
-}
-
 namespace Match3::Data {
 
 class MendrelEconomy {
@@ -44,8 +40,8 @@ public:
     static void ApplyServer(int count, int gems, std::int64_t timer);
 
     // Admits a level attempt when a life is left and no account request is in flight. With an account,
-    // a start the server refuses ends the attempt and returns `engine` to the main scene.
-    static bool Begin(Platform::Engine& engine);
+    // a start the server refuses ends the attempt and is announced as an AttemptRefusedEvent.
+    static bool Begin();
     static void Lose();
     static void Win();
 

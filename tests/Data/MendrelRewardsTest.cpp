@@ -45,7 +45,7 @@ TEST_F(MendrelRewardsTest, TheStrongerLightBallStartsAtAStreakOfTen) {
     Win(1);
     EXPECT_TRUE(Rewards::SuperActive());
 
-    ASSERT_TRUE(MendrelEconomy::Begin(engine));
+    ASSERT_TRUE(MendrelEconomy::Begin());
     MendrelEconomy::Lose();
     EXPECT_EQ(Rewards::Streak(), 0);
     EXPECT_FALSE(Rewards::SuperActive());

@@ -81,7 +81,7 @@ TEST_F(CatalogueTest, EveryPriceIsWhatTheStoreShowsTheGuestPaysAndTheServerCharg
                     Catalogue::ContinuePrice,
                     [this] {
                         SetLedger(Catalogue::Capacity, Start);
-                        ASSERT_TRUE(Data::MendrelEconomy::Begin(engine));
+                        ASSERT_TRUE(Data::MendrelEconomy::Begin());
                         StartGame(StoreBoard, 1);
                         Swipe({2, 0}, {3, 0});
                         StepUntilSettled();
