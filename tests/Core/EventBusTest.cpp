@@ -179,9 +179,9 @@ TEST_F(EventBusTest, NestedPublishIsDeliveredDepthFirst) {
         EventBus::Publish(Pong{evt.value * 10});
         if (evt.value == 1) EventBus::Publish(Ping{2});
     };
-    auto held1 = EventBus::Subscribe<Ping>(&a, &Recorder::OnPing);
-    auto held2 = EventBus::Subscribe<Ping>(&b, &Recorder::OnPing);
-    auto held3 = EventBus::Subscribe<Pong>(&b, &Recorder::OnPong);
+    auto onA = EventBus::Subscribe<Ping>(&a, &Recorder::OnPing);
+    auto onB = EventBus::Subscribe<Ping>(&b, &Recorder::OnPing);
+    auto onBPong = EventBus::Subscribe<Pong>(&b, &Recorder::OnPong);
     EventBus::Publish(Ping{1});
     EXPECT_EQ(g_calls, (std::vector<std::string>{"A:1", "B-pong:10", "A:2", "B-pong:20", "B:2", "B:1"}));
 }
@@ -192,8 +192,8 @@ TEST_F(EventBusTest, FailingHandlerStopsDeliveryAndStaysSubscribed) {
     a.extra = [](const Ping& evt) {
         if (evt.value == 1) throw std::runtime_error("boom");
     };
-    auto held1 = EventBus::Subscribe<Ping>(&a, &Recorder::OnPing);
-    auto held2 = EventBus::Subscribe<Ping>(&b, &Recorder::OnPing);
+    auto onA = EventBus::Subscribe<Ping>(&a, &Recorder::OnPing);
+    auto onB = EventBus::Subscribe<Ping>(&b, &Recorder::OnPing);
     EXPECT_THROW(EventBus::Publish(Ping{1}), std::runtime_error);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"A:1"}));
     g_calls.clear();
@@ -206,7 +206,7 @@ TEST_F(EventBusTest, PublishObserverSeesPublishOrderAndSurvivesClear) {
     a.extra = [](const Ping& evt) {
         if (evt.value == 1) EventBus::Publish(Pong{2});
     };
-    auto held1 = EventBus::Subscribe<Ping>(&a, &Recorder::OnPing);
+    auto onA = EventBus::Subscribe<Ping>(&a, &Recorder::OnPing);
     std::vector<std::string> seen;
     const int id = EventBus::AddPublishObserver([&](std::type_index type, const void* evt) {
         if (type == typeid(Ping)) seen.push_back("Ping " + std::to_string(static_cast<const Ping*>(evt)->value));
@@ -222,8 +222,8 @@ TEST_F(EventBusTest, PublishObserverSeesPublishOrderAndSurvivesClear) {
 
 TEST_F(EventBusTest, ClearRemovesEveryType) {
     Recorder a{"A", {}};
-    auto held1 = EventBus::Subscribe<Ping>(&a, &Recorder::OnPing);
-    auto held2 = EventBus::Subscribe<Pong>(&a, &Recorder::OnPong);
+    auto onPing = EventBus::Subscribe<Ping>(&a, &Recorder::OnPing);
+    auto onPong = EventBus::Subscribe<Pong>(&a, &Recorder::OnPong);
     EventBus::Clear();
     EventBus::Publish(Ping{1});
     EventBus::Publish(Pong{1});
@@ -241,11 +241,11 @@ TEST_F(EventBusTest, ATypeFirstPublishedUnheardThenSubscribedAfterAClearIsDelive
     } listener{&heard};
 
     EventBus::Publish(Lone{1});  // nobody has ever subscribed to this type
-    auto held1 = EventBus::Subscribe<Lone>(&listener, &Listener::OnLone);
+    auto beforeClear = EventBus::Subscribe<Lone>(&listener, &Listener::OnLone);
     EventBus::Publish(Lone{2});
     EventBus::Clear();
     EventBus::Publish(Lone{3});
-    auto held2 = EventBus::Subscribe<Lone>(&listener, &Listener::OnLone);
+    auto afterClear = EventBus::Subscribe<Lone>(&listener, &Listener::OnLone);
     EventBus::Publish(Lone{4});
     EXPECT_EQ(heard, (std::vector<int>{2, 4}));
     EXPECT_EQ(EventBus::HandlerCount<Lone>(), 1u);
