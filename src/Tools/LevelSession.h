@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "GameLogic/Rules/LevelPlay.h"
 #include "GameLogic/Rules/MoveList.h"
@@ -107,6 +108,7 @@ private:
     std::optional<GameLogic::LevelPlay> _play;
     std::vector<GameLogic::PlayedMove> _played;
     void Record(bool took, const GameLogic::PlayedMove& move);
+    Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Match3::Tools

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Grid/CellPos.h"
 #include "Platform/Math/Vector.h"
@@ -97,6 +98,7 @@ private:
     bool _lost = false;
     std::shared_ptr<Platform::PreferenceStore> _prefs;
     std::unique_ptr<Platform::Engine> _engine;
+    Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Match3::Tools

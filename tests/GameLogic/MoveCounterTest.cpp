@@ -32,12 +32,13 @@ class MoveTallyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Core::EventBus::Clear();
-        Core::EventBus::Subscribe<Core::MovesChangedEvent>(&recorder, &MovesRecorder::OnMoves);
+        moves = Core::EventBus::Subscribe<Core::MovesChangedEvent>(&recorder, &MovesRecorder::OnMoves);
     }
     void TearDown() override { Core::EventBus::Clear(); }
 
     Testing::LogCapture log;
     MovesRecorder recorder;
+    Core::Subscription moves;
     std::vector<std::size_t> publishedWhenRegistered;
     MoveTally tally{[this] { publishedWhenRegistered.push_back(recorder.published.size()); }};
 };
