@@ -61,6 +61,8 @@ void PostgresConnection::EnsureOpen() {
 }
 
 void PostgresConnection::Reopen() {
+    // A new session knows none of the old one's prepared statements.
+    _prepared.clear();
     PQreset(_conn);
     if (PQstatus(_conn) != CONNECTION_OK) throw DbError(DbError::Kind::Unavailable, PQerrorMessage(_conn));
     Configure();
@@ -95,9 +97,13 @@ PGresult* PostgresConnection::Run(std::string_view sql, const DbParams& params) 
         }
     }
     const std::string statement(sql);
-    const auto exec = [&] {
-        return PQexecParams(_conn, statement.c_str(), static_cast<int>(params.size()), nullptr, values.data(), nullptr,
-                            nullptr, 0);
+    const auto exec = [&]() -> PGresult* {
+        const std::string* name = Prepared(statement, static_cast<int>(params.size()));
+        if (name == nullptr) {
+            return PQexecParams(_conn, statement.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
+                                nullptr, nullptr, 0);
+        }
+        return PQexecPrepared(_conn, name->c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0);
     };
     PGresult* result = exec();
     if (Failed(result) && Retryable(statement)) {
@@ -110,6 +116,16 @@ PGresult* PostgresConnection::Run(std::string_view sql, const DbParams& params) 
         throw ErrorOf(result, _conn);
     }
     return result;
+}
+
+const std::string* PostgresConnection::Prepared(const std::string& statement, int paramCount) {
+    if (const auto found = _prepared.find(statement); found != _prepared.end()) return &found->second;
+    if (_prepared.size() >= MaxPrepared) return nullptr;
+    std::string name = "s" + std::to_string(_prepared.size());
+    Result result(PQprepare(_conn, name.c_str(), statement.c_str(), paramCount, nullptr));
+    // Not prepared (a lost session, an aborted transaction): the plain run that follows reports why.
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) return nullptr;
+    return &_prepared.emplace(statement, std::move(name)).first->second;
 }
 
 bool PostgresConnection::Failed(const PGresult* result) {
