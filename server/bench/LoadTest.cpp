@@ -253,7 +253,10 @@ int main(int argc, char** argv) {
 
         // Accounts with names of their own, so a shared PostgreSQL database may already hold others.
         const std::string prefix = "ld" + Tokens::RandomHex(3);
-        std::vector<std::string> names(static_cast<std::size_t>(most));
+        // Each level plays accounts of its own, so none starts in the middle of another level's cycle.
+        int accounts = 0;
+        for (const int clients : settings.clients) accounts += clients;
+        std::vector<std::string> names(static_cast<std::size_t>(accounts));
         std::vector<std::string> tokens(names.size());
         std::atomic<int> next{0};
         std::atomic<int> refused{0};
@@ -261,7 +264,7 @@ int main(int argc, char** argv) {
         for (int t = 0; t < 4; ++t) {
             registering.emplace_back([&] {
                 Client client(port, ca);
-                for (int i = next++; i < most; i = next++) {
+                for (int i = next++; i < accounts; i = next++) {
                     const auto index = static_cast<std::size_t>(i);
                     names[index] = prefix + std::to_string(i);
                     nlohmann::json reply;
@@ -281,9 +284,13 @@ int main(int argc, char** argv) {
 
         std::printf("mendrel-server-load on %s, %d s per level, at most %ld actions per level\n",
                     DbTarget::Parse(config.database).Describe().c_str(), settings.seconds, settings.maxRequests);
+        std::size_t first = 0;
         for (const int clients : settings.clients) {
+            const std::vector<std::string> own(tokens.begin() + static_cast<std::ptrdiff_t>(first),
+                                               tokens.begin() + static_cast<std::ptrdiff_t>(first) + clients);
+            first += static_cast<std::size_t>(clients);
             Print("actions, " + std::to_string(clients) + " client" + (clients == 1 ? "" : "s"),
-                  Actions(port, ca, tokens, clients, settings));
+                  Actions(port, ca, own, clients, settings));
         }
         if (settings.signIns > 0) {
             Print("sign-ins, " + std::to_string(settings.signInClients) + " clients", SignIns(port, ca, names, settings));
