@@ -127,7 +127,10 @@ void RequestLimiter::Round(std::unique_lock<std::mutex>& lock) {
         asks.push_back({account, entry.second, std::min(_perSecond, ahead + _advance)});
     }
     _wanted.clear();
-    if (asks.empty()) return;
+    if (asks.empty()) {
+        _granted.notify_all();
+        return;
+    }
     _inRound = true;
     _roundStart = SteadyClock::now();
     lock.unlock();
