@@ -97,13 +97,20 @@ PGresult* PostgresConnection::Run(std::string_view sql, const DbParams& params) 
         }
     }
     const std::string statement(sql);
+    const int count = static_cast<int>(params.size());
     const auto exec = [&]() -> PGresult* {
-        const std::string* name = Prepared(statement, static_cast<int>(params.size()));
-        if (name == nullptr) {
-            return PQexecParams(_conn, statement.c_str(), static_cast<int>(params.size()), nullptr, values.data(),
-                                nullptr, nullptr, 0);
+        auto found = _prepared.find(statement);
+        if (found == _prepared.end()) {
+            if (_prepared.size() >= MaxPrepared)
+                return PQexecParams(_conn, statement.c_str(), count, nullptr, values.data(), nullptr, nullptr, 0);
+            std::string name = "s" + std::to_string(_prepared.size());
+            PGresult* prepared = PQprepare(_conn, name.c_str(), statement.c_str(), count, nullptr);
+            // A statement that cannot be prepared fails as its run would, with the same error.
+            if (Failed(prepared)) return prepared;
+            PQclear(prepared);
+            found = _prepared.emplace(statement, std::move(name)).first;
         }
-        return PQexecPrepared(_conn, name->c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0);
+        return PQexecPrepared(_conn, found->second.c_str(), count, values.data(), nullptr, nullptr, 0);
     };
     PGresult* result = exec();
     if (Failed(result) && Retryable(statement)) {
@@ -116,16 +123,6 @@ PGresult* PostgresConnection::Run(std::string_view sql, const DbParams& params) 
         throw ErrorOf(result, _conn);
     }
     return result;
-}
-
-const std::string* PostgresConnection::Prepared(const std::string& statement, int paramCount) {
-    if (const auto found = _prepared.find(statement); found != _prepared.end()) return &found->second;
-    if (_prepared.size() >= MaxPrepared) return nullptr;
-    std::string name = "s" + std::to_string(_prepared.size());
-    Result result(PQprepare(_conn, name.c_str(), statement.c_str(), paramCount, nullptr));
-    // Not prepared (a lost session, an aborted transaction): the plain run that follows reports why.
-    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) return nullptr;
-    return &_prepared.emplace(statement, std::move(name)).first->second;
 }
 
 bool PostgresConnection::Failed(const PGresult* result) {

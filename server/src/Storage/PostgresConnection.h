@@ -35,9 +35,6 @@ private:
     static constexpr std::size_t MaxPrepared = 256;
 
     pg_result* Run(std::string_view sql, const DbParams& params);
-    // The name the statement is prepared under in this session, preparing it first; null when it
-    // cannot be prepared.
-    const std::string* Prepared(const std::string& statement, int paramCount);
     static bool Failed(const pg_result* result);
     bool Retryable(const std::string& statement) const;
     bool EndedByServer() const;
