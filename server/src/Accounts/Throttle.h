@@ -1,7 +1,6 @@
 // Throttling of sign-ins and registrations, counted in the database, so every process behind one
-// address sees the same counts. An
-// attempt is counted in the same step that checks the limit, before the password is looked at, so
-// parallel attempts can never pass it.
+// address sees the same counts. An attempt is counted in the same step that checks the limit, before
+// the password is looked at, so parallel attempts can never pass it.
 #pragma once
 
 #include <cstdint>
