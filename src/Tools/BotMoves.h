@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "GameLogic/Rules/ColourGrid.h"
 #include "Grid/CellPos.h"
 #include "Grid/GridModel.h"
 
@@ -25,5 +26,8 @@ struct BotMove {
 // the upper one, then the tap. A matching swap is listed once (toward the right or up); a swap of
 // two power-ups is listed in both directions, since the combined blast is centred on the target.
 std::vector<BotMove> LegalMoves(const Grid::GridModel& model);
+// The same from the board's colour grid, into `moves` (emptied first), so a caller that lists moves
+// every turn keeps its memory.
+void LegalMoves(const GameLogic::ColourGrid& colours, std::vector<BotMove>& moves);
 
 }  // namespace Match3::Tools
