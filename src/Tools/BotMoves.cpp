@@ -27,14 +27,17 @@ void LegalMoves(const GameLogic::ColourGrid& colours, std::vector<BotMove>& move
             const Grid::CellPos here{col, row};
             const bool powerUp = colours.IsPowerUp(row, col);
             const auto offer = [&](Grid::CellPos there) {
-                switch (GameLogic::TurnRules::ClassifyNeighbours(colours, here, there)) {
+                const GameLogic::SwipeKind kind = GameLogic::TurnRules::ClassifyNeighbours(colours, here, there);
+                switch (kind) {
                     case GameLogic::SwipeKind::Ignored:
                     case GameLogic::SwipeKind::Refused: break;
-                    case GameLogic::SwipeKind::Matching: moves.push_back({BotMove::Kind::Swap, here, there}); break;
+                    case GameLogic::SwipeKind::Matching:
+                        moves.push_back({BotMove::Kind::Swap, here, there, kind});
+                        break;
                     case GameLogic::SwipeKind::PowerUp:
-                        moves.push_back({BotMove::Kind::Swap, here, there});
+                        moves.push_back({BotMove::Kind::Swap, here, there, kind});
                         if (powerUp && colours.IsPowerUp(there.y, there.x)) {
-                            moves.push_back({BotMove::Kind::Swap, there, here});
+                            moves.push_back({BotMove::Kind::Swap, there, here, kind});
                         }
                         break;
                 }

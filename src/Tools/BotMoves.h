@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameLogic/Rules/ColourGrid.h"
+#include "GameLogic/Rules/TurnRules.h"
 #include "Grid/CellPos.h"
 #include "Grid/GridModel.h"
 
@@ -16,6 +17,9 @@ struct BotMove {
     Kind kind = Kind::Tap;
     Grid::CellPos from;
     Grid::CellPos to;  // equal to from for a tap
+    // Swaps: what the swipe decision made of it on the board it was listed for (a matching or a
+    // power-up swap), so a preview on that board need not judge it again.
+    GameLogic::SwipeKind swipe = GameLogic::SwipeKind::Ignored;
 
     // "swap 1,0 2,0" / "tap 3,2": the replay's move syntax, so a bot game can be replayed.
     std::string ToScript() const;

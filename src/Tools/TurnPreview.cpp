@@ -130,9 +130,14 @@ PreviewTally TurnPreview::Play(const BotMove& move) {
     Restore();
     _edit.ClearChanges();
     PreviewTally tally;
-    const auto result = move.kind == BotMove::Kind::Tap
-                            ? _rules.PlayTap(_edit, move.from, _superActive, _settled)
-                            : _rules.PlaySwipe(_edit, move.from, move.to, _superActive, _settled);
+    // A swap listed for the starting board comes with its judgement; any other is judged here.
+    const auto swipe = [&] {
+        return move.swipe == GameLogic::SwipeKind::Ignored
+                   ? _rules.PlaySwipe(_edit, move.from, move.to, _superActive, _settled)
+                   : _rules.PlayJudgedSwipe(_edit, move.from, move.to, move.swipe, _superActive, _settled);
+    };
+    const auto result = move.kind == BotMove::Kind::Tap ? _rules.PlayTap(_edit, move.from, _superActive, _settled)
+                                                        : swipe();
     tally.cascades = result.Cascades;
     Tally(tally);
     // An obstacle only ever leaves the board through a listed clear; a hit one stays an obstacle.

@@ -58,8 +58,9 @@ std::vector<FallMove> GravitySystem::CalculateFalls(const Grid::GridModel& model
 }
 
 void GravitySystem::CalculateFalls(const Grid::GridModel& model, std::vector<FallMove>& falls) const {
-    falls.clear();
-    for (int col = 0; col < model.Columns(); ++col) ColumnFalls(model, col, falls);
+    // A board is at most MaxSide columns wide: every bit is every column.
+    static_assert(Grid::GridModel::MaxSide <= 64);
+    CalculateFalls(model, falls, ~std::uint64_t{0});
 }
 
 void GravitySystem::CalculateFalls(const Grid::GridModel& model, std::vector<FallMove>& falls,

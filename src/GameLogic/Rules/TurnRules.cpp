@@ -106,10 +106,15 @@ void TurnRules::ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& bo
 
 TurnRules::MoveResult TurnRules::PlaySwipe(BoardEdit& board, CellPos from, CellPos to, bool superActive,
                                            bool settled) const {
+    return PlayJudgedSwipe(board, from, to, ClassifySwipe(board.Model(), from, to), superActive, settled);
+}
+
+TurnRules::MoveResult TurnRules::PlayJudgedSwipe(BoardEdit& board, CellPos from, CellPos to, SwipeKind kind,
+                                                 bool superActive, bool settled) const {
     Grid::GridModel& model = board.Model();
     // Exchanging two cells that can both fall keeps a settled column settled: only the changes count.
     const std::size_t changes = settled ? board.Changes().size() : WholeBoard;
-    switch (ClassifySwipe(model, from, to)) {
+    switch (kind) {
         case SwipeKind::Ignored:
         case SwipeKind::Refused: return {};
         case SwipeKind::PowerUp: PlayPowerUpSwap(board, from, to, superActive, nullptr); break;

@@ -71,6 +71,9 @@ public:
     };
     MoveResult PlaySwipe(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive,
                          bool settled = false) const;
+    // The same for a swipe judged already on this very board: `kind` is what ClassifySwipe says of it.
+    MoveResult PlayJudgedSwipe(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, SwipeKind kind,
+                               bool superActive, bool settled) const;
     MoveResult PlayTap(BoardEdit& board, Grid::CellPos pos, bool superActive, bool settled = false) const;
 
     // The blast of a power-up swap (its cells exchanged for good) or of a tapped power-up, before any
