@@ -27,7 +27,7 @@
 
 namespace Match3::Bench {
 
-constexpr float FixedStep = 1.0f / 60.0f;
+constexpr float FixedStep = Platform::FixedStep;
 constexpr int LevelNumber = 10;  // 9 columns x 11 rows
 constexpr int WarmUpLimit = 600;
 
@@ -63,19 +63,15 @@ struct Activity {
     void OnLost(const Core::GameLostEvent&) { over = true; }
 
     // The level scene's bootstrapper empties the bus on every load, so this follows each load.
-    void Listen(bool on) {
-        if (on) {
-            Core::EventBus::Subscribe(this, &Activity::OnActivated);
-            Core::EventBus::Subscribe(this, &Activity::OnPopped);
-            Core::EventBus::Subscribe(this, &Activity::OnWon);
-            Core::EventBus::Subscribe(this, &Activity::OnLost);
-        } else {
-            Core::EventBus::Unsubscribe(this, &Activity::OnActivated);
-            Core::EventBus::Unsubscribe(this, &Activity::OnPopped);
-            Core::EventBus::Unsubscribe(this, &Activity::OnWon);
-            Core::EventBus::Unsubscribe(this, &Activity::OnLost);
-        }
+    void Listen() {
+        subscriptions.Reset();
+        subscriptions.Add(Core::EventBus::Subscribe(this, &Activity::OnActivated));
+        subscriptions.Add(Core::EventBus::Subscribe(this, &Activity::OnPopped));
+        subscriptions.Add(Core::EventBus::Subscribe(this, &Activity::OnWon));
+        subscriptions.Add(Core::EventBus::Subscribe(this, &Activity::OnLost));
     }
+
+    Core::Subscriptions subscriptions;
 };
 
 class LevelRun {
@@ -97,12 +93,11 @@ public:
         engine->AddStartupHook([](Platform::Engine& booted) { UI::MendrelPresentation::Boot(booted); });
         engine->GetGraphics().SetCaching(caching);
         engine->Boot("LevelScene");
-        activity.Listen(true);
+        activity.Listen();
         Settle();
     }
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
-    ~LevelRun() { activity.Listen(false); }
 
     // Untimed: steps until the level is up and idle.
     void Settle() {
@@ -116,7 +111,7 @@ public:
         ++activity.restarts;
         engine->LoadScene("LevelScene");
         engine->Step(FixedStep);
-        activity.Listen(true);
+        activity.Listen();
         Settle();
     }
 

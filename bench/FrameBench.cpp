@@ -21,7 +21,7 @@ namespace {
 using namespace Match3;
 
 constexpr int SpriteCount = 2000;
-constexpr float Step = 1.0f / 60.0f;
+constexpr float Step = Platform::FixedStep;
 
 // A round 64 x 64 cube-sized picture shared by every sprite, as tiles share their sheet.
 Platform::TextureRef TilePicture() {

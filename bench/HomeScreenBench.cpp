@@ -19,7 +19,7 @@ namespace {
 
 using namespace Match3;
 
-constexpr float FixedStep = 1.0f / 60.0f;
+constexpr float FixedStep = Platform::FixedStep;
 
 std::unique_ptr<Platform::Engine> HomeScreen(int width, int height) {
     Platform::Log::SetEchoToStderr(false);

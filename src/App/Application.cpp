@@ -66,7 +66,6 @@ namespace {
 // Runs the headless frames, feeding the script and writing the pictures asked for; false when a
 // picture could not be written.
 bool RunHeadless(Platform::Engine& engine, const CommandLine& options, std::optional<InputScript>& script) {
-    constexpr float FixedStep = 1.0f / 60.0f;
     bool ok = true;
     const auto shoot = [&engine, &ok](const std::string& file) {
         engine.RenderNow();
@@ -76,7 +75,7 @@ bool RunHeadless(Platform::Engine& engine, const CommandLine& options, std::opti
     for (int frame = 0; frame < options.frames && !engine.QuitRequested() && !Platform::ProcessSignals::StopRequested();
          ++frame) {
         if (script) script->Feed(frame, engine.GetInput(), engine.GetGraphics().Height());
-        engine.Step(FixedStep);
+        engine.Step(Platform::FixedStep);
         for (; nextShot != options.screenshotAt.end() && *nextShot == frame + 1; ++nextShot) {
             shoot(ScreenshotAtPath(options, frame + 1));
         }

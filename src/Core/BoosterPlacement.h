@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "Core/WeakSlot.h"
 #include "Grid/CellPos.h"
 #include "Grid/CellType.h"
 
@@ -19,14 +20,9 @@ public:
     virtual void PlacePurchased(Grid::CellPos cell) = 0;
 };
 
-class BoosterPlacement {
+// Register and Current come from the slot: an overlay that dies simply stops taking input.
+class BoosterPlacement : public WeakSlot<IBoosterPlacement> {
 public:
-    BoosterPlacement() = delete;
-
-    // Held weakly: an overlay that dies simply stops taking input. An empty pointer unregisters.
-    static void Register(std::weak_ptr<IBoosterPlacement> overlay);
-    // The live overlay, or null.
-    static std::shared_ptr<IBoosterPlacement> Current();
     // The live overlay when it has a booster armed, else null.
     static std::shared_ptr<IBoosterPlacement> Armed();
 };

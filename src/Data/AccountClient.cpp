@@ -1,26 +1,21 @@
-// The account client: start-up, the request routine, the profile reconciliation and the guest snapshot.
+// The account client: start-up, the request path and the account operations with their retry.
 #include "Data/AccountClient.h"
 
 #include <charconv>
 #include <utility>
 
 #include "Core/TransitionManager.h"
+#include "Core/WeakSlot.h"
+#include "Data/Account/AccountSession.h"
 #include "Data/AccountState.h"
 #include "Data/HomeNotice.h"
-#include "Data/MendrelEconomy.h"
-#include "Data/MendrelRewards.h"
 #include "Data/NetworkFailure.h"
-#include "Data/SaveSystem.h"
 #include "Data/ServerSettings.h"
 #include "Platform/Data/JsonMapper.h"
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
-#include "Platform/Net/HttpClient.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Scene/Scene.h"
-#include "Platform/Storage/CredentialStore.h"
-#include "Platform/Storage/PreferenceStore.h"
-#include "Platform/System/PercentEncoding.h"
 #include "Platform/System/Uuid.h"
 
 namespace Match3::Data {
@@ -29,101 +24,10 @@ namespace {
 
 constexpr const char* Tag = "[AccountClient] ";
 
-std::weak_ptr<AccountClient>& CurrentSlot() {
-    static std::weak_ptr<AccountClient> current;
-    return current;
-}
-
-Platform::PreferenceStore& Store() { return Platform::PreferenceStore::Current(); }
-
-std::int64_t ParseInt64(const std::string& text) {
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return (ec == std::errc() && ptr == end) ? value : 0;
-}
-
-// A profile without a name counts as none.
-std::optional<AccountProfile> Usable(const std::optional<AccountProfile>& candidate) {
-    if (!candidate || candidate->username.empty()) return std::nullopt;
-    return candidate;
-}
-
-bool IsAuthRoute(const std::string& route) { return route == "auth/login" || route == "auth/register"; }
+// The process's one client.
+using CurrentClient = Core::WeakSlot<AccountClient>;
 
 }  // namespace
-
-// The ledgers' view of this client (Data::AccountState); it dies with the client.
-class AccountClient::Session final : public IAccountSession {
-public:
-    explicit Session(std::weak_ptr<AccountClient> client) : owner(std::move(client)) {}
-    bool LoggedIn() const override {
-        auto client = owner.lock();
-        return client && client->IsAlive() && client->HasProfile();
-    }
-    bool Busy() const override {
-        auto client = owner.lock();
-        return client && client->IsAlive() && client->IsBusy();
-    }
-    bool AwaitingRetry() const override {
-        auto client = Live();
-        return client && client->HasUnanswered();
-    }
-    void Action(const std::string& action, const std::string& sku, Completion done) override {
-        if (auto client = Live()) client->Action(action, sku, std::move(done));
-    }
-    void Win(const std::string& moves, Completion done) override {
-        if (auto client = Live()) client->Win(moves, std::move(done));
-    }
-    std::optional<OpenAttempt> Attempt() const override {
-        auto client = Live();
-        return client ? client->Attempt() : std::nullopt;
-    }
-    bool AttemptPending() const override {
-        auto client = Live();
-        return client && client->AttemptPending();
-    }
-    std::string Status() const override {
-        auto client = Live();
-        return client ? client->Status() : std::string();
-    }
-    Inventory Owned() const override {
-        auto client = Live();
-        return client && client->Profile() && client->Profile()->inventory ? *client->Profile()->inventory : Inventory{};
-    }
-    void UseBooster(const std::string& sku, Completion done) override {
-        if (auto client = Live()) {
-            client->UseBooster(sku, std::move(done));
-        } else if (done) {
-            done(false);
-        }
-    }
-    std::string Username() const override {
-        auto client = Live();
-        return client && client->Profile() ? client->Profile()->username : std::string();
-    }
-    std::string Role() const override {
-        auto client = Live();
-        return client && client->Profile() ? client->Profile()->role : std::string();
-    }
-    void Authenticate(const std::string& name, const std::string& password, bool registering,
-                      AuthCompletion done) override {
-        if (auto client = Live()) client->Authenticate(name, password, registering, std::move(done));
-    }
-    void RefreshProfile(Completion done) override {
-        if (auto client = Live()) client->RefreshProfile(std::move(done));
-    }
-    void Logout() override {
-        if (auto client = Live()) client->Logout();
-    }
-
-private:
-    std::shared_ptr<AccountClient> Live() const {
-        auto client = owner.lock();
-        return client && client->IsAlive() ? client : nullptr;
-    }
-    std::weak_ptr<AccountClient> owner;
-};
 
 void AccountClient::Boot(Platform::Engine& engine) {
     if (Current()) return;
@@ -131,7 +35,7 @@ void AccountClient::Boot(Platform::Engine& engine) {
 }
 
 std::shared_ptr<AccountClient> AccountClient::Current() {
-    auto client = CurrentSlot().lock();
+    auto client = CurrentClient::Current();
     return client && client->IsAlive() ? client : nullptr;
 }
 
@@ -145,46 +49,27 @@ bool AccountClient::Busy() {
     return client && client->IsBusy();
 }
 
-std::string AccountClient::Url(const std::string& route) {
-    return ServerSettings::Current().address + ApiPath + Platform::PercentEncode(route);
-}
-
 void AccountClient::Awake() {
     if (Current()) {
         Destroy();
         return;
     }
-    CurrentSlot() = Self<AccountClient>();
+    CurrentClient::Register(Self<AccountClient>());
     GetEngine().DontDestroyOnLoad(Object().shared_from_this());
-    session = std::make_shared<Session>(Handle<AccountClient>());
+    session = std::make_shared<AccountSession>(Handle<AccountClient>());
     AccountState::Register(session);
 
-    token = Platform::CredentialStore::Current().Get(TokenKey);
-    const std::string address = ServerSettings::Current().address;
-    if (!token.empty()) {
-        const std::string issuer = Store().GetString(ServerKey, "");
-        if (issuer.empty()) {
-            // Stored before the address was kept beside it: it can only have come from this one.
-            Store().SetString(ServerKey, address);
-            Store().Flush();
-        } else if (issuer != address) {
-            Platform::Log::Warning(std::string(Tag) + "The stored session belongs to another server; it is not used.");
-            token.clear();
-            Platform::CredentialStore::Current().Delete(TokenKey);
-            Store().DeleteKey(ServerKey);
-            HomeNotice::Post(SessionEnded);
-        }
-    }
-    if (token.empty()) {
+    if (transport.LoadStored()) HomeNotice::Post(SessionEnded);
+    if (!transport.HasToken()) {
         // A mirrored profile without its token (the credential file deleted, the keyring gone): the
         // values on the device are the account's, not the guest's, so the guest's come back.
-        if (Store().HasKey(ProfileKey)) {
+        if (ProfileSync::Mirrored()) {
             Platform::Log::Warning(std::string(Tag) + "The stored session is gone; the guest's own values come back.");
-            RestoreGuest();
+            ProfileSync::RestoreGuest();
         }
         return;
     }
-    if (auto cached = Usable(Platform::JsonMapper::FromJson<AccountProfile>(Store().GetString(ProfileKey, "{}")))) {
+    if (auto cached = ProfileSync::Cached()) {
         // The last known server state shows before the network answers.
         Apply(*cached);
     }
@@ -194,8 +79,8 @@ void AccountClient::Awake() {
 }
 
 void AccountClient::OnDestroy() {
-    if (CurrentSlot().lock().get() == this) {
-        CurrentSlot().reset();
+    if (CurrentClient::Current().get() == this) {
+        CurrentClient::Register({});
         AccountState::Register({});
     }
     session.reset();
@@ -211,60 +96,29 @@ void AccountClient::Request(const std::string& route, std::optional<std::string>
     }
     status = Connecting;
     busy = true;
-    const ServerSettings& settings = ServerSettings::Current();
-    Platform::Net::HttpRequest request;
-    request.url = Url(route);
-    request.timeoutSeconds = TimeoutSeconds;
-    request.maxReplyBytes = MaxReplyBytes;
-    request.extraAuthority = settings.authorityFile;
-    if (body) {
-        request.method = Platform::Net::HttpRequest::Method::Post;
-        request.body = std::move(*body);
-        request.headers.emplace_back("Content-Type", "application/json");
-    }
-    // The token goes only to the server that issued it.
-    const bool authenticated = !token.empty() && Store().GetString(ServerKey, "") == settings.address;
-    if (authenticated) request.headers.emplace_back("Authorization", "Bearer " + token);
-    auto call = GetEngine().Http().Send(std::move(request));
-    // The routine dies with the client, and with it the call and its transfer.
-    GetEngine().StartRoutine(Handle<AccountClient>(), [this, call, route, applyProfile, authenticated,
-                                                       done = std::move(done)]() {
-        if (!call->Done()) return true;
-        const auto& response = call->Response();
-        if (!response.Succeeded()) {
-            Platform::Log::Info(std::string(Tag) + "Request " + route + " ended: " +
-                                Platform::Net::TransportName(response.transport) + ", HTTP " +
-                                std::to_string(response.status) + ".");
-        }
-        // A token the server no longer accepts ends the session (sign-out handles its own reply).
-        const bool revoked = authenticated && response.TransferOk() && response.status == 401 &&
-                             !IsAuthRoute(route) && route != "logout";
-        Finish(response, applyProfile, revoked, done);
-        SendPendingLose();
-        return false;
-    });
+    transport.Send(GetEngine(), Handle<AccountClient>(), route, std::move(body),
+                   [this, applyProfile, done = std::move(done)](const AccountTransport::Outcome& outcome) {
+                       Finish(outcome, applyProfile, done);
+                       SendPendingLose();
+                   });
 }
 
-void AccountClient::Finish(const Platform::Net::HttpResponse& response, bool applyProfile, bool revoked,
-                           const Outcome& done) {
-    std::optional<AccountReply> reply;
-    if (response.TransferOk()) reply = Platform::JsonMapper::FromJson<AccountReply>(response.body);
-    if (reply) reply->rejected = response.status >= 400 && response.status < 500;
-    const bool success = response.Succeeded() && reply && (!reply->error || reply->error->empty());
+void AccountClient::Finish(const AccountTransport::Outcome& outcome, bool applyProfile, const Outcome& done) {
+    const auto& reply = outcome.reply;
     busy = false;
-    if (success) {
+    if (outcome.success) {
         if (applyProfile) {
-            if (auto server = Usable(reply->profile)) Apply(*server);
+            if (auto server = ProfileSync::Usable(reply->profile)) Apply(*server);
         }
         status = Synced;
     } else {
         status = reply && reply->error ? *reply->error : NoConnection;
-        if (revoked) {
+        if (outcome.revoked) {
             Platform::Log::Warning(std::string(Tag) + "The server refused the session; signing out.");
             SignOutLocally(reply && reply->error && !reply->error->empty() ? *reply->error : std::string(SessionEnded));
         }
     }
-    if (done) done(success, reply);
+    if (done) done(outcome.success, reply);
 }
 
 void AccountClient::NoteAttempt(const std::string& action, bool ok, const std::optional<AccountReply>& reply) {
@@ -305,82 +159,25 @@ void AccountClient::SendPendingLose() {
     if (HasProfile()) Action("lose", "");
 }
 
-void AccountClient::Apply(const AccountProfile& server) {
-    profile = server;
-    MendrelEconomy::ApplyServer(server.lives, server.diamonds, server.nextLife);
-    SaveSystem::SaveCurrentLevel(server.level);
-    SetRewards(server.wins, server.stars, server.streak, server.renovations, server.chests, server.daily);
-    Store().SetString(ProfileKey, Platform::JsonMapper::ToJson(server));
-    Store().Flush();
-}
-
-void AccountClient::SetRewards(int wins, int stars, int streak, int renovations, int chests,
-                               const std::string& daily) {
-    auto& store = Store();
-    store.SetInt(MendrelRewards::WinsKey, wins);
-    store.SetInt(MendrelRewards::StarsKey, stars);
-    store.SetInt(MendrelRewards::StreakKey, streak);
-    store.SetInt(MendrelRewards::RenovationsKey, renovations);
-    store.SetInt(MendrelRewards::ChestsKey, chests);
-    store.SetString(MendrelRewards::DayKey, daily);
-}
-
-void AccountClient::CacheGuest() {
-    // The values on the device are a guest's only while no account's are mirrored there; otherwise
-    // the snapshot that holds the guest's is kept.
-    if (HasProfile() || Store().HasKey(ProfileKey)) return;
-    GuestCache guest;
-    guest.lives = MendrelEconomy::Lives();
-    guest.gems = MendrelEconomy::Diamonds();
-    guest.level = SaveSystem::GetCurrentLevel();
-    guest.wins = MendrelRewards::Wins();
-    guest.stars = MendrelRewards::Stars();
-    guest.streak = MendrelRewards::Streak();
-    guest.renovations = MendrelRewards::Renovations();
-    guest.chests = Store().GetInt(MendrelRewards::ChestsKey, 0);
-    guest.next = Store().GetString(MendrelEconomy::NextKey, "0");
-    guest.daily = Store().GetString(MendrelRewards::DayKey, "");
-    Store().SetString(GuestKey, Platform::JsonMapper::ToJson(guest));
-    Store().Flush();
-}
-
 void AccountClient::SignOutLocally(const std::string& notice) {
     if (!notice.empty()) HomeNotice::Post(notice);
-    token.clear();
-    profile.reset();
+    profiles.Forget();
     pendingLose = false;
     unanswered.reset();
-    Platform::CredentialStore::Current().Delete(TokenKey);
-    Store().DeleteKey(ServerKey);
-    RestoreGuest();
+    transport.Forget();
+    ProfileSync::RestoreGuest();
     Core::TransitionManager::LoadMainScene(GetEngine());
-}
-
-void AccountClient::RestoreGuest() {
-    Store().DeleteKey(ProfileKey);
-    const std::string saved = Store().GetString(GuestKey, "");
-    if (!saved.empty()) {
-        if (auto guest = Platform::JsonMapper::FromJson<GuestCache>(saved)) {
-            MendrelEconomy::ApplyServer(guest->lives, guest->gems, ParseInt64(guest->next));
-            SaveSystem::SaveCurrentLevel(guest->level);
-            SetRewards(guest->wins, guest->stars, guest->streak, guest->renovations, guest->chests, guest->daily);
-        } else {
-            Platform::Log::Warning(std::string(Tag) + "The saved guest values are not readable; the account's stay.");
-        }
-    }
-    Store().Flush();
-    MendrelEconomy::Reload();
 }
 
 void AccountClient::Authenticate(const std::string& name, const std::string& password, bool registerAccount,
                                  MessageDone done) {
     if (busy) return;
-    CacheGuest();
+    profiles.CacheGuest();
     const std::string route = registerAccount ? "auth/register" : "auth/login";
     Request(route, Platform::JsonMapper::ToJson(AuthBody{name, password}), false,
             [this, issuer = ServerSettings::Current().address, done = std::move(done)](
                 bool ok, const std::optional<AccountReply>& reply) {
-                auto server = ok ? Usable(reply->profile) : std::nullopt;
+                auto server = ok ? ProfileSync::Usable(reply->profile) : std::nullopt;
                 if (ok && (reply->token.empty() || !server)) {
                     // Without both a token and a profile there is no session to keep.
                     Platform::Log::Warning(std::string(Tag) + "Sign-in reply without token or profile.");
@@ -391,11 +188,7 @@ void AccountClient::Authenticate(const std::string& name, const std::string& pas
                     if (done) done(false, status);
                     return;
                 }
-                token = reply->token;
-                Store().SetString(ServerKey, issuer);
-                if (!Platform::CredentialStore::Current().Set(TokenKey, token)) {
-                    Platform::Log::Warning(std::string(Tag) + "The session could not be stored; it lasts until the game closes.");
-                }
+                transport.Keep(reply->token, issuer);
                 Apply(*server);
                 if (done) done(true, Loaded);
             });
@@ -472,7 +265,8 @@ void AccountClient::UseBooster(const std::string& sku, Done done) {
         if (done) done(false);
         return;
     }
-    if (profile->inventory && profile->inventory->Count(sku) > 0) {
+    const auto& owned = Profile()->inventory;
+    if (owned && owned->Count(sku) > 0) {
         Action("consume", sku, std::move(done));
         return;
     }

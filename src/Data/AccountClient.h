@@ -2,7 +2,9 @@
 // process runs at most one request at a time; while signed in, the server owns level, diamonds,
 // lives and reward counters, and every profile it reports replaces the local values wholesale.
 // Signing in keeps a snapshot of the guest's values, and signing out (or a token the server no
-// longer accepts, or a token gone from the device) writes it back.
+// longer accepts, or a token gone from the device) writes it back. The wire and the token are
+// Account/AccountTransport's, the profile and the guest snapshot Account/ProfileSync's; this class
+// holds the account operations, their order and the retry of an unanswered action.
 #pragma once
 
 #include <cstddef>
@@ -11,16 +13,15 @@
 #include <optional>
 #include <string>
 
+#include "Data/Account/AccountTransport.h"
+#include "Data/Account/ProfileSync.h"
 #include "Data/AccountRecords.h"
 #include "Data/AccountState.h"
 #include "Platform/Scene/Component.h"
 
 namespace Match3::Platform {
 class Engine;
-namespace Net {
-struct HttpResponse;
 }
-}  // namespace Match3::Platform
 
 namespace Match3::Data {
 
@@ -31,15 +32,15 @@ public:
     using ReplyDone = std::function<void(bool ok, const std::optional<AccountReply>& reply)>;
 
     static constexpr const char* ObjectName = "Mendrel Account Connection";
-    static constexpr const char* ApiPath = "/mendrel-match/api/index.php?route=";
-    static constexpr double TimeoutSeconds = 20.0;
-    static constexpr std::size_t MaxReplyBytes = 1u << 20;
+    static constexpr const char* ApiPath = AccountTransport::ApiPath;
+    static constexpr double TimeoutSeconds = AccountTransport::TimeoutSeconds;
+    static constexpr std::size_t MaxReplyBytes = AccountTransport::MaxReplyBytes;
 
-    static constexpr const char* TokenKey = "mendrel.account.token";  // credential store
-    static constexpr const char* ProfileKey = "mendrel.account.profile";
-    static constexpr const char* GuestKey = "mendrel.account.guest";
+    static constexpr const char* TokenKey = AccountTransport::TokenKey;  // credential store
+    static constexpr const char* ProfileKey = ProfileSync::ProfileKey;
+    static constexpr const char* GuestKey = ProfileSync::GuestKey;
     // The address of the server that issued the stored token; it is sent to no other.
-    static constexpr const char* ServerKey = "mendrel.account.server";
+    static constexpr const char* ServerKey = AccountTransport::ServerKey;
 
     static constexpr const char* Connecting = "Sunucuya baglaniliyor...";
     static constexpr const char* Synced = "Kayit sunucuyla esitlendi.";
@@ -57,14 +58,14 @@ public:
     static bool Busy();
 
     // The API entry with the route appended percent-encoded ("auth/login" -> "auth%2Flogin").
-    static std::string Url(const std::string& route);
+    static std::string Url(const std::string& route) { return AccountTransport::Url(route); }
 
-    const std::optional<AccountProfile>& Profile() const { return profile; }
+    const std::optional<AccountProfile>& Profile() const { return profiles.Profile(); }
     const std::string& Status() const { return status; }
     bool IsBusy() const { return busy; }
     // An action whose reply was lost waits to be sent again with its id (the server may have applied it).
     bool HasUnanswered() const { return unanswered.has_value(); }
-    bool HasProfile() const { return profile.has_value(); }
+    bool HasProfile() const { return profiles.Profile().has_value(); }
 
     void Authenticate(const std::string& name, const std::string& password, bool registerAccount, MessageDone done);
     void RefreshProfile(Done done = {});
@@ -85,14 +86,13 @@ public:
     void UseBooster(const std::string& sku, Done done);
 
     // Adopts the server's state: ledger, level, reward counters and the cached profile.
-    void Apply(const AccountProfile& server);
+    void Apply(const AccountProfile& server) { profiles.Apply(server); }
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    class Session;
     struct Unanswered {
         std::string action;
         std::string sku;
@@ -103,14 +103,10 @@ private:
 
     // The one path to the server: `body` empty means GET.
     void Request(const std::string& route, std::optional<std::string> body, bool applyProfile, Outcome done);
-    void Finish(const Platform::Net::HttpResponse& response, bool applyProfile, bool authenticated,
-                const Outcome& done);
-    void CacheGuest();
+    void Finish(const AccountTransport::Outcome& outcome, bool applyProfile, const Outcome& done);
     // Ends the session on this device; `notice` (posted for the home screen) tells the player why
     // when they did not ask for it.
     void SignOutLocally(const std::string& notice = {});
-    // Drops the mirrored profile and puts the guest snapshot's values back, when there is one.
-    void RestoreGuest();
     void SendPendingLose();
     void Send(const std::string& action, const std::string& sku, const std::optional<std::string>& moves, Done done,
               std::string id);
@@ -118,11 +114,10 @@ private:
     void Resend(std::function<void()> then);
     // Follows the attempt a "start" opens, and forgets it once it is settled.
     void NoteAttempt(const std::string& action, bool ok, const std::optional<AccountReply>& reply);
-    static void SetRewards(int wins, int stars, int streak, int renovations, int chests, const std::string& daily);
 
-    std::optional<AccountProfile> profile;
+    AccountTransport transport;
+    ProfileSync profiles;
     std::string status;
-    std::string token;
     bool busy = false;
     // A "lose" that arrived while another request ran; sent once that one has ended.
     bool pendingLose = false;
@@ -130,7 +125,7 @@ private:
     // From sending "start" until its answer (or the loss of the connection) arrives.
     bool attemptPending = false;
     std::optional<Unanswered> unanswered;
-    std::shared_ptr<Session> session;
+    std::shared_ptr<IAccountSession> session;
 };
 
 }  // namespace Match3::Data

@@ -5,19 +5,6 @@
 
 namespace Match3::Data {
 
-namespace {
-
-std::weak_ptr<IAccountSession>& Registered() {
-    static std::weak_ptr<IAccountSession> session;
-    return session;
-}
-
-}  // namespace
-
-void AccountState::Register(std::weak_ptr<IAccountSession> session) { Registered() = std::move(session); }
-
-std::shared_ptr<IAccountSession> AccountState::Session() { return Registered().lock(); }
-
 bool AccountState::LoggedIn() {
     auto session = Session();
     return session && session->LoggedIn();

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Core/WeakSlot.h"
 #include "Data/Inventory.h"
 
 namespace Match3::Data {
@@ -69,12 +70,10 @@ public:
 
 };
 
-class AccountState {
+class AccountState : private Core::WeakSlot<IAccountSession> {
 public:
-    AccountState() = delete;
-
     // Replaces any earlier session; an expired or empty pointer means no account client.
-    static void Register(std::weak_ptr<IAccountSession> session);
+    using WeakSlot::Register;
 
     static bool LoggedIn();
     static bool Busy();
@@ -103,7 +102,7 @@ public:
     static void Logout();
 
 private:
-    static std::shared_ptr<IAccountSession> Session();
+    static std::shared_ptr<IAccountSession> Session() { return Current(); }
 };
 
 }  // namespace Match3::Data

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "Core/WeakSlot.h"
+
 namespace Match3::Data {
 
 class INetworkFailureHandler {
@@ -15,12 +17,9 @@ public:
     virtual void NetworkFailure(const std::string& status, std::function<void()> retry) = 0;
 };
 
-class NetworkFailure {
+// Register comes from the slot: it replaces any earlier handler, and a destroyed shell reads as none.
+class NetworkFailure : public Core::WeakSlot<INetworkFailureHandler> {
 public:
-    NetworkFailure() = delete;
-
-    // Replaces any earlier handler; held weakly, so a destroyed shell reads as none.
-    static void Register(std::weak_ptr<INetworkFailureHandler> handler);
     // False when no handler is alive (the failure then only shows in the client's status).
     static bool Report(const std::string& status, std::function<void()> retry);
 };

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <vector>
 
+#include "Core/WeakSlot.h"
 #include "Data/ServerSettings.h"
 #include "Platform/Data/JsonMapper.h"
 #include "Platform/Diagnostics/Log.h"
@@ -23,10 +24,8 @@ namespace Match3::Data {
 
 namespace {
 
-std::weak_ptr<ReleaseClient>& CurrentSlot() {
-    static std::weak_ptr<ReleaseClient> current;
-    return current;
-}
+// The process's one client.
+using CurrentClient = Core::WeakSlot<ReleaseClient>;
 
 // Parts of a version, -1 for the missing ones; nothing when the text is not a version.
 std::optional<std::array<long long, 4>> ParseVersion(std::string_view text) {
@@ -68,7 +67,7 @@ void ReleaseClient::Boot(Platform::Engine& engine) {
 }
 
 std::shared_ptr<ReleaseClient> ReleaseClient::Current() {
-    auto client = CurrentSlot().lock();
+    auto client = CurrentClient::Current();
     return client && client->IsAlive() ? client : nullptr;
 }
 
@@ -92,13 +91,13 @@ void ReleaseClient::Awake() {
         Destroy();
         return;
     }
-    CurrentSlot() = Self<ReleaseClient>();
+    CurrentClient::Register(Self<ReleaseClient>());
     GetEngine().DontDestroyOnLoad(Object().shared_from_this());
     Check();
 }
 
 void ReleaseClient::OnDestroy() {
-    if (CurrentSlot().lock().get() == this) CurrentSlot().reset();
+    if (CurrentClient::Current().get() == this) CurrentClient::Register({});
 }
 
 void ReleaseClient::Update() {

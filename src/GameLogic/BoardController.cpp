@@ -17,16 +17,12 @@ BoardController::BoardController()
 void BoardController::Awake() { _context.SetSelf(Handle<BoardController>()); }
 
 void BoardController::OnEnable() {
-    Core::EventBus::Subscribe<Core::LevelReadyEvent>(this, &BoardController::OnLevelReady);
-    Core::EventBus::Subscribe<Core::SwipedEvent>(this, &BoardController::OnSwipedEvent);
-    Core::EventBus::Subscribe<Core::TappedEvent>(this, &BoardController::OnTappedEvent);
+    _subscriptions.Add(Core::EventBus::Subscribe<Core::LevelReadyEvent>(this, &BoardController::OnLevelReady));
+    _subscriptions.Add(Core::EventBus::Subscribe<Core::SwipedEvent>(this, &BoardController::OnSwipedEvent));
+    _subscriptions.Add(Core::EventBus::Subscribe<Core::TappedEvent>(this, &BoardController::OnTappedEvent));
 }
 
-void BoardController::OnDisable() {
-    Core::EventBus::Unsubscribe<Core::LevelReadyEvent>(this, &BoardController::OnLevelReady);
-    Core::EventBus::Unsubscribe<Core::SwipedEvent>(this, &BoardController::OnSwipedEvent);
-    Core::EventBus::Unsubscribe<Core::TappedEvent>(this, &BoardController::OnTappedEvent);
-}
+void BoardController::OnDisable() { _subscriptions.Reset(); }
 
 void BoardController::OnLevelReady(const Core::LevelReadyEvent& evt) {
     _context.model = evt.Model;

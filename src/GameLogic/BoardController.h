@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "GameLogic/Rules/BoardMoves.h"
 #include "GameLogic/Turn/BoardGifts.h"
@@ -62,6 +63,7 @@ private:
     PowerUpRun _powerUps;
     BoardGifts _gifts;
     TurnMachine _turn;
+    Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Match3::GameLogic

@@ -9,13 +9,10 @@ namespace Match3::GameLogic {
 GoalTracker::GoalTracker() : _tally([this] { Core::ServiceLocator::Register<GoalTracker>(Self<GoalTracker>()); }) {}
 
 void GoalTracker::OnEnable() {
-    Core::EventBus::Subscribe<Core::GoalCountsEvent>(&_tally, &GoalTally::OnGoalCounts);
-    Core::EventBus::Subscribe<Core::TileClearedEvent>(&_tally, &GoalTally::OnTileCleared);
+    _subscriptions.Add(Core::EventBus::Subscribe<Core::GoalCountsEvent>(&_tally, &GoalTally::OnGoalCounts));
+    _subscriptions.Add(Core::EventBus::Subscribe<Core::TileClearedEvent>(&_tally, &GoalTally::OnTileCleared));
 }
 
-void GoalTracker::OnDisable() {
-    Core::EventBus::Unsubscribe<Core::GoalCountsEvent>(&_tally, &GoalTally::OnGoalCounts);
-    Core::EventBus::Unsubscribe<Core::TileClearedEvent>(&_tally, &GoalTally::OnTileCleared);
-}
+void GoalTracker::OnDisable() { _subscriptions.Reset(); }
 
 }  // namespace Match3::GameLogic

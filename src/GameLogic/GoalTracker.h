@@ -2,6 +2,7 @@
 // while enabled and registers itself as a service when the goals arrive.
 #pragma once
 
+#include "Core/EventBus.h"
 #include "GameLogic/GoalTally.h"
 #include "Platform/Scene/Component.h"
 
@@ -20,6 +21,7 @@ protected:
 
 private:
     GoalTally _tally;
+    Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Match3::GameLogic

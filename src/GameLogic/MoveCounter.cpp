@@ -8,10 +8,8 @@ namespace Match3::GameLogic {
 
 MoveCounter::MoveCounter() : _tally([this] { Core::ServiceLocator::Register<MoveCounter>(Self<MoveCounter>()); }) {}
 
-void MoveCounter::OnEnable() { Core::EventBus::Subscribe<Core::LevelReadyEvent>(&_tally, &MoveTally::OnLevelReady); }
+void MoveCounter::OnEnable() { _ready = Core::EventBus::Subscribe<Core::LevelReadyEvent>(&_tally, &MoveTally::OnLevelReady); }
 
-void MoveCounter::OnDisable() {
-    Core::EventBus::Unsubscribe<Core::LevelReadyEvent>(&_tally, &MoveTally::OnLevelReady);
-}
+void MoveCounter::OnDisable() { _ready.Reset(); }
 
 }  // namespace Match3::GameLogic

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Core/EventBus.h"
 #include "GameLogic/MoveTally.h"
 #include "Platform/Scene/Component.h"
 
@@ -23,6 +24,7 @@ protected:
 
 private:
     MoveTally _tally;
+    Core::Subscription _ready;
 };
 
 }  // namespace Match3::GameLogic

@@ -1,35 +1,25 @@
 // The board input gate's two registrations.
 #include "Input/BoardInputGate.h"
 
+#include "Core/WeakSlot.h"
+
 namespace Match3::Input {
-namespace {
 
-struct Providers {
-    std::weak_ptr<IBoardBlocker> blocker;
-    std::weak_ptr<IPointerTargets> targets;
-};
+using Blocker = Core::WeakSlot<IBoardBlocker>;
+using Targets = Core::WeakSlot<IPointerTargets>;
 
-Providers& Current() {
-    static Providers providers;
-    return providers;
-}
-
-}  // namespace
-
-void BoardInputGate::RegisterBlocker(std::weak_ptr<IBoardBlocker> blocker) { Current().blocker = std::move(blocker); }
+void BoardInputGate::RegisterBlocker(std::weak_ptr<IBoardBlocker> blocker) { Blocker::Register(std::move(blocker)); }
 
 void BoardInputGate::RegisterPointerTargets(std::weak_ptr<IPointerTargets> targets) {
-    Current().targets = std::move(targets);
+    Targets::Register(std::move(targets));
 }
 
 bool BoardInputGate::BlockBoard() {
-    const auto blocker = Current().blocker.lock();
-    return blocker && blocker->BlockBoard();
+    return Blocker::AskOr(false, [](const IBoardBlocker& blocker) { return blocker.BlockBoard(); });
 }
 
 bool BoardInputGate::OverButton(Platform::Vec2 screenPoint) {
-    const auto targets = Current().targets.lock();
-    return targets && targets->OverButton(screenPoint);
+    return Targets::AskOr(false, [screenPoint](const IPointerTargets& targets) { return targets.OverButton(screenPoint); });
 }
 
 }  // namespace Match3::Input

@@ -40,10 +40,7 @@ void LevelSession::Record(bool took, const GameLogic::PlayedMove& move) {
     _lost = _play->Lost();
 }
 
-LevelSession::~LevelSession() {
-    Core::EventBus::Unsubscribe<Core::GameWonEvent>(this, &LevelSession::OnWon);
-    Core::EventBus::Unsubscribe<Core::GameLostEvent>(this, &LevelSession::OnLost);
-}
+LevelSession::~LevelSession() = default;
 
 void LevelSession::Begin(const LevelSource& level, std::uint64_t seed, int streak, EventRecorder* recorder) {
     Platform::ResourceStore::SetCurrent(level.Store());
@@ -97,10 +94,9 @@ void LevelSession::OnSceneLoaded() {
     if (auto coordinator = _engine->FindFirst<Core::LevelSceneCoordinator>()) {
         coordinator->SetDebugLevelOverride(_pendingNumber);
     }
-    Core::EventBus::Unsubscribe<Core::GameWonEvent>(this, &LevelSession::OnWon);
-    Core::EventBus::Unsubscribe<Core::GameLostEvent>(this, &LevelSession::OnLost);
-    Core::EventBus::Subscribe<Core::GameWonEvent>(this, &LevelSession::OnWon);
-    Core::EventBus::Subscribe<Core::GameLostEvent>(this, &LevelSession::OnLost);
+    _subscriptions.Reset();
+    _subscriptions.Add(Core::EventBus::Subscribe<Core::GameWonEvent>(this, &LevelSession::OnWon));
+    _subscriptions.Add(Core::EventBus::Subscribe<Core::GameLostEvent>(this, &LevelSession::OnLost));
     if (_recorder != nullptr) _recorder->Attach();
     // The level's store, which sells and places boosters (its interface is built but never drawn).
     _engine->ActiveScene().CreateObject("Store")->AddComponent<UI::EconomyOverlay>();

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "GameLogic/Rules/LevelPlay.h"
 #include "GameLogic/Rules/MoveList.h"
 #include "Grid/CellPos.h"
 #include "Grid/GridModel.h"
+#include "Platform/Time/Time.h"
 
 namespace Match3::Platform {
 class Engine;
@@ -37,7 +39,7 @@ public:
         TurnOnly,  // the headless whole-turn player: each move runs to the end of its turn at once
     };
 
-    static constexpr float FixedStep = 1.0f / 60.0f;
+    static constexpr float FixedStep = Platform::FixedStep;
     // A turn that has not ended after this many frames is reported as stuck.
     static constexpr int MaxFramesPerTurn = 100000;
 
@@ -106,6 +108,7 @@ private:
     std::optional<GameLogic::LevelPlay> _play;
     std::vector<GameLogic::PlayedMove> _played;
     void Record(bool took, const GameLogic::PlayedMove& move);
+    Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Match3::Tools

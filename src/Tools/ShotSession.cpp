@@ -57,8 +57,6 @@ ShotSession::ShotSession(const Setup& setup) : _seed(setup.seed) {
 }
 
 ShotSession::~ShotSession() {
-    Core::EventBus::Unsubscribe(this, &ShotSession::OnWon);
-    Core::EventBus::Unsubscribe(this, &ShotSession::OnLost);
     _engine.reset();
     Data::MendrelEconomy::Reload();
 }
@@ -70,8 +68,8 @@ void ShotSession::Boot(const std::string& scene) {
     }
     _engine->Boot(scene);
     // The scene's bootstrapper has emptied the bus.
-    Core::EventBus::Subscribe(this, &ShotSession::OnWon);
-    Core::EventBus::Subscribe(this, &ShotSession::OnLost);
+    _subscriptions.Add(Core::EventBus::Subscribe(this, &ShotSession::OnWon));
+    _subscriptions.Add(Core::EventBus::Subscribe(this, &ShotSession::OnLost));
     Step();
     if (scene == Core::TransitionManager::LevelSceneName) StepUntilIdle();
     // Let entrance tweens finish.

@@ -8,10 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Grid/CellPos.h"
 #include "Platform/Math/Vector.h"
 #include "Platform/Storage/PreferenceStore.h"
+#include "Platform/Time/Time.h"
 
 namespace Match3::Platform {
 class Engine;
@@ -22,7 +24,7 @@ namespace Match3::Tools {
 
 class ShotSession {
 public:
-    static constexpr float FixedStep = 1.0f / 60.0f;
+    static constexpr float FixedStep = Platform::FixedStep;
 
     struct Screen {
         int width = 540;
@@ -96,6 +98,7 @@ private:
     bool _lost = false;
     std::shared_ptr<Platform::PreferenceStore> _prefs;
     std::unique_ptr<Platform::Engine> _engine;
+    Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Match3::Tools

@@ -27,6 +27,7 @@
 
 namespace Match3::UI {
 
+using Economy::Catalogue;
 using Grid::CellType;
 using Platform::Color;
 using Platform::GameObject;
@@ -258,22 +259,11 @@ std::shared_ptr<Platform::TextLabel> EconomyOverlay::ButtonLabel(const Platform:
 }
 
 std::string EconomyOverlay::Sku(CellType type) {
-    switch (type) {
-        case CellType::VerticalRocket: return "vertical";
-        case CellType::TNT: return "bomb";
-        case CellType::LightBall: return "orb";
-        case CellType::Lightning: return "lightning";
-        default: return "rocket";
-    }
+    return std::string(Catalogue::BoosterFor(type).sku);
 }
 
 int EconomyOverlay::Price(CellType type) {
-    switch (type) {
-        case CellType::TNT: return 20;
-        case CellType::LightBall: return 35;
-        case CellType::Lightning: return 15;
-        default: return 10;
-    }
+    return Catalogue::BoosterFor(type).price;
 }
 
 std::string EconomyOverlay::ChatLink() {
@@ -289,7 +279,7 @@ std::string EconomyOverlay::ChatLink() {
 }
 
 std::string EconomyOverlay::LivesText(int count, int secondsToLife) {
-    std::string text = "CAN " + std::to_string(count) + "/5";
+    std::string text = "CAN " + std::to_string(count) + "/" + std::to_string(Catalogue::Capacity);
     if (secondsToLife > 0) text += "  " + TwoDigits(secondsToLife / 60) + ":" + TwoDigits(secondsToLife % 60);
     return text;
 }
@@ -330,11 +320,12 @@ void EconomyOverlay::BuildStatusBar(const std::shared_ptr<GameObject>& root) {
     bar->AddComponent<Platform::Image>()->SetColor({0.14f, 0.045f, 0.3f, 0.96f});
     statusBar = bar;
     auto livesButton = Button(bar, "CAN", {0.24f, 0.5f}, {460.0f, 110.0f}, Bound([](EconomyOverlay& o) {
-        o.ShowShop("5 canin var. Kaybetmek veya yarida cikmak 1 can harcar. Her 30 dakikada 1 can yenilenir.");
+        o.ShowShop(std::to_string(Catalogue::Capacity) + " canin var. Kaybetmek veya yarida cikmak 1 can harcar. Her " +
+                   std::to_string(Catalogue::RefillSeconds / 60) + " dakikada 1 can yenilenir.");
     }));
     auto gemsButton = Button(bar, "ELMAS", {0.76f, 0.5f}, {460.0f, 110.0f}, Bound([](EconomyOverlay& o) {
-        o.ShowShop("Elmasla +5 hamle, can dolumu ve guclendirici alabilirsin. Bu surumde yalnizca deneme bakiyesi "
-                   "kullanilir.");
+        o.ShowShop("Elmasla +" + std::to_string(Catalogue::ContinueMoves) +
+                   " hamle, can dolumu ve guclendirici alabilirsin. Bu surumde yalnizca deneme bakiyesi kullanilir.");
     }));
     AddIcon(*livesButton, HeartIcon);
     AddIcon(*gemsButton, DiamondIcon);
@@ -525,9 +516,10 @@ void EconomyOverlay::ShowFailure() {
     // An armed booster stays armed: after five more moves the next tap on a cube places it.
     SetText(title, FailureTitle);
     SetText(description,
-            "Tahtan korunuyor. 20 deneme elmasiyla +5 hamle al veya ana menuye don. Ayrilirsan 1 can gider.");
-    SetText(notice, "Can: " + std::to_string(Data::MendrelEconomy::Lives()) +
-                        "/5  |  Deneme elmasi: " + std::to_string(Data::MendrelEconomy::Diamonds()));
+            "Tahtan korunuyor. " + std::to_string(Catalogue::ContinuePrice) + " deneme elmasiyla +" +
+                std::to_string(Catalogue::ContinueMoves) + " hamle al veya ana menuye don. Ayrilirsan 1 can gider.");
+    SetText(notice, "Can: " + std::to_string(Data::MendrelEconomy::Lives()) + "/" + std::to_string(Catalogue::Capacity) +
+                        "  |  Deneme elmasi: " + std::to_string(Data::MendrelEconomy::Diamonds()));
     OpenDialog();
 }
 
@@ -637,7 +629,7 @@ void EconomyOverlay::Continue() {
         return;
     }
     if (Data::AccountState::LoggedIn()) {
-        Data::AccountState::Action("buy", "moves5", [self = Handle<EconomyOverlay>()](bool ok) {
+        Data::AccountState::Action(Catalogue::BuyAction, Catalogue::ContinueSku, [self = Handle<EconomyOverlay>()](bool ok) {
             const auto overlay = self.lock();
             if (!overlay || !overlay->IsAlive()) return;
             if (!ok) {
@@ -663,7 +655,7 @@ void EconomyOverlay::Continue() {
 
 void EconomyOverlay::Refill() {
     if (Data::AccountState::LoggedIn()) {
-        Data::AccountState::Action("buy", "refill", [self = Handle<EconomyOverlay>()](bool ok) {
+        Data::AccountState::Action(Catalogue::BuyAction, Catalogue::RefillSku, [self = Handle<EconomyOverlay>()](bool ok) {
             const auto overlay = self.lock();
             if (!overlay || !overlay->IsAlive()) return;
             overlay->Message(ok ? "Canlar doldu." : Data::AccountState::Status());

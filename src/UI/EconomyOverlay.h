@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Core/BoosterPlacement.h"
+#include "Economy/Catalogue.h"
 #include "Grid/CellPos.h"
 #include "Grid/CellType.h"
 #include "Input/BoardInputGate.h"
@@ -37,7 +38,7 @@ class EconomyOverlay : public Platform::Component, public Core::IBoosterPlacemen
 public:
     static constexpr const char* RootName = "Economy UI";
     static constexpr int SortOrder = 100;
-    static constexpr int ContinueMoves = 5;
+    static constexpr int ContinueMoves = Economy::Catalogue::ContinueMoves;
     static constexpr double RefreshSeconds = 0.5;
     // The dialog grows in from this scale over this time.
     static constexpr float OpenScale = 0.9f;
@@ -68,15 +69,15 @@ public:
     // Texts shown by the overlay (also what tests and the screen gallery look for).
     static constexpr const char* ShopTitle = "ELMAS ATOLYESI";
     static constexpr const char* FailureTitle = "HAMLELER BITTI";
-    static constexpr const char* ContinueLabel = "+5 HAMLE  |  20 ELMAS";
-    static constexpr const char* RefillLabel = "5 CAN DOLDUR  |  40 ELMAS";
-    static constexpr const char* LightningLabel = "YILDIRIM  |  15 ELMAS";
-    static constexpr const char* LightBallLabel = "ISIK KURESI  |  35 ELMAS";
-    static constexpr const char* VerticalLabel = "DIKEY ROKET  |  10 ELMAS";
+    static inline const std::string ContinueLabel = Economy::Catalogue::ContinueLabel();
+    static inline const std::string RefillLabel = Economy::Catalogue::RefillLabel();
+    static inline const std::string LightningLabel = Economy::Catalogue::StoreLabel(Grid::CellType::Lightning);
+    static inline const std::string LightBallLabel = Economy::Catalogue::StoreLabel(Grid::CellType::LightBall);
+    static inline const std::string VerticalLabel = Economy::Catalogue::StoreLabel(Grid::CellType::VerticalRocket);
     static constexpr const char* ChatLabel = "ELMAS AL - WHATSAPP";
     static constexpr const char* CloseLabel = "KAPAT / ANA MENU";
-    static constexpr const char* RocketLabel = "ROKET\n10 ELMAS";
-    static constexpr const char* BombLabel = "BOMBA\n20 ELMAS";
+    static inline const std::string RocketLabel = Economy::Catalogue::ToolbarLabel(Grid::CellType::HorizontalRocket);
+    static inline const std::string BombLabel = Economy::Catalogue::ToolbarLabel(Grid::CellType::TNT);
     static constexpr const char* StoreLabel = "MAGAZA";
     // The pictures beside the lives and the diamonds.
     static constexpr const char* HeartIcon = "Mendrel/Icons/Heart";

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "Economy/Catalogue.h"
 #include "Platform/Math/Vector.h"
 #include "Platform/Render/Sprite.h"
 #include "Platform/Scene/Component.h"
@@ -25,7 +26,7 @@ public:
     static constexpr const char* HarborPicture = "Mendrel/HarborBackdrop";
     static constexpr const char* DecorPicture = "Mendrel/EstateDecor";
     static constexpr int MaxDetails = 6;
-    static constexpr int RenovationsPerVariant = 6;
+    static constexpr int RenovationsPerVariant = Economy::Catalogue::RenovationsPerVariant;
     static constexpr float PopSeconds = 0.5f;
 
     // One garden detail: which decor strip it shows, where it rests in the layer and its size.

@@ -401,7 +401,8 @@ void GameShell::Victory(int completed) {
     Text(panel, "BOLUM " + std::to_string(completed) + "\nTAMAMLANDI!", 0.79f, 70.0f, Gold, 270.0f);
     const bool super = Data::MendrelRewards::SuperActive();
     Text(panel,
-         "+1 YILDIZ     +5 ELMAS\nGalibiyet serisi: " + std::to_string(Data::MendrelRewards::Streak()) + " / 10\n" +
+         "+" + std::to_string(Economy::Catalogue::WinStars) + " YILDIZ     +" + std::to_string(Economy::Catalogue::WinBonus) +
+             " ELMAS\nGalibiyet serisi: " + std::to_string(Data::MendrelRewards::Streak()) + " / 10\n" +
              (super ? "SUPER KURE ETKIN: IKI RENK TEMIZLER"
                     : "10 galibiyet: Super Kure\n1 / 2 / 3 seri: baslangic guclendiricileri"),
          0.57f, 38.0f, White, 300.0f);
@@ -410,7 +411,7 @@ void GameShell::Victory(int completed) {
         Text(panel, UnsavedText, 0.42f, 32.0f, {1.0f, 0.55f, 0.45f, 1.0f}, 90.0f);
     }
     const std::string next = completed >= LastLevel
-                                 ? std::string("40 BOLUM TAMAMLANDI")
+                                 ? std::to_string(LastLevel) + " BOLUM TAMAMLANDI"
                                  : "SIRADAKI: BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());
     Btn(panel, next, 0.32f, Guard([completed](GameShell& shell) {
             Platform::Engine& engine = shell.GetEngine();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Data/AccountRecords.h"
+#include "Economy/Catalogue.h"
 #include "Platform/Math/Vector.h"
 #include "Platform/Scene/Component.h"
 
@@ -50,7 +51,7 @@ public:
     static constexpr float OpenScale = 0.92f;
     // The home screen's line under the title: the estate's name after `renovations` renovations.
     static const char* HomeSubtitle(int renovations);
-    static constexpr int LastLevel = 40;
+    static constexpr int LastLevel = Economy::Catalogue::LevelCap;
     // The victory's stars: their centre height on the panel, the rise they fly in from (reference
     // units), the wait before the first, the step between two, and each one's flight.
     static constexpr float StarsY = 0.425f;
@@ -58,11 +59,12 @@ public:
     static constexpr float StarDelay = 0.1f;
     static constexpr float StarStep = 0.2f;
     static constexpr float StarSeconds = 0.35f;
-    static constexpr int NameLimit = 20;
-    static constexpr int PasswordLimit = 128;
+    static constexpr int NameLimit = Economy::Catalogue::NameMax;
+    static constexpr int PasswordLimit = Economy::Catalogue::PasswordMax;
 
     static constexpr const char* UnsavedText = "Ilerleme kaydedilemedi: klasor yazilamiyor veya disk dolu.";
-    static constexpr const char* NoLivesText = "Canlar yenileniyor. 30 dakikada bir can kazanirsin.";
+    static inline const std::string NoLivesText =
+        "Canlar yenileniyor. " + std::to_string(Economy::Catalogue::RefillSeconds / 60) + " dakikada bir can kazanirsin.";
     static constexpr const char* NoAccountClientText = "Hesap sunucusu bu surumde bagli degil. Misafir olarak oynayabilirsin.";
 
     // The live shell, or null.

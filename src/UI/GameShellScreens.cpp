@@ -8,6 +8,7 @@
 #include "Data/ServerSettings.h"
 #include "Data/MendrelRewards.h"
 #include "Data/MendrelSettings.h"
+#include "Economy/Catalogue.h"
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
@@ -25,6 +26,7 @@
 namespace Match3::UI {
 namespace {
 
+using Economy::Catalogue;
 using Platform::GameObject;
 
 constexpr const char* AdminPath = "/mendrel-match/admin/";
@@ -90,8 +92,9 @@ void GameShell::Account() {
         }
     } else {
         auto info = Text(panel,
-                         "Misafir kaydi bu cihazdadir. Kalici kayit icin giris yap.\nAd: 3-20 harf/rakam. Sifre: en "
-                         "az 10 karakter.",
+                         "Misafir kaydi bu cihazdadir. Kalici kayit icin giris yap.\nAd: " + std::to_string(Catalogue::NameMin) +
+                             "-" + std::to_string(Catalogue::NameMax) + " harf/rakam. Sifre: en az " +
+                             std::to_string(Catalogue::PasswordMin) + " karakter.",
                          0.75f, 32.0f, White, 170.0f);
         message = info;
         auto name = Field(panel, "Kullanici adi", 0.61f, false);
@@ -129,33 +132,39 @@ void GameShell::Account() {
 }
 
 void GameShell::Rewards() {
-    Open("ODULLER", "Gunluk hediye: 25 deneme elmasi\nHer 5 zaferde sandik: 50 elmas\nHer zafer: 1 yildiz + 5 elmas");
+    Open("ODULLER", "Gunluk hediye: " + std::to_string(Catalogue::DailyGift) + " deneme elmasi\nHer " +
+                        std::to_string(Catalogue::WinsPerChest) + " zaferde sandik: " + std::to_string(Catalogue::ChestGift) +
+                        " elmas\nHer zafer: " + std::to_string(Catalogue::WinStars) + " yildiz + " +
+                        std::to_string(Catalogue::WinBonus) + " elmas");
     const auto panel = dialog.lock();
     if (!panel) return;
     auto daily = Btn(panel, Data::MendrelRewards::DailyAvailable() ? "GUNLUK HEDIYEYI AL" : "BUGUN ALINDI", 0.53f,
                      Guard([](GameShell& shell) {
-                         shell.Reward("daily", &Data::MendrelRewards::ClaimDaily, "25 elmas eklendi!",
+                         shell.Reward(Catalogue::DailyAction, &Data::MendrelRewards::ClaimDaily,
+                                      std::to_string(Catalogue::DailyGift) + " elmas eklendi!",
                                       "Bugunun hediyesi zaten alindi.");
                      }));
     PurchaseButton::Mark(daily);
     // A gift already taken today reads as spent.
     if (!Data::MendrelRewards::DailyAvailable()) EconomyOverlay::Quiet(*daily);
-    PurchaseButton::Mark(Btn(panel, "5 ZAFER SANDIGINI AC", 0.41f, Guard([](GameShell& shell) {
-                                 shell.Reward("chest", &Data::MendrelRewards::ClaimChest, "Sandik acildi! +50 elmas",
-                                              "Yeni sandik icin 5 bolum tamamla.");
+    PurchaseButton::Mark(Btn(panel, std::to_string(Catalogue::WinsPerChest) + " ZAFER SANDIGINI AC", 0.41f, Guard([](GameShell& shell) {
+                                 shell.Reward(Catalogue::ChestAction, &Data::MendrelRewards::ClaimChest,
+                                              "Sandik acildi! +" + std::to_string(Catalogue::ChestGift) + " elmas",
+                                              "Yeni sandik icin " + std::to_string(Catalogue::WinsPerChest) + " bolum tamamla.");
                              })));
 }
 
 void GameShell::Tasks() {
     Open("KONAGIN YOLCULUGU",
-         "Bolum kazan, yildiz biriktir ve konagini gelistir.\n3 yildiz = 1 gelisim ve 10 deneme elmasi\nTamamlanan "
-         "gelisim: " +
+         "Bolum kazan, yildiz biriktir ve konagini gelistir.\n" + std::to_string(Catalogue::RenovationCost) +
+             " yildiz = 1 gelisim ve " + std::to_string(Catalogue::RenovationGift) + " deneme elmasi\nTamamlanan gelisim: " +
              std::to_string(Data::MendrelRewards::Renovations()));
     const auto panel = dialog.lock();
     if (!panel) return;
-    PurchaseButton::Mark(Btn(panel, "3 YILDIZLA GELISTIR", 0.48f, Guard([](GameShell& shell) {
-                                 shell.Reward("renovate", &Data::MendrelRewards::Renovate,
-                                              "Gelisim tamamlandi! +10 elmas", "3 yildiz gerekiyor.");
+    PurchaseButton::Mark(Btn(panel, std::to_string(Catalogue::RenovationCost) + " YILDIZLA GELISTIR", 0.48f, Guard([](GameShell& shell) {
+                                 shell.Reward(Catalogue::RenovateAction, &Data::MendrelRewards::Renovate,
+                                              "Gelisim tamamlandi! +" + std::to_string(Catalogue::RenovationGift) + " elmas",
+                                              std::to_string(Catalogue::RenovationCost) + " yildiz gerekiyor.");
                              })));
 }
 

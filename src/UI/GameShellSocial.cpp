@@ -35,14 +35,11 @@ constexpr Color DisabledColour{0.5f, 0.52f, 0.58f, 0.7f};
 constexpr float AreaWidth = 980.0f;
 constexpr float AreaHeight = 1130.0f;
 constexpr float RowGap = 16.0f;
-constexpr int ClanLimit = 50;
+constexpr int ClanLimit = Economy::Catalogue::ClanSize;
 // A list shows at most this many rows: a scroll of thousands would take seconds to build in one frame.
 constexpr std::size_t ShownRows = 100;
 // Names longer than this are cut to fit their row.
 constexpr std::size_t NameCharacters = 24;
-constexpr int Milestones[] = {10, 25, 50};
-
-int MilestoneReward(int milestone) { return milestone == 10 ? 25 : milestone == 25 ? 60 : 150; }
 
 // A name from the server as its row shows it: printable characters only, cut to fit with "...".
 std::string RowName(const std::string& name) {
@@ -156,9 +153,10 @@ void GameShell::RenderSocial() {
     if (socialTab == 1 && data.clan && data.clan->id > 0) {
         SocialRow(RowName(data.clan->name), "Ortak katki: " + std::to_string(data.score) + " bolum", "", {}, false);
         SocialRow("KLAN SANDIKLARI", "Odul almak icin en az 1 bolumle katki yap.", "", {}, false);
-        for (const int m : Milestones) {
+        for (const Economy::ClanChest& chest : Economy::Catalogue::ClanChests) {
+            const int m = chest.step;
             const bool claimed = data.claims && std::find(data.claims->begin(), data.claims->end(), m) != data.claims->end();
-            SocialRow(std::to_string(m) + " BOLUM SANDIGI", std::to_string(MilestoneReward(m)) + " elmas",
+            SocialRow(std::to_string(m) + " BOLUM SANDIGI", std::to_string(chest.reward) + " elmas",
                       claimed ? "ALINDI" : "ODULU AL",
                       Guard([m](GameShell& shell) { shell.ClanAction("claim", "", 0, m); }), claimed || data.score < m);
         }
@@ -176,7 +174,7 @@ void GameShell::RenderSocial() {
         SocialRow("BIRLIKTE OYNA", "Bir klana katil veya arkadaslarin icin kur.", "", {}, false);
         auto box = SocialContainer(230.0f);
         auto name = Field(box, "Yeni klan adi", 0.65f, false);
-        name->SetCharacterLimit(24);
+        name->SetCharacterLimit(Economy::Catalogue::ClanNameMax);
         EconomyOverlay::Button(box, "KLAN KUR - UCRETSIZ", 0.5f, 0.18f, 850.0f, 95.0f,
                                Guard([field = std::weak_ptr<Platform::InputField>(name)](GameShell& shell) {
                                    const auto typed = field.lock();
@@ -184,7 +182,7 @@ void GameShell::RenderSocial() {
                                }));
         if (data.clans) {
             for (const auto& clan : Shown(*data.clans)) {
-                SocialRow(RowName(clan.name), std::to_string(clan.members) + " / 50 uye", "KATIL",
+                SocialRow(RowName(clan.name), std::to_string(clan.members) + " / " + std::to_string(ClanLimit) + " uye", "KATIL",
                           Guard([id = clan.id](GameShell& shell) { shell.ClanAction("join", "", id, 0); }),
                           clan.members >= ClanLimit);
             }

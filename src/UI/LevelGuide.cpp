@@ -53,21 +53,14 @@ bool LevelGuide::FindLine() {
 
 void LevelGuide::Begin() {
     idleUntil = Now() + FirstIdleSeconds;
-    Core::EventBus::Subscribe(this, &LevelGuide::Reshuffled);
-    Core::EventBus::Subscribe(this, &LevelGuide::Won);
-    Core::EventBus::Subscribe(this, &LevelGuide::Lost);
-    subscribed = true;
+    subscriptions.Add(Core::EventBus::Subscribe(this, &LevelGuide::Reshuffled));
+    subscriptions.Add(Core::EventBus::Subscribe(this, &LevelGuide::Won));
+    subscriptions.Add(Core::EventBus::Subscribe(this, &LevelGuide::Lost));
     lastPointer = GetEngine().GetInput().PointerPosition();
     Toast(IntroLine(Core::LevelSceneCoordinator::PlayedLevel(GetEngine())), IntroSeconds);
 }
 
-void LevelGuide::OnDestroy() {
-    if (!subscribed) return;
-    Core::EventBus::Unsubscribe(this, &LevelGuide::Reshuffled);
-    Core::EventBus::Unsubscribe(this, &LevelGuide::Won);
-    Core::EventBus::Unsubscribe(this, &LevelGuide::Lost);
-    subscribed = false;
-}
+void LevelGuide::OnDestroy() { subscriptions.Reset(); }
 
 void LevelGuide::Toast(const std::string& value, double seconds) {
     if (auto line = message.lock()) line->SetText(value);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Platform/Math/Vector.h"
 #include "Platform/Scene/Component.h"
@@ -71,7 +72,7 @@ private:
     Platform::Vec2 lastPointer{};
     double toastUntil = 0.0;
     std::string ownedMessage;
-    bool subscribed = false;
+    Core::Subscriptions subscriptions;
 };
 
 }  // namespace Match3::UI

@@ -20,20 +20,14 @@ namespace Match3::UI {
 using Grid::CellType;
 
 void LevelUIController::OnEnable() {
-    Core::EventBus::Subscribe(this, &LevelUIController::OnGoalCounts);
-    Core::EventBus::Subscribe(this, &LevelUIController::OnMovesChanged);
-    Core::EventBus::Subscribe(this, &LevelUIController::OnGoalUpdated);
-    Core::EventBus::Subscribe(this, &LevelUIController::OnGameWon);
-    Core::EventBus::Subscribe(this, &LevelUIController::OnGameLost);
+    _subscriptions.Add(Core::EventBus::Subscribe(this, &LevelUIController::OnGoalCounts));
+    _subscriptions.Add(Core::EventBus::Subscribe(this, &LevelUIController::OnMovesChanged));
+    _subscriptions.Add(Core::EventBus::Subscribe(this, &LevelUIController::OnGoalUpdated));
+    _subscriptions.Add(Core::EventBus::Subscribe(this, &LevelUIController::OnGameWon));
+    _subscriptions.Add(Core::EventBus::Subscribe(this, &LevelUIController::OnGameLost));
 }
 
-void LevelUIController::OnDisable() {
-    Core::EventBus::Unsubscribe(this, &LevelUIController::OnGoalCounts);
-    Core::EventBus::Unsubscribe(this, &LevelUIController::OnMovesChanged);
-    Core::EventBus::Unsubscribe(this, &LevelUIController::OnGoalUpdated);
-    Core::EventBus::Unsubscribe(this, &LevelUIController::OnGameWon);
-    Core::EventBus::Unsubscribe(this, &LevelUIController::OnGameLost);
-}
+void LevelUIController::OnDisable() { _subscriptions.Reset(); }
 
 void LevelUIController::Start() {
     if (auto popup = _winPopup.lock()) popup->SetActive(false);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Grid/CellType.h"
 #include "Platform/Render/Sprite.h"
@@ -93,6 +94,7 @@ private:
     std::weak_ptr<Platform::GameObject> _losePopup;
     std::weak_ptr<Platform::Button> _retryButton;
     std::map<Grid::CellType, std::shared_ptr<GoalEntryUI>> _goalEntries;
+    Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Match3::UI

@@ -46,10 +46,9 @@ void MendrelPresentation::Start() {
     blast = Tone(110.0f, 0.25f);
     win = Tone(880.0f, 0.45f);
 
-    Core::EventBus::Subscribe(this, &MendrelPresentation::Popped);
-    Core::EventBus::Subscribe(this, &MendrelPresentation::Blasted);
-    Core::EventBus::Subscribe(this, &MendrelPresentation::Won);
-    subscribed = true;
+    subscriptions.Add(Core::EventBus::Subscribe(this, &MendrelPresentation::Popped));
+    subscriptions.Add(Core::EventBus::Subscribe(this, &MendrelPresentation::Blasted));
+    subscriptions.Add(Core::EventBus::Subscribe(this, &MendrelPresentation::Won));
 
     if (sceneName == Core::TransitionManager::MainSceneName) BuildTitle();
 }
@@ -118,12 +117,7 @@ void MendrelPresentation::Won(const Core::GameWonEvent&) {
 }
 
 void MendrelPresentation::OnDestroy() {
-    if (subscribed) {
-        Core::EventBus::Unsubscribe(this, &MendrelPresentation::Popped);
-        Core::EventBus::Unsubscribe(this, &MendrelPresentation::Blasted);
-        Core::EventBus::Unsubscribe(this, &MendrelPresentation::Won);
-        subscribed = false;
-    }
+    subscriptions.Reset();
     pop.reset();
     blast.reset();
     win.reset();

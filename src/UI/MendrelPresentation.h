@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Platform/Audio/AudioClip.h"
 #include "Platform/Audio/AudioSource.h"
@@ -70,7 +71,7 @@ private:
     Platform::AudioClipRef blast;
     Platform::AudioClipRef win;
     double lastPop = -1.0e9;
-    bool subscribed = false;
+    Core::Subscriptions subscriptions;
 };
 
 }  // namespace Match3::UI

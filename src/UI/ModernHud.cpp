@@ -91,18 +91,14 @@ std::string ModernHud::GoalsText(const Core::GoalMap& counts) {
 }
 
 void ModernHud::OnEnable() {
-    if (subscribed) return;
-    Core::EventBus::Subscribe(this, &ModernHud::Goals);
-    Core::EventBus::Subscribe(this, &ModernHud::Moves);
-    subscribed = true;
+    if (!subscriptions.Empty()) return;
+    subscriptions.Add(Core::EventBus::Subscribe(this, &ModernHud::Goals));
+    subscriptions.Add(Core::EventBus::Subscribe(this, &ModernHud::Moves));
 }
 
 void ModernHud::OnDestroy() {
     if (auto bar = root.lock()) bar->Destroy();
-    if (!subscribed) return;
-    Core::EventBus::Unsubscribe(this, &ModernHud::Goals);
-    Core::EventBus::Unsubscribe(this, &ModernHud::Moves);
-    subscribed = false;
+    subscriptions.Reset();
 }
 
 void ModernHud::Start() {

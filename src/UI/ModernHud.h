@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Platform/Math/Vector.h"
 #include "Platform/Scene/Component.h"
@@ -65,7 +66,7 @@ private:
     std::weak_ptr<Platform::TextLabel> moves;
     std::weak_ptr<Platform::GameObject> root;
     std::weak_ptr<Platform::TextLabel> level;
-    bool subscribed = false;
+    Core::Subscriptions subscriptions;
 };
 
 }  // namespace Match3::UI

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "Core/WeakSlot.h"
+
 namespace Match3::UI {
 
 class IGameShell {
@@ -20,14 +22,9 @@ public:
     virtual void NetworkFailure(const std::string& message, std::function<void()> retry) = 0;
 };
 
-class ShellLink {
+// Register and Current come from the slot: a shell that dies reads as none.
+class ShellLink : public Core::WeakSlot<IGameShell> {
 public:
-    ShellLink() = delete;
-
-    // Held weakly: a shell that dies reads as none. An empty pointer unregisters.
-    static void Register(std::weak_ptr<IGameShell> shell);
-    // The live shell, or null.
-    static std::shared_ptr<IGameShell> Current();
     // False without a shell.
     static bool Blocked();
 };

@@ -39,18 +39,14 @@ std::shared_ptr<T> FirstIdle(std::vector<std::weak_ptr<T>>& pool) {
 }  // namespace
 
 void JuiceController::OnEnable() {
-    Core::EventBus::Subscribe<Core::LevelReadyEvent>(this, &JuiceController::OnLevelReady);
-    Core::EventBus::Subscribe<Core::TilePoppedEvent>(this, &JuiceController::OnTilePopped);
-    Core::EventBus::Subscribe<Core::TileClearedEvent>(this, &JuiceController::OnTileCleared);
-    Core::EventBus::Subscribe<Core::PowerUpActivatedEvent>(this, &JuiceController::OnPowerUpActivated);
+    _subscriptions.Add(Core::EventBus::Subscribe<Core::LevelReadyEvent>(this, &JuiceController::OnLevelReady));
+    _subscriptions.Add(Core::EventBus::Subscribe<Core::TilePoppedEvent>(this, &JuiceController::OnTilePopped));
+    _subscriptions.Add(Core::EventBus::Subscribe<Core::TileClearedEvent>(this, &JuiceController::OnTileCleared));
+    _subscriptions.Add(
+        Core::EventBus::Subscribe<Core::PowerUpActivatedEvent>(this, &JuiceController::OnPowerUpActivated));
 }
 
-void JuiceController::OnDisable() {
-    Core::EventBus::Unsubscribe<Core::LevelReadyEvent>(this, &JuiceController::OnLevelReady);
-    Core::EventBus::Unsubscribe<Core::TilePoppedEvent>(this, &JuiceController::OnTilePopped);
-    Core::EventBus::Unsubscribe<Core::TileClearedEvent>(this, &JuiceController::OnTileCleared);
-    Core::EventBus::Unsubscribe<Core::PowerUpActivatedEvent>(this, &JuiceController::OnPowerUpActivated);
-}
+void JuiceController::OnDisable() { _subscriptions.Reset(); }
 
 void JuiceController::OnLevelReady(const Core::LevelReadyEvent& evt) {
     _gridView = evt.View;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Core/BoardEffects.h"
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Grid/CellPos.h"
 #include "Grid/GridModel.h"
@@ -68,6 +69,7 @@ private:
     std::weak_ptr<Pools::ParticlePool> _particles;
     std::vector<std::weak_ptr<RocketBeamVFX>> _beamPool;
     std::vector<std::weak_ptr<TNTRingVFX>> _ringPool;
+    Core::Subscriptions _subscriptions;
 };
 
 }  // namespace Match3::VFX

@@ -11,12 +11,10 @@
 namespace Match3::VFX {
 
 void LightBallAnimator::OnEnable() {
-    Core::EventBus::Subscribe<Core::LevelReadyEvent>(this, &LightBallAnimator::OnLevelReady);
+    _ready = Core::EventBus::Subscribe<Core::LevelReadyEvent>(this, &LightBallAnimator::OnLevelReady);
 }
 
-void LightBallAnimator::OnDisable() {
-    Core::EventBus::Unsubscribe<Core::LevelReadyEvent>(this, &LightBallAnimator::OnLevelReady);
-}
+void LightBallAnimator::OnDisable() { _ready.Reset(); }
 
 void LightBallAnimator::OnLevelReady(const Core::LevelReadyEvent& evt) {
     _view = evt.View;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Core/BoardEffects.h"
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Grid/CellPos.h"
 #include "Platform/Math/Vector.h"
@@ -42,6 +43,7 @@ private:
     Platform::Vec3 _scalePunch{0.3f, 0.3f, 0.0f};
     Platform::Color _flashTint{1.0f, 1.0f, 1.0f, 1.0f};
     std::weak_ptr<Core::IGridView> _view;
+    Core::Subscription _ready;
 };
 
 }  // namespace Match3::VFX

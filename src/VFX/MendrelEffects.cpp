@@ -50,11 +50,10 @@ void MendrelEffects::Start() {
     if (!shader) shader = Platform::Shader::Find("Sprite/Default");
     if (shader) material = std::make_shared<Platform::Material>(shader);
 
-    Core::EventBus::Subscribe(this, &MendrelEffects::Created);
-    Core::EventBus::Subscribe(this, &MendrelEffects::Ready);
-    Core::EventBus::Subscribe(this, &MendrelEffects::Pop);
-    Core::EventBus::Subscribe(this, &MendrelEffects::Power);
-    subscribed = true;
+    subscriptions.Add(Core::EventBus::Subscribe(this, &MendrelEffects::Created));
+    subscriptions.Add(Core::EventBus::Subscribe(this, &MendrelEffects::Ready));
+    subscriptions.Add(Core::EventBus::Subscribe(this, &MendrelEffects::Pop));
+    subscriptions.Add(Core::EventBus::Subscribe(this, &MendrelEffects::Power));
 
     // The level may have become ready before this component started.
     auto registeredView = Core::ServiceLocator::FindAlive<Core::IGridView>();
@@ -66,13 +65,7 @@ void MendrelEffects::Start() {
 }
 
 void MendrelEffects::OnDestroy() {
-    if (subscribed) {
-        Core::EventBus::Unsubscribe(this, &MendrelEffects::Created);
-        Core::EventBus::Unsubscribe(this, &MendrelEffects::Ready);
-        Core::EventBus::Unsubscribe(this, &MendrelEffects::Pop);
-        Core::EventBus::Unsubscribe(this, &MendrelEffects::Power);
-        subscribed = false;
-    }
+    subscriptions.Reset();
     // The lines go with this component's scene node.
     material.reset();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Core/BoardView.h"
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Grid/GridModel.h"
 #include "Platform/Math/Vector.h"
@@ -67,7 +68,7 @@ private:
     Platform::MaterialRef material;
     double lastPop = -1.0e9;
     int active = 0;
-    bool subscribed = false;
+    Core::Subscriptions subscriptions;
 };
 
 }  // namespace Match3::VFX

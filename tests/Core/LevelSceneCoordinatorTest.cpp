@@ -34,7 +34,7 @@ TEST_F(LevelSceneCoordinatorTest, AnnouncesGoalsThenRegistersServicesThenPublish
     WriteLevel(1, SmallBoard, 12);
     BootLevel(0);
     ReadyProbe probe;
-    EventBus::Subscribe<LevelReadyEvent>(&probe, &ReadyProbe::OnReady);
+    const auto ready = EventBus::Subscribe<LevelReadyEvent>(&probe, &ReadyProbe::OnReady);
     EXPECT_TRUE(events.Lines().empty()) << "the level starts when the scene starts, not while it is built";
 
     Step();
@@ -47,7 +47,6 @@ TEST_F(LevelSceneCoordinatorTest, AnnouncesGoalsThenRegistersServicesThenPublish
     EXPECT_TRUE(probe.viewFound);
     EXPECT_EQ(Board(), Testing::NormalizePicture(SmallBoard));
     ExpectViewMirrorsModel();
-    EventBus::Unsubscribe<LevelReadyEvent>(&probe, &ReadyProbe::OnReady);
 }
 
 TEST_F(LevelSceneCoordinatorTest, PlaysTheOverrideOrElseTheSavedLevel) {

@@ -26,8 +26,11 @@ public:
     void OnMoves(MovesChangedEvent) { ++calls; }
 
 protected:
-    void OnEnable() override { EventBus::Subscribe<MovesChangedEvent>(this, &Subscriber::OnMoves); }
-    void OnDisable() override { EventBus::Unsubscribe<MovesChangedEvent>(this, &Subscriber::OnMoves); }
+    void OnEnable() override { moves = EventBus::Subscribe<MovesChangedEvent>(this, &Subscriber::OnMoves); }
+    void OnDisable() override { moves.Reset(); }
+
+private:
+    Subscription moves;
 };
 
 class SceneFlowTest : public ::testing::Test {
@@ -49,16 +52,16 @@ TEST_F(SceneFlowTest, TransitionManagerSwitchesBetweenTheTwoScenes) {
     engine.Boot(TransitionManager::MainSceneName);
     EXPECT_EQ(engine.ActiveScene().Name(), "MainScene");
     TransitionManager::LoadLevelScene(engine);
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(engine.ActiveScene().Name(), "LevelScene");
     TransitionManager::LoadMainScene(engine);
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(engine.ActiveScene().Name(), "MainScene");
 }
 
 TEST_F(SceneFlowTest, BootstrapperClearsBusAndRegistryBeforeLaterComponentsSubscribe) {
     StaleListener stale;
-    EventBus::Subscribe<MovesChangedEvent>(&stale, &StaleListener::OnMoves);
+    const auto staleMoves = EventBus::Subscribe<MovesChangedEvent>(&stale, &StaleListener::OnMoves);
     auto oldModel = std::make_shared<Grid::GridModel>();
     ServiceLocator::Register(oldModel);
 

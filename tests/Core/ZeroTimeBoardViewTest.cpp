@@ -34,7 +34,7 @@ protected:
         int completions = 0;
         tween->OnComplete([&completions] { ++completions; });
         EXPECT_EQ(completions, 0) << "completed inside the call that created it";
-        engine.Step(1.0f / 60.0f);
+        engine.Step(Platform::FixedStep);
         EXPECT_EQ(completions, 1);
     }
 
@@ -95,7 +95,7 @@ TEST_F(ZeroTimeBoardViewTest, MovesAndDropsOfOneFrameShareOneTweenThatCompletesO
     int completions = 0;
     batch->OnComplete([&completions] { ++completions; });
     EXPECT_EQ(view->MoveTileView(0, 2, 0, 2), fall) << "still the same frame";
-    engine.Step(1.0f / 60.0f);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(completions, 1);
 
     const auto next = view->MoveTileView(1, 2, 1, 1);
@@ -152,8 +152,8 @@ TEST_F(ZeroTimeBoardViewTest, RefusedSwapCallsBackOnceLaterOrAtOnceWithoutTiles)
     view->AnimateInvalidSwap({0, 0}, {1, 0}, [&calls] { ++calls; });
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(view->ShownAt(0, 0), CellType::Box) << "tile references are unchanged";
-    engine.Step(1.0f / 60.0f);
-    engine.Step(1.0f / 60.0f);
+    engine.Step(Platform::FixedStep);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(calls, 1);
 
     view->ClearCell(1, 1);

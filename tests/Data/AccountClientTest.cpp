@@ -175,7 +175,7 @@ TEST_F(AccountClientTest, SignOutWhileOfflineRestoresTheGuestAndForgetsTheSessio
     EXPECT_EQ(MendrelEconomy::SecondsToLife(), 900);
     EXPECT_EQ(SaveSystem::GetCurrentLevel(), 9);
     EXPECT_TRUE(MendrelEconomy::Spend(5));  // guest again: local spends work
-    engine.Step(1.0f / 60.0f);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(engine.ActiveScene().Name(), "MainScene");
 }
 

@@ -274,7 +274,7 @@ TEST_F(MendrelEconomyTest, RefusedAccountStartEndsTheAttemptAndReturnsToTheMainS
     ASSERT_TRUE(Economy::Begin(engine));
     ASSERT_EQ(session->sent.size(), 1u);
     session->sent[0].done(false);
-    engine.Step(1.0f / 60.0f);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(mainSceneBuilds, 1);
 
     Economy::Lose();

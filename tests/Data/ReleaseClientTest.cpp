@@ -129,7 +129,7 @@ TEST_F(ReleaseClientTest, RegainingFocusChecksAgainAtMostEveryFifteenMinutes) {
     ASSERT_TRUE(Checked(client));
     const auto focus = [&] {
         engine.GetInput().FocusGained();
-        engine.Step(1.0f / 60.0f);
+        engine.Step(Platform::FixedStep);
         return Checked(client);
     };
     ASSERT_TRUE(focus());

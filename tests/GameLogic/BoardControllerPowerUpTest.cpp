@@ -102,16 +102,11 @@ private:
 
 class BoardControllerPowerUpTest : public Testing::LevelSceneFixture {
 protected:
-    void TearDown() override {
-        Core::EventBus::Unsubscribe<Core::TilePoppedEvent>(&journal, &Journal::OnPopped);
-        LevelSceneFixture::TearDown();
-    }
-
     // Starts the level, then puts the stand-ins (or nothing) in place of the scene's own effects.
     void Start(const char* board, float effectSeconds = 0.0f, bool withEffects = true, bool withHighlights = true) {
         WriteLevel(1, board, 20);
         StartLevel(1);
-        Core::EventBus::Subscribe<Core::TilePoppedEvent>(&journal, &Journal::OnPopped);
+        popped = Core::EventBus::Subscribe<Core::TilePoppedEvent>(&journal, &Journal::OnPopped);
         // Earlier stand-ins stay alive: a sequence they started may still be running.
         if (effects) retired.push_back(effects);
         if (highlights) retired.push_back(highlights);
@@ -136,6 +131,7 @@ protected:
     }
 
     Journal journal;
+    Core::Subscription popped;
     std::vector<std::shared_ptr<void>> retired;
     std::shared_ptr<FakeBoardEffects> effects;
     std::shared_ptr<FakeHighlights> highlights;

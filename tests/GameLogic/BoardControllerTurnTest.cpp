@@ -357,7 +357,7 @@ TEST_F(BoardControllerTurnTest, BoardWithoutMovesIsRecolouredBeforeTheQueuedSwip
             }
         }
     };
-    Core::EventBus::Subscribe<Core::BoardReshuffledEvent>(&probe, &ReshuffleProbe::OnReshuffled);
+    const auto reshuffles = Core::EventBus::Subscribe<Core::BoardReshuffledEvent>(&probe, &ReshuffleProbe::OnReshuffled);
     events.Clear();
 
     Swipe({2, 0}, {3, 0});
@@ -370,7 +370,6 @@ TEST_F(BoardControllerTurnTest, BoardWithoutMovesIsRecolouredBeforeTheQueuedSwip
     order.resize(3);
     EXPECT_EQ(order, (Lines{"MovesChanged 19", "BoardReshuffled", "MovesChanged 18"}))
         << "the waiting swipe is a matching move on the recoloured board";
-    Core::EventBus::Unsubscribe<Core::BoardReshuffledEvent>(&probe, &ReshuffleProbe::OnReshuffled);
 }
 
 TEST_F(BoardControllerTurnTest, StartingMatchesSettleBeforeTheFirstMoveWithoutCostingOne) {

@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         Core::EventBus::Clear();
         recorder.tally = &tally;
-        Core::EventBus::Subscribe<Core::GoalUpdatedEvent>(&recorder, &UpdateRecorder::OnUpdated);
+        updates = Core::EventBus::Subscribe<Core::GoalUpdatedEvent>(&recorder, &UpdateRecorder::OnUpdated);
     }
     void TearDown() override { Core::EventBus::Clear(); }
 
@@ -51,6 +51,7 @@ protected:
     std::vector<std::string> order;
     GoalTally tally{[this] { order.push_back("register with " + std::to_string(recorder.updates.size()) + " updates"); }};
     UpdateRecorder recorder;
+    Core::Subscription updates;
 };
 
 TEST_F(GoalTallyTest, TwoBoxesCountDownToMet) {
@@ -133,7 +134,7 @@ TEST_F(GoalTrackerComponentTest, RegistersWhenGoalsArriveAndListensOnlyWhileEnab
     auto object = engine.ActiveScene().CreateObject("GoalTracker");
     auto tracker = object->AddComponent<GoalTracker>();
     LookupOnUpdate hud;
-    Core::EventBus::Subscribe<Core::GoalUpdatedEvent>(&hud, &LookupOnUpdate::OnUpdated);
+    const auto updates = Core::EventBus::Subscribe<Core::GoalUpdatedEvent>(&hud, &LookupOnUpdate::OnUpdated);
     EXPECT_EQ(Core::ServiceLocator::FindAlive<GoalTracker>(), nullptr) << "not before the goals arrive";
 
     Core::EventBus::Publish(Core::GoalCountsEvent{Goals({{CellType::Box, 2}})});
@@ -149,7 +150,7 @@ TEST_F(GoalTrackerComponentTest, RegistersWhenGoalsArriveAndListensOnlyWhileEnab
     EXPECT_EQ(tracker->Remaining(), Goals({{CellType::Box, 1}})) << "enabled again: one subscription, one count";
 
     object->Destroy();
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(Core::EventBus::HandlerCount<Core::TileClearedEvent>(), 0u);
     EXPECT_EQ(Core::EventBus::HandlerCount<Core::GoalCountsEvent>(), 0u);
     tracker.reset();

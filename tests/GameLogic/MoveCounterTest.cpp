@@ -32,12 +32,13 @@ class MoveTallyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Core::EventBus::Clear();
-        Core::EventBus::Subscribe<Core::MovesChangedEvent>(&recorder, &MovesRecorder::OnMoves);
+        moves = Core::EventBus::Subscribe<Core::MovesChangedEvent>(&recorder, &MovesRecorder::OnMoves);
     }
     void TearDown() override { Core::EventBus::Clear(); }
 
     Testing::LogCapture log;
     MovesRecorder recorder;
+    Core::Subscription moves;
     std::vector<std::size_t> publishedWhenRegistered;
     MoveTally tally{[this] { publishedWhenRegistered.push_back(recorder.published.size()); }};
 };
@@ -96,7 +97,7 @@ TEST_F(MoveCounterComponentTest, RegistersOnLevelReadyAndListensOnlyWhileEnabled
     EXPECT_EQ(Core::EventBus::HandlerCount<Core::LevelReadyEvent>(), 1u);
 
     object->Destroy();
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(Core::EventBus::HandlerCount<Core::LevelReadyEvent>(), 0u);
     counter.reset();
     EXPECT_EQ(Core::ServiceLocator::FindAlive<MoveCounter>(), nullptr);

@@ -72,7 +72,7 @@ public:
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
             const auto start = std::chrono::steady_clock::now();
-            engine->Step(1.0f / 60.0f);
+            engine->Step(Platform::FixedStep);
             longestFrame = std::max(longestFrame,
                                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -183,7 +183,7 @@ TEST_F(AudioSourceTest, PlaysAtItsVolumeAndStopsWhenDisabledOrDestroyed) {
     auto other = engine.ActiveScene().CreateObject("other")->AddComponent<AudioSource>();
     other->PlayOneShot(clip);
     source->Object().Destroy();
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(engine.GetAudio().ActiveVoices(), 1) << "only the destroyed source's sound stops";
     EXPECT_TRUE(other->IsPlaying());
 }

@@ -23,7 +23,7 @@
 namespace Match3::Platform {
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float Frame = Platform::FixedStep;
 
 TEST(Utf8Text, CountsAndCutsWholeCharacters) {
     const std::string turkish = "\xC5\x9F" "ek" "\xC3\xA7" "i";  // "şekçi": 5 characters, 7 bytes

@@ -66,7 +66,7 @@ TEST(RenderCamera, MainCameraIsTheFirstLiveOneAndClearsTheScreen) {
     EXPECT_TRUE(Near(h.At(0, 0), {0, 128, 0, 255}));
 
     h.camera->Object().Destroy();
-    h.engine->Step(1.0f / 60.0f);
+    h.engine->Step(Platform::FixedStep);
     EXPECT_EQ(Camera::Main(*h.engine), second);
     h.Render();
     EXPECT_TRUE(Near(h.At(99, 99), Blue));

@@ -55,7 +55,7 @@ TEST(RenderOverlay, OverlaysDrawWithoutACamera) {
     RenderHarness h;
     h.camera->Object().Destroy();
     h.Scene().CreateObject("Canvas")->AddComponent<FillOverlay>(0, SDL_Rect{0, 0, 10, 10}, SDL_Color{0, 0, 255, 255});
-    h.engine->Step(1.0f / 60.0f);
+    h.engine->Step(Platform::FixedStep);
     h.Render();
     EXPECT_TRUE(Near(h.At(5, 95), Blue));
     EXPECT_TRUE(Near(h.At(50, 50), Black));

@@ -161,7 +161,7 @@ TEST(RenderSprite, InactiveAndDestroyedRenderersLeaveTheList) {
     red->Object().SetActive(true);
     EXPECT_EQ(list.Count(), 1u);
     red->Object().Destroy();
-    h.engine->Step(1.0f / 60.0f);
+    h.engine->Step(Platform::FixedStep);
     EXPECT_EQ(list.Count(), 0u);
     h.Render();
     EXPECT_TRUE(Near(h.At(50, 50), Black));
@@ -326,7 +326,7 @@ TEST(RenderSprite, NoCameraDrawsOnlyTheClearAndLogsNothing) {
     RenderHarness h;
     h.AddSprite("Orphan", RenderHarness::Solid(1, 1, {1, 0, 0, 1}), 0.5f, {0, 0, 0});
     h.camera->Object().Destroy();
-    h.engine->Step(1.0f / 60.0f);
+    h.engine->Step(Platform::FixedStep);
     LogCapture log;
     h.Render();
     h.Render();

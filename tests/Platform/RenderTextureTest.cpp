@@ -113,7 +113,7 @@ TEST(RenderTexture, LoadedPictureIsSharedAndKeepsItsOrientation) {
 
     const std::weak_ptr<Texture> weak = texture;
     h.Scene().FindObject("Quad")->Destroy();
-    h.engine->Step(1.0f / 60.0f);
+    h.engine->Step(Platform::FixedStep);
     texture.reset();
     sprite.reset();
     EXPECT_TRUE(weak.expired());  // the cache does not keep pictures alive

@@ -52,12 +52,12 @@ TEST_F(SceneLifecycleTest, CallbacksRunInTheDocumentedOrder) {
     auto object = engine.ActiveScene().CreateObject("probe");
     auto probe = object->AddComponent<Probe>("P");
     EXPECT_EQ(g_log, (std::vector<std::string>{"P.Awake", "P.OnEnable"}));
-    engine.Step(1.0f / 60);
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
+    engine.Step(Platform::FixedStep);
     probe->Destroy();
     EXPECT_TRUE(!probe->IsAlive());
     EXPECT_EQ(g_log.back(), "P.Update") << "destruction is deferred to the end of the frame";
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(g_log, (std::vector<std::string>{"P.Awake", "P.OnEnable", "P.Start", "P.Update", "P.Update",
                                                "P.OnDisable", "P.OnDestroy"}));
 }
@@ -69,9 +69,9 @@ TEST_F(SceneLifecycleTest, ActivationTogglesEnableAndDisableOnTheSubtree) {
     g_log.clear();
     parent->SetActive(false);
     EXPECT_FALSE(child->ActiveInHierarchy());
-    engine.Step(1.0f / 60);  // inactive: no Start, no Update
+    engine.Step(Platform::FixedStep);  // inactive: no Start, no Update
     parent->SetActive(true);
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(g_log, (std::vector<std::string>{"C.OnDisable", "C.OnEnable", "C.Start", "C.Update"}));
 }
 
@@ -88,10 +88,10 @@ TEST_F(SceneLifecycleTest, WeakHandleAndRegistryTellADeadComponent) {
     auto object = engine.ActiveScene().CreateObject("service");
     std::weak_ptr<Probe> handle = object->AddComponent<Probe>("X");
     Core::ServiceLocator::Register(handle.lock());
-    engine.Step(1.0f / 60);  // the frame walk has held it
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);  // the frame walk has held it
+    engine.Step(Platform::FixedStep);
     object->Destroy();
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_TRUE(handle.expired());
     std::shared_ptr<Probe> found;
     EXPECT_TRUE(Core::ServiceLocator::TryGet(found)) << "still registered";
@@ -102,12 +102,12 @@ TEST_F(SceneLifecycleTest, WeakHandleAndRegistryTellADeadComponent) {
 TEST_F(SceneLifecycleTest, AComponentAddedAfterQuietFramesStartsOnTheNextFrame) {
     auto object = engine.ActiveScene().CreateObject("steady");
     auto first = object->AddComponent<Probe>("A");
-    for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
+    for (int i = 0; i < 3; ++i) engine.Step(Platform::FixedStep);
     g_log.clear();
     auto later = engine.ActiveScene().CreateObject("later")->AddComponent<Probe>("B");
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     first->SetEnabled(false);
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(g_log, (std::vector<std::string>{"B.Awake", "B.OnEnable", "B.Start", "A.Update", "B.Update",
                                                "A.OnDisable", "B.Update"}));
 }
@@ -126,14 +126,14 @@ TEST_F(SceneLifecycleTest, ComponentsWithoutAnUpdateLeaveTheWalkWithoutDisturbin
     sleeper->SetActive(false);
     sleeper->AddComponent<Quiet>();
     auto after = scene.CreateObject("after")->AddComponent<Probe>("B");
-    for (int i = 0; i < 3; ++i) engine.Step(1.0f / 60);
+    for (int i = 0; i < 3; ++i) engine.Step(Platform::FixedStep);
     EXPECT_EQ(before->updates, 3);
     EXPECT_EQ(after->updates, 3);
 
     g_log.clear();
     sleeper->SetActive(true);  // no component came or went: the walk must still start it
-    engine.Step(1.0f / 60);
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(g_log, (std::vector<std::string>{"Quiet.Start", "A.Update", "B.Update", "A.Update", "B.Update"}));
 }
 
@@ -141,8 +141,8 @@ TEST_F(SceneLifecycleTest, ErrorInACallbackIsLoggedAndTheFrameGoesOn) {
     auto object = engine.ActiveScene().CreateObject("faulty");
     auto bad = object->AddComponent<Probe>("Bad", true);
     auto good = object->AddComponent<Probe>("Good");
-    engine.Step(1.0f / 60);
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(bad->updates, 2);
     EXPECT_EQ(good->updates, 2);
     ASSERT_FALSE(logs.Lines(LogLevel::Error).empty());
@@ -163,7 +163,7 @@ TEST_F(SceneLifecycleTest, SceneSwitchKeepsPersistentObjectsAndRunsHooksBeforeSt
     g_log.clear();
     engine.LoadScene("B");
     EXPECT_EQ(engine.ActiveScene().Name(), "A") << "the switch waits for the end of the frame";
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     EXPECT_EQ(engine.ActiveScene().Name(), "B");
     EXPECT_FALSE(kept.expired());
     EXPECT_TRUE(doomed.expired());
@@ -219,9 +219,9 @@ TEST(EngineRoutineTest, RoutineKeepsItsOwnStateAndStopsWithItsOwner) {
         ++orphanCalls;
         return true;
     });
-    engine.Step(1.0f / 60);
+    engine.Step(Platform::FixedStep);
     orphanOwner.reset();
-    for (int i = 0; i < 4; ++i) engine.Step(1.0f / 60);
+    for (int i = 0; i < 4; ++i) engine.Step(Platform::FixedStep);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(orphanCalls, 1);
 }

@@ -18,7 +18,7 @@ namespace Match3::Testing {
 namespace {
 
 using Platform::Vec2;
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float Frame = Platform::FixedStep;
 
 // A 100 x 100 screen, a canvas without a scaler (one reference unit per pixel) and a viewport of
 // 60 x 40 at its centre (x 20..80, y 30..70) holding content 60 x 100 with a red strip 100 wide at

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/Render/Graphics.h"
+#include "Platform/Window/Window.h"
 #include "Support/RenderHarness.h"
 
 namespace Match3::Testing {
@@ -75,8 +76,8 @@ TEST(WindowCanvasTest, AResizedWindowGetsACanvasOfItsNewSizeAndTheSamePictures) 
     }
     window.Render();
     auto& graphics = window.engine->GetGraphics();
-    SDL_SetWindowSize(graphics.Window(), 60, 110);
-    ASSERT_TRUE(graphics.PumpEvents(window.engine->GetInput()));
+    SDL_SetWindowSize(graphics.GetWindow()->Handle(), 60, 110);
+    ASSERT_TRUE(window.engine->PumpEvents());
     EXPECT_EQ(graphics.Width(), 60);
     EXPECT_EQ(graphics.Height(), 110);
     // Textures made for the renderer before the resize are made again for the new one.

@@ -54,7 +54,7 @@ TEST(BoardFit, EveryCellOfTheTallestAndWidestLevelsIsVisibleAndTappable) {
                 UI::MendrelPresentation::Boot(booted);
             });
             engine.Boot("LevelScene");
-            for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);
+            for (int i = 0; i < 30; ++i) engine.Step(Platform::FixedStep);
 
             const auto view = engine.FindFirst<Grid::GridView>();
             const auto camera = Platform::Camera::Main(engine);
@@ -123,7 +123,7 @@ TEST(BoardFit, ABoardFittedAgainMovesEveryTileToItsCell) {
         Platform::Engine engine(Platform::EngineOptions{.headless = true, .renderEveryFrame = false});
         RegisterGameScenes(engine, LevelSceneConfig{.debugLevelOverride = 40, .boardView = LevelBoardView::Animated});
         engine.Boot("LevelScene");
-        for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);
+        for (int i = 0; i < 30; ++i) engine.Step(Platform::FixedStep);
         const auto view = engine.FindFirst<Grid::GridView>();
         const auto camera = Platform::Camera::Main(engine);
         ASSERT_TRUE(view && camera && view->IsBuilt());
@@ -135,7 +135,7 @@ TEST(BoardFit, ABoardFittedAgainMovesEveryTileToItsCell) {
             insets.top *= 2.0f;
             return insets;
         });
-        engine.Step(1.0f / 60.0f);
+        engine.Step(Platform::FixedStep);
         EXPECT_LT(view->CellSize(), before);
         const float top = 960.0f - 2.0f * LevelInterfaceInsets({540.0f, 960.0f}).top;
         const Platform::Vec3 topCell = view->GridToWorld(view->Rows() - 1, 0);

@@ -75,7 +75,7 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
-            engine.Step(1.0f / 60.0f);
+            engine.Step(Platform::FixedStep);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;

@@ -22,7 +22,7 @@ namespace Match3::Testing {
 
 class BoardViewHarness : public RenderHarness {
 public:
-    static constexpr float Tick = 1.0f / 60.0f;
+    static constexpr float Tick = Platform::FixedStep;
 
     explicit BoardViewHarness(int width = 500, int height = 1000, float halfHeight = 5.0f)
         : RenderHarness(width, height, halfHeight) {

@@ -41,42 +41,24 @@ std::string CellOf(Platform::Vec3 world) {
 // --- EventRecorder ---
 
 void EventRecorder::Attach() {
-    if (_attached) return;
-    _attached = true;
+    if (!_subscriptions.Empty()) return;
     using Core::EventBus;
-    EventBus::Subscribe<Core::LevelReadyEvent>(this, &EventRecorder::OnLevelReady);
-    EventBus::Subscribe<Core::GoalCountsEvent>(this, &EventRecorder::OnGoalCounts);
-    EventBus::Subscribe<Core::GoalUpdatedEvent>(this, &EventRecorder::OnGoalUpdated);
-    EventBus::Subscribe<Core::MovesChangedEvent>(this, &EventRecorder::OnMovesChanged);
-    EventBus::Subscribe<Core::TileClearedEvent>(this, &EventRecorder::OnTileCleared);
-    EventBus::Subscribe<Core::TilePoppedEvent>(this, &EventRecorder::OnTilePopped);
-    EventBus::Subscribe<Core::PowerUpCreatedEvent>(this, &EventRecorder::OnPowerUpCreated);
-    EventBus::Subscribe<Core::PowerUpActivatedEvent>(this, &EventRecorder::OnPowerUpActivated);
-    EventBus::Subscribe<Core::SwipedEvent>(this, &EventRecorder::OnSwiped);
-    EventBus::Subscribe<Core::TappedEvent>(this, &EventRecorder::OnTapped);
-    EventBus::Subscribe<Core::GameWonEvent>(this, &EventRecorder::OnGameWon);
-    EventBus::Subscribe<Core::GameLostEvent>(this, &EventRecorder::OnGameLost);
-    EventBus::Subscribe<Core::BoardReshuffledEvent>(this, &EventRecorder::OnBoardReshuffled);
+    _subscriptions.Add(EventBus::Subscribe<Core::LevelReadyEvent>(this, &EventRecorder::OnLevelReady));
+    _subscriptions.Add(EventBus::Subscribe<Core::GoalCountsEvent>(this, &EventRecorder::OnGoalCounts));
+    _subscriptions.Add(EventBus::Subscribe<Core::GoalUpdatedEvent>(this, &EventRecorder::OnGoalUpdated));
+    _subscriptions.Add(EventBus::Subscribe<Core::MovesChangedEvent>(this, &EventRecorder::OnMovesChanged));
+    _subscriptions.Add(EventBus::Subscribe<Core::TileClearedEvent>(this, &EventRecorder::OnTileCleared));
+    _subscriptions.Add(EventBus::Subscribe<Core::TilePoppedEvent>(this, &EventRecorder::OnTilePopped));
+    _subscriptions.Add(EventBus::Subscribe<Core::PowerUpCreatedEvent>(this, &EventRecorder::OnPowerUpCreated));
+    _subscriptions.Add(EventBus::Subscribe<Core::PowerUpActivatedEvent>(this, &EventRecorder::OnPowerUpActivated));
+    _subscriptions.Add(EventBus::Subscribe<Core::SwipedEvent>(this, &EventRecorder::OnSwiped));
+    _subscriptions.Add(EventBus::Subscribe<Core::TappedEvent>(this, &EventRecorder::OnTapped));
+    _subscriptions.Add(EventBus::Subscribe<Core::GameWonEvent>(this, &EventRecorder::OnGameWon));
+    _subscriptions.Add(EventBus::Subscribe<Core::GameLostEvent>(this, &EventRecorder::OnGameLost));
+    _subscriptions.Add(EventBus::Subscribe<Core::BoardReshuffledEvent>(this, &EventRecorder::OnBoardReshuffled));
 }
 
-void EventRecorder::Detach() {
-    if (!_attached) return;
-    _attached = false;
-    using Core::EventBus;
-    EventBus::Unsubscribe<Core::LevelReadyEvent>(this, &EventRecorder::OnLevelReady);
-    EventBus::Unsubscribe<Core::GoalCountsEvent>(this, &EventRecorder::OnGoalCounts);
-    EventBus::Unsubscribe<Core::GoalUpdatedEvent>(this, &EventRecorder::OnGoalUpdated);
-    EventBus::Unsubscribe<Core::MovesChangedEvent>(this, &EventRecorder::OnMovesChanged);
-    EventBus::Unsubscribe<Core::TileClearedEvent>(this, &EventRecorder::OnTileCleared);
-    EventBus::Unsubscribe<Core::TilePoppedEvent>(this, &EventRecorder::OnTilePopped);
-    EventBus::Unsubscribe<Core::PowerUpCreatedEvent>(this, &EventRecorder::OnPowerUpCreated);
-    EventBus::Unsubscribe<Core::PowerUpActivatedEvent>(this, &EventRecorder::OnPowerUpActivated);
-    EventBus::Unsubscribe<Core::SwipedEvent>(this, &EventRecorder::OnSwiped);
-    EventBus::Unsubscribe<Core::TappedEvent>(this, &EventRecorder::OnTapped);
-    EventBus::Unsubscribe<Core::GameWonEvent>(this, &EventRecorder::OnGameWon);
-    EventBus::Unsubscribe<Core::GameLostEvent>(this, &EventRecorder::OnGameLost);
-    EventBus::Unsubscribe<Core::BoardReshuffledEvent>(this, &EventRecorder::OnBoardReshuffled);
-}
+void EventRecorder::Detach() { _subscriptions.Reset(); }
 
 std::vector<std::string> EventRecorder::Only(std::string_view prefix) const { return Only({prefix}); }
 
@@ -229,7 +211,7 @@ void LevelSceneFixture::StartLevel(int level) {
 }
 
 void LevelSceneFixture::Step(int ticks) {
-    for (int i = 0; i < ticks; ++i) engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < ticks; ++i) engine.Step(Platform::FixedStep);
 }
 
 int LevelSceneFixture::StepUntilIdle(int maxTicks) {

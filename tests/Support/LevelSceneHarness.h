@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "Core/ZeroTimeBoardView.h"
 #include "GameLogic/BoardController.h"
@@ -32,7 +33,6 @@ public:
     EventRecorder() = default;
     EventRecorder(const EventRecorder&) = delete;
     EventRecorder& operator=(const EventRecorder&) = delete;
-    ~EventRecorder() { Detach(); }
 
     void Attach();
     void Detach();
@@ -63,8 +63,8 @@ private:
     void OnGameLost(const Core::GameLostEvent& e);
     void OnBoardReshuffled(const Core::BoardReshuffledEvent& e);
 
-    bool _attached = false;
     std::vector<std::string> _lines;
+    Core::Subscriptions _subscriptions;
 };
 
 // The level-file code of a board picture code; throws for codes a level file cannot hold (".", "v2", "ice1").

@@ -22,7 +22,7 @@
 namespace Match3::Platform {
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float Frame = Platform::FixedStep;
 
 TEST(PointerHit, TheTopmostCandidateUnderThePointerWins) {
     struct Case {

@@ -21,7 +21,7 @@
 namespace Match3::UI {
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float Frame = Platform::FixedStep;
 
 // Whether two textures hold the same picture (sampled on a grid).
 bool SamePicture(const Platform::Texture& a, const Platform::Texture& b) {

@@ -18,7 +18,7 @@ namespace Match3::UI {
 namespace {
 
 using Grid::CellType;
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float Frame = Platform::FixedStep;
 
 Platform::SpriteRef Icon() { return Platform::Sprite::Whole(Testing::RenderHarness::Solid(2, 2, {1, 1, 1, 1})); }
 

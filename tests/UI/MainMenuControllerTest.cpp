@@ -22,7 +22,7 @@
 namespace Match3::UI {
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float Frame = Platform::FixedStep;
 // The play button's centre on the 540 x 960 screen: anchor (0.5, 0.22).
 constexpr Platform::Vec2 OnPlay{270.0f, 211.0f};
 constexpr Platform::Vec2 BesidePlay{270.0f, 320.0f};

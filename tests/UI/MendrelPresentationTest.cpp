@@ -38,7 +38,7 @@
 namespace Match3::UI {
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float Frame = Platform::FixedStep;
 
 // A headless engine with the two scene names, a camera in each and a "SceneBackground" sprite in the
 // level scene; the presentation hook installed the way the application installs it.

@@ -54,7 +54,7 @@ public:
 
 class ShellFixture : public LedgerFixture {
 protected:
-    static constexpr float Frame = 1.0f / 60.0f;
+    static constexpr float Frame = Platform::FixedStep;
     static constexpr float Width = 540.0f;
     static constexpr float Height = 960.0f;
 

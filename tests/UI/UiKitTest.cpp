@@ -29,7 +29,7 @@ using Platform::Vec2;
 using Testing::Near;
 using Testing::Rgba;
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float Frame = Platform::FixedStep;
 
 // An image on a scaler-less canvas of a 100 x 100 screen (one pixel per unit).
 struct ImageScene {

@@ -39,7 +39,7 @@ protected:
 TEST_F(BackgroundTest, TheSpriteIsStretchedToTheViewBehindTheBoard) {
     AddCamera(5.0f);
     auto backdrop = Backdrop(2048, 1024);
-    engine.Step(1.0f / 60.0f);
+    engine.Step(Platform::FixedStep);
     const Platform::Vec3 scale = backdrop->GetTransform().LocalScale();
     EXPECT_NEAR(scale.x, 0.244140625f, 1e-6f);
     EXPECT_NEAR(scale.y, 0.9765625f, 1e-6f);
@@ -49,10 +49,10 @@ TEST_F(BackgroundTest, TheSpriteIsStretchedToTheViewBehindTheBoard) {
 
 TEST_F(BackgroundTest, WithoutCameraOrSpriteNothingMoves) {
     auto withoutCamera = Backdrop(2048, 1024);
-    engine.Step(1.0f / 60.0f);
+    engine.Step(Platform::FixedStep);
     AddCamera(5.0f);
     auto withoutSprite = Backdrop(0, 0);
-    engine.Step(1.0f / 60.0f);
+    engine.Step(Platform::FixedStep);
     for (const auto& object : {withoutCamera, withoutSprite}) {
         EXPECT_EQ(object->GetTransform().LocalScale(), (Platform::Vec3{1.0f, 1.0f, 1.0f}));
         EXPECT_EQ(object->GetTransform().Position(), (Platform::Vec3{1.0f, 2.0f, 3.0f}));

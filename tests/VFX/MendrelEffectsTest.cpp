@@ -26,7 +26,7 @@ namespace {
 using Platform::LineRenderer;
 using Platform::Vec3;
 
-constexpr float Frame = 1.0f / 60.0f;
+constexpr float Frame = Platform::FixedStep;
 
 // A 5 x 5 board of red cubes with one stone in the top-right corner, drawn by a view that puts cell
 // (row, col) at (-4 + col, -5 + row); the effects component has started.

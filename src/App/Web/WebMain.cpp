@@ -108,7 +108,7 @@ void Frame() {
     // A long pause between frames (a stalled tab) must not become one giant step.
     const float delta = std::min(0.1f, static_cast<float>((now - game.lastMs) / 1000.0));
     game.lastMs = now;
-    engine.GetGraphics().PumpEvents(engine.GetInput());
+    engine.PumpEvents();
     game.keyboard.Frame(engine.GetInput());
     engine.Step(delta);
     // A few times a second is enough for the page, and spares the frame a move search.

@@ -14,6 +14,8 @@
 #include "Platform/Render/Graphics.h"
 #include "Platform/System/ProcessSignals.h"
 #include "Platform/Tween/TweenManager.h"
+#include "Platform/Window/EventPump.h"
+#include "Platform/Window/Window.h"
 
 namespace Match3::Platform {
 namespace {
@@ -141,15 +143,18 @@ void Engine::Render() {
 
 void Engine::RenderNow() { Render(); }
 
+bool Engine::PumpEvents() { return Platform::PumpEvents(_input, _graphics->GetWindow(), *_graphics); }
+
 int Engine::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     // A stop signal ends the loop like a closed window, within the frame it arrives in.
     while (!_quit && !ProcessSignals::StopRequested()) {
         const auto frameStart = Clock::now();
-        if (!_graphics->PumpEvents(_input)) break;
+        if (!PumpEvents()) break;
         const bool wantsVsync = _time.VSyncCount() > 0;
-        const bool vsync = _graphics->SetVSync(wantsVsync);
+        Window* window = _graphics->GetWindow();
+        const bool vsync = window != nullptr && window->SetVSync(wantsVsync);
         const auto now = Clock::now();
         // A long stall (window dragged, debugger) must not become one giant step.
         const float delta = std::min(0.1f, std::chrono::duration<float>(now - last).count());

@@ -75,10 +75,12 @@ public:
     std::shared_ptr<GameObject> FindObject(const std::string& name) const;
 
     // --- Frame ---
-    // One frame advancing real time by `unscaledDelta` seconds (headless runs pass a fixed 1/60).
+    // One frame advancing real time by `unscaledDelta` seconds (headless runs pass FixedStep).
     void Step(float unscaledDelta);
     // The window loop: events, Step with the measured delta, frame pacing; returns at quit.
     int Run();
+    // Reads the window's pending events into the input state; false when the window was closed.
+    bool PumpEvents();
     // Draws the current frame now (headless screenshots).
     void RenderNow();
     // False from a scene load until that scene's first Start pass: a scene switched at the end of a frame

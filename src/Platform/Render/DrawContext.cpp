@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Render/DrawCommand.h"
-#include "Platform/Render/FrameLayer.h"
 #include "Platform/Render/RenderDevice.h"
-#include "Platform/Render/ScaledTextureCache.h"
 #include "Platform/Render/Texture.h"
+#include "Platform/SoftwareRender/DrawCommand.h"
+#include "Platform/SoftwareRender/FrameLayer.h"
+#include "Platform/SoftwareRender/ScaledTextureCache.h"
 
 namespace Match3::Platform {
 

@@ -1,4 +1,4 @@
-// Window or offscreen software surface, event pumping, presenting and screenshots.
+// The renderer on the window or an offscreen software surface, the window's canvas, presenting and screenshots.
 #include "Platform/Render/Graphics.h"
 
 #include <SDL.h>
@@ -14,21 +14,15 @@
 #include "Platform/Diagnostics/Errors.h"
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Engine/Engine.h"
-#include "Platform/Input/Input.h"
 #include "Platform/Render/RenderDevice.h"
-#include "Platform/Render/FrameLayer.h"
-#include "Platform/Render/QuadStage.h"
 #include "Platform/Render/RenderList.h"
-#include "Platform/Render/ScaledTextureCache.h"
+#include "Platform/SoftwareRender/FrameLayer.h"
+#include "Platform/SoftwareRender/QuadStage.h"
+#include "Platform/SoftwareRender/ScaledTextureCache.h"
+#include "Platform/Window/Window.h"
 
 namespace Match3::Platform {
 namespace {
-
-// Video drivers that run without ever showing a window.
-bool ShowsNoWindow(const char* driver) {
-    const std::string name = driver != nullptr ? driver : "";
-    return name == "offscreen" || name == "dummy" || name == "evdev";
-}
 
 // Whether `renderer` draws through an OpenGL that rasterises on the processor (Mesa's llvmpipe or
 // softpipe, as under Xvfb): there the game's own software renderer is faster and smaller. Reads the
@@ -66,44 +60,22 @@ bool NoGpuDevice() {
 #endif
 }
 
-[[noreturn]] void NoDisplay(const std::string& problem) {
-    throw NoDisplayError("no display found (" + problem +
-                         "): set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
-}
-
 }  // namespace
 
 Graphics::Graphics(const EngineOptions& options) : _width(options.width), _height(options.height) {
-    if (options.headless) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    }
-    // A driver named in SDL_VIDEODRIVER is the user's choice, even one that shows nothing.
-    const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    const bool chosenByUser = requested != nullptr && *requested != '\0';
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (!options.headless) NoDisplay(std::string("SDL video could not start: ") + SDL_GetError());
-        throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
-    }
-    // Without a display SDL falls through to a driver that shows nothing, and a windowed run would
-    // go on invisibly until killed.
-    if (!options.headless && !chosenByUser && ShowsNoWindow(SDL_GetCurrentVideoDriver())) {
-        NoDisplay(std::string("SDL fell back to its ") + SDL_GetCurrentVideoDriver() +
-                  " video driver, which shows no window");
-    }
+    Window::StartVideo(options);
     if (options.headless) {
         // ARGB8888 on both sides (see Texture::Bind) keeps the software renderer on its fast blitters.
         _surface = SDL_CreateRGBSurfaceWithFormat(0, _width, _height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (_surface == nullptr) throw std::runtime_error(std::string("No offscreen surface: ") + SDL_GetError());
         _renderer = SDL_CreateSoftwareRenderer(_surface);
     } else {
-        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _width,
-                                   _height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (_window == nullptr) NoDisplay(std::string("no window could be created: ") + SDL_GetError());
+        _window = std::make_unique<Window>(options);
         // A renderer named in SDL_RENDER_DRIVER is the user's choice and kept.
         const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
         const bool rendererChosen = driver != nullptr && *driver != '\0';
         if (rendererChosen || !NoGpuDevice()) {
-            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+            _renderer = SDL_CreateRenderer(_window->Handle(), -1, SDL_RENDERER_ACCELERATED);
         } else {
             Log::Info("[Graphics] No GPU device; using the software renderer");
         }
@@ -113,8 +85,10 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
             _renderer = nullptr;
         }
         if (_renderer == nullptr && !OpenWindowCanvas()) {
-            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+            _renderer = SDL_CreateRenderer(_window->Handle(), -1, SDL_RENDERER_SOFTWARE);
         }
+        // A canvas is copied onto the window's surface, which never waits for the display.
+        _window->SetPresenter(_surface == nullptr ? _renderer : nullptr);
     }
     if (_renderer == nullptr) throw std::runtime_error(std::string("No renderer: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -131,7 +105,7 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
 bool Graphics::OpenWindowCanvas() {
     // The window's own pixels, not a GL texture behind its surface (unless the user asks for one).
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    SDL_Surface* window = SDL_GetWindowSurface(_window);
+    SDL_Surface* window = SDL_GetWindowSurface(_window->Handle());
     if (window == nullptr) return false;
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = canvas != nullptr ? SDL_CreateSoftwareRenderer(canvas) : nullptr;
@@ -147,7 +121,7 @@ bool Graphics::OpenWindowCanvas() {
 }
 
 void Graphics::FitWindowCanvas() {
-    SDL_Surface* window = SDL_GetWindowSurface(_window);
+    SDL_Surface* window = SDL_GetWindowSurface(_window->Handle());
     if (window == nullptr || (window->w == _surface->w && window->h == _surface->h)) return;
     // A new canvas needs a new renderer: what was made for the old one goes with it, as after a device
     // reset, and the textures see the old token expire.
@@ -177,7 +151,7 @@ SDL_Surface* Graphics::Screen() const {
         return nullptr;
     }
     // A software renderer on a window draws on the window's surface.
-    return SDL_GetWindowSurface(_window);
+    return SDL_GetWindowSurface(_window->Handle());
 }
 
 void Graphics::SetCaching(bool on) {
@@ -199,7 +173,7 @@ Graphics::~Graphics() {
     _quads.reset();
     if (_renderer != nullptr) SDL_DestroyRenderer(_renderer);
     if (_surface != nullptr) SDL_FreeSurface(_surface);
-    if (_window != nullptr) SDL_DestroyWindow(_window);
+    // The window goes last, with the member.
 }
 
 int Graphics::Width() const {
@@ -218,95 +192,18 @@ int Graphics::Height() const {
     return h;
 }
 
-bool Graphics::SetVSync(bool on) {
-    if (_window == nullptr || _surface != nullptr) return false;
-    const int wanted = on ? 1 : 0;
-    if (_vsync != wanted && SDL_RenderSetVSync(_renderer, wanted) == 0) _vsync = wanted;
-    return _vsync == 1;
+void Graphics::WindowChanged() {
+    if (_window != nullptr && _surface != nullptr) FitWindowCanvas();
+    _layer->ForgetScreen();
 }
 
-bool Graphics::PumpEvents(Input& input) {
-    bool open = true;
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        const float w = static_cast<float>(Width());
-        const float h = static_cast<float>(Height());
-        // Mouse events come in window points; on a high-density display the drawing surface (and the
-        // camera's screen pixels) has more pixels than that.
-        float sx = 1.0f;
-        float sy = 1.0f;
-        if (_window != nullptr) {
-            int pointsW = 0;
-            int pointsH = 0;
-            SDL_GetWindowSize(_window, &pointsW, &pointsH);
-            if (pointsW > 0 && pointsH > 0) {
-                sx = w / static_cast<float>(pointsW);
-                sy = h / static_cast<float>(pointsH);
-            }
-        }
-        const auto mouse = [&](int x, int y) {
-            return Vec2{static_cast<float>(x) * sx, h - static_cast<float>(y) * sy};
-        };
-        switch (event.type) {
-            case SDL_QUIT: open = false; break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                    input.PointerDown(mouse(event.button.x, event.button.y));
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                    input.PointerUp(mouse(event.button.x, event.button.y));
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (event.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(mouse(event.motion.x, event.motion.y));
-                break;
-            case SDL_FINGERDOWN: input.PointerDown({event.tfinger.x * w, h - event.tfinger.y * h}); break;
-            case SDL_FINGERMOTION: input.PointerMove({event.tfinger.x * w, h - event.tfinger.y * h}); break;
-            case SDL_FINGERUP: input.PointerUp({event.tfinger.x * w, h - event.tfinger.y * h}); break;
-            case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
-                // The cached layer (and after a device reset every copy) lost its pixels.
-                _layer->Release();
-                _layer->ForgetScreen();
-                if (event.type == SDL_RENDER_DEVICE_RESET) {
-                    _scaled->Clear();
-                    _quads->Clear();
-                }
-                break;
-            case SDL_KEYDOWN: {
-                const SDL_Keycode key = event.key.keysym.sym;
-                if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) input.EscapeDown();
-                if (key == SDLK_BACKSPACE) input.Backspace();
-                if (key == SDLK_RETURN || key == SDLK_KP_ENTER) input.ReturnDown();
-                if (key == SDLK_v && (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0 && SDL_HasClipboardText()) {
-                    if (char* clip = SDL_GetClipboardText()) {
-                        input.Paste(clip);
-                        SDL_free(clip);
-                    }
-                }
-                break;
-            }
-            case SDL_TEXTINPUT: input.TypeText(event.text.text); break;
-            case SDL_MOUSEWHEEL: {
-                const float notches = event.wheel.preciseY != 0.0f ? event.wheel.preciseY : static_cast<float>(event.wheel.y);
-                input.Wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
-                break;
-            }
-            case SDL_WINDOWEVENT:
-                // Shown, moved or resized: the window's pixels may have to be drawn again.
-                if (_window != nullptr && _surface != nullptr) FitWindowCanvas();
-                _layer->ForgetScreen();
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.FocusGained();
-                break;
-            // A phone build returns to the foreground through this event.
-            case SDL_APP_DIDENTERFOREGROUND: input.FocusGained(); break;
-            case SDL_APP_DIDENTERBACKGROUND: input.WentToBackground(); break;
-            default: break;
-        }
+void Graphics::TexturesLost(bool device) {
+    _layer->Release();
+    _layer->ForgetScreen();
+    if (device) {
+        _scaled->Clear();
+        _quads->Clear();
     }
-    return open;
 }
 
 void Graphics::Present() {
@@ -315,8 +212,8 @@ void Graphics::Present() {
     // On the window's canvas this runs the frame's queued drawing; the canvas then goes to the window.
     SDL_RenderPresent(_renderer);
     if (_surface != nullptr) {
-        SDL_Surface* window = SDL_GetWindowSurface(_window);
-        if (window == nullptr || !CopyCanvas(*_surface, *window) || SDL_UpdateWindowSurface(_window) != 0) return;
+        SDL_Surface* window = SDL_GetWindowSurface(_window->Handle());
+        if (window == nullptr || !CopyCanvas(*_surface, *window) || SDL_UpdateWindowSurface(_window->Handle()) != 0) return;
     }
     _presented = true;
     if (!_shownOnce) {

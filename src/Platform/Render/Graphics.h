@@ -1,47 +1,45 @@
-// The drawing surface: an SDL window with a renderer, or (headless) a software renderer drawing
-// into an offscreen surface, plus the frame's drawing pass, its render lists and PNG screenshots.
+// The drawing surface: a renderer on the window, or (headless) a software renderer drawing into an
+// offscreen surface, plus the frame's drawing pass, its render lists, presenting and PNG screenshots.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 
-#include "Platform/Math/Vector.h"
+#include "Platform/Window/EventPump.h"
 
-struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace Match3::Platform {
 
 class Engine;
-class Input;
 class RenderList;
 class FrameLayer;
 class ScaledTextureCache;
 class QuadStage;
+class Window;
 struct EngineOptions;
 struct RenderDevice;
 struct RenderCaches;
 
-class Graphics {
+class Graphics : public WindowSurface {
 public:
     explicit Graphics(const EngineOptions& options);
     Graphics(const Graphics&) = delete;
     Graphics& operator=(const Graphics&) = delete;
-    ~Graphics();
+    ~Graphics() override;
 
     bool Headless() const { return _window == nullptr; }
     // The window (null headless).
-    SDL_Window* Window() const { return _window; }
+    Window* GetWindow() const { return _window.get(); }
     SDL_Renderer* Renderer() const { return _renderer; }
     // Size of the drawing surface in pixels.
-    int Width() const;
-    int Height() const;
-    // Asks for presents that wait for the display; returns whether they do (a canvas never does).
-    bool SetVSync(bool on);
-
-    // Reads window events into the input state; returns false when the window was closed.
-    bool PumpEvents(Input& input);
+    int Width() const override;
+    int Height() const override;
+    // From the event pump: a window's canvas is fitted to its new size, and the screen drawn again.
+    void WindowChanged() override;
+    // From the event pump: the cached layer (and with `device` every copy) lost its pixels.
+    void TexturesLost(bool device) override;
     // Draws the frame: the main camera's clear colour, world renderers by sorting order, then the
     // overlays (canvases) by sort order. Without a camera only the overlays are drawn, over black.
     void RenderFrame(Engine& engine);
@@ -81,7 +79,7 @@ private:
     // The surface a software renderer draws on (null for a GPU renderer).
     SDL_Surface* Screen() const;
 
-    SDL_Window* _window = nullptr;
+    std::unique_ptr<Window> _window;
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;  // the software renderer's target: headless, or a window's canvas
     std::shared_ptr<RenderDevice> _device;
@@ -93,7 +91,6 @@ private:
     bool _caching = true;
     bool _presented = false;
     bool _shownOnce = false;  // a first frame reached the window
-    int _vsync = -1;  // as last set: 0 off, 1 on, -1 not yet
     int _width = 0;
     int _height = 0;
 };

@@ -1,5 +1,5 @@
-// Shaders by name and the materials made from them: how line-like renderers (lines, later trails and
-// particles) blend, their tint and optional texture.
+// Shaders by name and the materials made from them: how the strip renderers (lines and trails) blend,
+// their tint and optional texture.
 #pragma once
 
 #include <memory>

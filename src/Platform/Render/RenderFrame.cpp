@@ -7,11 +7,11 @@
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/Camera.h"
 #include "Platform/Render/DrawContext.h"
-#include "Platform/Render/FrameLayer.h"
-#include "Platform/Render/QuadStage.h"
-#include "Platform/Render/ScaledTextureCache.h"
 #include "Platform/Render/Graphics.h"
 #include "Platform/Render/RenderList.h"
+#include "Platform/SoftwareRender/FrameLayer.h"
+#include "Platform/SoftwareRender/QuadStage.h"
+#include "Platform/SoftwareRender/ScaledTextureCache.h"
 
 namespace Match3::Platform {
 

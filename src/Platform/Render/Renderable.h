@@ -1,5 +1,5 @@
 // What the render pass draws: anything registered with a render list. World renderers (sprites, lines,
-// later trails and particles) and screen overlays (canvases) implement it.
+// trails and particles) and screen overlays (canvases) implement it.
 #pragma once
 
 namespace Match3::Platform {

@@ -1,5 +1,5 @@
 // Builds the triangles of a wide polyline in pixel space: mitred joins, optional round caps. Shared by
-// the line renderer and, later, trails.
+// the line and trail renderers.
 #pragma once
 
 #include <SDL.h>

@@ -5,6 +5,9 @@
 
 namespace Match3::Platform {
 
+// The fixed step of a frame where the caller drives time (headless runs, the tool, tests, benchmarks): 1/60 s.
+inline constexpr float FixedStep = 1.0f / 60.0f;
+
 class Time {
 public:
     // Seconds since the engine started, unaffected by the time scale.

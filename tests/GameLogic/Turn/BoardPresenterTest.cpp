@@ -38,8 +38,8 @@ protected:
     void SetUp() override {
         Core::EventBus::Clear();
         recorder.view = &view;
-        Core::EventBus::Subscribe<Core::TilePoppedEvent>(&recorder, &EventRecorder::OnPopped);
-        Core::EventBus::Subscribe<Core::PowerUpCreatedEvent>(&recorder, &EventRecorder::OnCreated);
+        subscriptions.Add(Core::EventBus::Subscribe<Core::TilePoppedEvent>(&recorder, &EventRecorder::OnPopped));
+        subscriptions.Add(Core::EventBus::Subscribe<Core::PowerUpCreatedEvent>(&recorder, &EventRecorder::OnCreated));
         view.Origin = {10.0f, 20.0f, 5.0f};
         view.CellSize = 2.0f;
     }
@@ -61,6 +61,7 @@ protected:
 
     Testing::RecordingBoardView view;
     EventRecorder recorder;
+    Core::Subscriptions subscriptions;
 };
 
 TEST_F(BoardPresenterTest, LineOfThreeClearsEveryCellAndPopsInOrder) {
@@ -139,13 +140,13 @@ TEST_F(BoardPresenterTest, ObstacleHitsShowTheStageThenAnnounceThenLog) {
     view.BuildView(model);
     view.Calls.clear();
     ClearedProbe probe{&model, &view, &log};
-    Core::EventBus::Subscribe<Core::TileClearedEvent>(&probe, &ClearedProbe::OnCleared);
+    auto cleared = Core::EventBus::Subscribe<Core::TileClearedEvent>(&probe, &ClearedProbe::OnCleared);
 
     BoardEdit board(model);
     ObstacleSystem().HitObstacle({1, 0}, board);
     BoardPresenter::Show(board.TakeChanges(), view);
     EXPECT_EQ(probe.seen, 1);
-    Core::EventBus::Unsubscribe<Core::TileClearedEvent>(&probe, &ClearedProbe::OnCleared);
+    cleared.Reset();
 
     view.Calls.clear();
     for (const int col : {0, 2, 3, 4, 5}) ObstacleSystem().HitObstacle({col, 0}, board);

@@ -35,7 +35,7 @@ class LevelBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Core::EventBus::Clear();
-        Core::EventBus::Subscribe<Core::GoalCountsEvent>(this, &LevelBuilderTest::OnGoals);
+        goals = Core::EventBus::Subscribe<Core::GoalCountsEvent>(this, &LevelBuilderTest::OnGoals);
         view = std::make_shared<Testing::RecordingBoardView>();
         model = std::make_shared<GridModel>();
     }
@@ -59,6 +59,7 @@ protected:
     std::shared_ptr<GridModel> model;
     std::vector<Core::GoalMap> published;
     Testing::LogCapture log;
+    Core::Subscription goals;
 };
 
 TEST_F(LevelBuilderTest, EachMissingPieceIsReportedInOrder) {

@@ -245,7 +245,7 @@ TEST_F(HttpClientTest, TheEnginePumpsRequestsInItsFrame) {
     auto call = engine.Http().Send(Get(server->Base() + "/echo"));
     const auto end = Clock::now() + std::chrono::seconds(5);
     while (!call->Done() && Clock::now() < end) {
-        engine.Step(1.0f / 60.0f);
+        engine.Step(Platform::FixedStep);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_TRUE(call->Response().Succeeded()) << call->Response().error;

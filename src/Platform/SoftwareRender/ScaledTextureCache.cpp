@@ -1,5 +1,5 @@
 // The bounded cache of pre-stretched textures.
-#include "Platform/Render/ScaledTextureCache.h"
+#include "Platform/SoftwareRender/ScaledTextureCache.h"
 
 #include <algorithm>
 

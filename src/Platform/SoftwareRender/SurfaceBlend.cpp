@@ -1,5 +1,5 @@
 // Modulated alpha and additive copies between ARGB8888 surfaces.
-#include "Platform/Render/SurfaceBlend.h"
+#include "Platform/SoftwareRender/SurfaceBlend.h"
 
 #include <algorithm>
 #include <cstdint>

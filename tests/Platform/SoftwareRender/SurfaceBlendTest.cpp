@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "Platform/Render/SurfaceBlend.h"
+#include "Platform/SoftwareRender/SurfaceBlend.h"
 
 namespace Match3::Platform {
 namespace {

@@ -1,10 +1,10 @@
 // Quads drawn white onto scratch patches, then blended onto the screen tinted.
-#include "Platform/Render/QuadStage.h"
+#include "Platform/SoftwareRender/QuadStage.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Render/SurfaceBlend.h"
+#include "Platform/SoftwareRender/SurfaceBlend.h"
 
 namespace Match3::Platform {
 namespace {

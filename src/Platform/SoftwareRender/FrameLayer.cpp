@@ -1,5 +1,5 @@
 // Recording, comparison and drawing of the frame and its cached bottom layer.
-#include "Platform/Render/FrameLayer.h"
+#include "Platform/SoftwareRender/FrameLayer.h"
 
 #include <algorithm>
 #include <string>

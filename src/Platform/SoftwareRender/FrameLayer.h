@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/Render/DrawCommand.h"
+#include "Platform/SoftwareRender/DrawCommand.h"
 
 namespace Match3::Platform {
 

@@ -1,12 +1,12 @@
 // Execution and comparison of kept draw commands.
-#include "Platform/Render/DrawCommand.h"
+#include "Platform/SoftwareRender/DrawCommand.h"
 
 #include <algorithm>
 
-#include "Platform/Render/FlatTriangles.h"
-#include "Platform/Render/QuadStage.h"
-#include "Platform/Render/ScaledTextureCache.h"
-#include "Platform/Render/SurfaceBlend.h"
+#include "Platform/SoftwareRender/FlatTriangles.h"
+#include "Platform/SoftwareRender/QuadStage.h"
+#include "Platform/SoftwareRender/ScaledTextureCache.h"
+#include "Platform/SoftwareRender/SurfaceBlend.h"
 
 namespace Match3::Platform {
 

@@ -1,12 +1,12 @@
 // Untextured triangles rasterised and blended onto the software screen.
-#include "Platform/Render/FlatTriangles.h"
+#include "Platform/SoftwareRender/FlatTriangles.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "Platform/Render/SurfaceBlend.h"
+#include "Platform/SoftwareRender/SurfaceBlend.h"
 
 namespace Match3::Platform {
 namespace {

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "Platform/Render/DrawContext.h"
-#include "Platform/Render/FrameLayer.h"
-#include "Platform/Render/QuadStage.h"
 #include "Platform/Render/Renderer.h"
-#include "Platform/Render/ScaledTextureCache.h"
 #include "Platform/Scene/GameObject.h"
+#include "Platform/SoftwareRender/FrameLayer.h"
+#include "Platform/SoftwareRender/QuadStage.h"
+#include "Platform/SoftwareRender/ScaledTextureCache.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Image.h"
