@@ -87,6 +87,7 @@ void TurnPreview::Reset(const Grid::GridModel& start) {
     } else {
         _start = Copy(start);
         _board = Copy(start);
+        _distance.clear();  // made for another shape of board
     }
     Study();
 }
@@ -98,7 +99,8 @@ void TurnPreview::Study() {
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (cells[i]->IsObstacle()) _obstacles.push_back(i);
     }
-    // The distances depend on the obstacles' cells alone: the same cells, the same figures.
+    // On a board of one shape the distances depend on the obstacles' cells alone: the same cells, the
+    // same figures.
     if (_obstacles != _obstaclesBefore || _distance.size() != cells.size()) ObstacleDistances(_start, _distance);
     GameLogic::GravitySystem().CalculateFalls(_start, _falls);
     _settled = _falls.empty();

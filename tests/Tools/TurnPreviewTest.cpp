@@ -164,5 +164,40 @@ TEST(TurnPreviewTest, AReusedPreviewPlaysEachMoveAsAFreshCopyDoes) {
     EXPECT_GT(played, 1000) << "the boards offer moves to compare";
 }
 
+// A preview reset to a board of another shape whose obstacles sit at the same cell indices (a wide
+// board and its tall transpose) measures the distances afresh.
+TEST(TurnPreviewTest, AResetToAnotherShapeMeasuresTheDistancesAgain) {
+    std::mt19937 random(5);
+    int compared = 0;
+    for (int round = 0; round < 40 && !HasFatalFailure(); ++round) {
+        const int rows = 3 + static_cast<int>(random() % 3);
+        const int cols = rows + 1 + static_cast<int>(random() % 3);
+        std::vector<bool> obstacle(static_cast<std::size_t>(rows * cols));
+        for (std::size_t i = 0; i < obstacle.size(); ++i) obstacle[i] = random() % 6 == 0;
+        const auto make = [&](int r, int c) {
+            Grid::GridModel board;
+            board.Resize(r, c);
+            for (int i = 0; i < r * c; ++i) {
+                const auto colour = static_cast<int>(random() % 3);
+                board.SetCellSilent(i / c, i % c,
+                                    obstacle[static_cast<std::size_t>(i)]
+                                        ? Grid::Cell::Make(Grid::CellType::Box, -1)
+                                        : Grid::Cell::Make(static_cast<Grid::CellType>(colour + 1), colour));
+            }
+            return board;
+        };
+        const Grid::GridModel wide = make(rows, cols);
+        const Grid::GridModel tall = make(cols, rows);
+        TurnPreview reused(wide, false);
+        reused.Reset(tall);
+        for (const BotMove& move : LegalMoves(tall)) {
+            SCOPED_TRACE(move.ToScript() + "\n" + DrawBoard(tall));
+            EXPECT_EQ(reused.Play(move).nearGoals, TurnPreview(tall, false).Play(move).nearGoals);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 20) << "the boards offer moves to compare";
+}
+
 }  // namespace
 }  // namespace Match3::Tools
