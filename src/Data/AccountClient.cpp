@@ -4,9 +4,10 @@
 #include <charconv>
 #include <utility>
 
-#include "Core/TransitionManager.h"
+#include "Core/EventBus.h"
 #include "Core/WeakSlot.h"
 #include "Data/Account/AccountSession.h"
+#include "Data/AccountEvents.h"
 #include "Data/AccountState.h"
 #include "Data/HomeNotice.h"
 #include "Data/NetworkFailure.h"
@@ -166,7 +167,7 @@ void AccountClient::SignOutLocally(const std::string& notice) {
     unanswered.reset();
     transport.Forget();
     ProfileSync::RestoreGuest();
-    Core::TransitionManager::LoadMainScene(GetEngine());
+    Core::EventBus::Publish(SignedOutEvent{});
 }
 
 void AccountClient::Authenticate(const std::string& name, const std::string& password, bool registerAccount,

@@ -17,6 +17,7 @@
 #include "Platform/UI/RowLayout.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/GoalEntryUI.h"
+#include "UI/Kit/MenuKit.h"
 #include "UI/LevelUIController.h"
 #include "UI/ShapeLayout.h"
 
@@ -100,18 +101,8 @@ void AddGoalStrip(Platform::Scene& scene, UI::LevelUIController& controller) {
 // A dimmed full-screen popup with a panel; returns the popup object and its panel.
 std::pair<std::shared_ptr<GameObject>, std::shared_ptr<GameObject>> MakePopup(const std::shared_ptr<GameObject>& root,
                                                                              const std::string& name) {
-    auto popup = EconomyOverlay::Dimmer(root, name, {0.0f, 0.0f, 0.06f, 0.72f})->Object().shared_from_this();
-    auto panel = EconomyOverlay::Rect("Panel", popup, {0.5f, 0.52f}, {900.0f, 980.0f});
-    panel->GetComponent<Platform::RectTransform>()->SetFitMargin(EconomyOverlay::DialogMargin);
-    auto picture = panel->AddComponent<Platform::Image>();
-    if (auto sprite = Platform::Sprite::Load("Mendrel/Panel")) {
-        picture->SetSprite(std::move(sprite));
-        picture->SetType(Platform::ImageType::Sliced);
-    } else {
-        picture->SetColor({0.25f, 0.045f, 0.5f, 1.0f});
-    }
-    picture->SetRaycastTarget(false);
-    return {popup, panel};
+    return UI::MenuKit::FramedPanel(name, root,
+                                    {{0.0f, 0.0f, 0.06f, 0.72f}, {0.5f, 0.52f}, {900.0f, 980.0f}, {0.25f, 0.045f, 0.5f, 1.0f}});
 }
 
 void AddPopups(Platform::Scene& scene, UI::LevelUIController& controller) {

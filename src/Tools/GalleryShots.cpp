@@ -13,7 +13,7 @@
 #include "Tools/ShellShots.h"
 #include "Tools/ShotSession.h"
 #include "UI/EconomyOverlay.h"
-#include "UI/GameShell.h"
+#include "UI/Shell/GameShell.h"
 #include "UI/LevelGuide.h"
 
 namespace Match3::Tools {

@@ -10,7 +10,7 @@
 #include "Platform/Engine/Engine.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Tools/ShotSession.h"
-#include "UI/GameShell.h"
+#include "UI/Shell/GameShell.h"
 
 namespace Match3::Tools {
 namespace {

@@ -63,7 +63,7 @@ ShotSession::~ShotSession() {
 
 void ShotSession::Boot(const std::string& scene) {
     // A level is entered as the play button enters it: the ledger admits the attempt first.
-    if (scene == Core::TransitionManager::LevelSceneName && !Data::MendrelEconomy::Begin(*_engine)) {
+    if (scene == Core::TransitionManager::LevelSceneName && !Data::MendrelEconomy::Begin()) {
         throw std::runtime_error("the ledger refused the level attempt");
     }
     _engine->Boot(scene);

@@ -1,4 +1,5 @@
-// The overlay's building, refresh, dialog states and purchase flows, and the shared button builder.
+// The overlay's building, refresh, dialog states and purchase flows; its building blocks forward to the
+// menu kit.
 #include "UI/EconomyOverlay.h"
 
 #include <cstdio>
@@ -20,10 +21,11 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/PointerEvents.h"
 #include "Platform/UI/RectTransform.h"
-#include "UI/ButtonFeel.h"
+#include "UI/Kit/MenuKit.h"
 #include "UI/PurchaseButton.h"
 #include "UI/ShapeLayout.h"
 #include "UI/ShellLink.h"
+#include "Wallet/Wallet.h"
 
 namespace Match3::UI {
 
@@ -40,76 +42,10 @@ std::weak_ptr<EconomyOverlay>& CurrentSlot() {
     return current;
 }
 
-// The button pictures, derived once from the packaged sheets and shared by every button built later.
-// A sheet that is loaded anew (another resource folder) derives its picture again.
-struct ButtonSprites {
-    Platform::SpriteRef modernButton;
-    Platform::SpriteRef buttonHalf;
-};
-
-ButtonSprites& Sprites() {
-    static ButtonSprites sprites;
-    return sprites;
-}
-
-Platform::SpriteRef ModernButton(const Platform::SpriteRef& sheet) {
-    auto& cached = Sprites().modernButton;
-    if (!cached || cached->GetTexture() != sheet->GetTexture()) {
-        const Platform::PixelRect r = sheet->Rect();
-        cached = Platform::Sprite::Create(sheet->GetTexture(),
-                                          {r.x + 0.02f * r.width, r.y + 0.16f * r.height, 0.96f * r.width, 0.65f * r.height},
-                                          {0.5f, 0.5f}, Platform::Sprite::DefaultPixelsPerUnit, {130.0f, 50.0f, 130.0f, 50.0f});
-    }
-    return cached;
-}
-
-Platform::SpriteRef ButtonHalf(const Platform::SpriteRef& sheet) {
-    auto& cached = Sprites().buttonHalf;
-    if (!cached || cached->GetTexture() != sheet->GetTexture()) {
-        cached = Platform::Sprite::Create(sheet->GetTexture(), sheet->Rect(), {0.5f, 0.5f},
-                                          Platform::Sprite::DefaultPixelsPerUnit, {66.0f, 40.0f, 9.0f, 40.0f});
-    }
-    return cached;
-}
-
-void AddCap(const std::shared_ptr<GameObject>& button, const Platform::SpriteRef& half, bool right) {
-    auto cap = button->CreateChild("Cap");
-    auto rect = cap->AddComponent<Platform::RectTransform>();
-    rect->SetAnchors(right ? Vec2{0.5f, 0.0f} : Vec2{0.0f, 0.0f}, right ? Vec2{1.0f, 1.0f} : Vec2{0.5f, 1.0f});
-    rect->SetSizeDelta({});
-    if (right) cap->GetTransform().SetLocalScale({-1.0f, 1.0f, 1.0f});
-    auto image = cap->AddComponent<Platform::Image>();
-    image->SetSprite(half);
-    image->SetType(Platform::ImageType::Sliced);
-    image->SetRaycastTarget(false);
-}
-
 std::string TwoDigits(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
-}
-
-// An icon at the left end of a built button, its label moved right to make room.
-void AddIcon(Platform::Button& button, const char* picture) {
-    auto sprite = Platform::Sprite::Load(picture);
-    if (!sprite) return;
-    constexpr float Size = 78.0f;
-    auto icon = button.Object().CreateChild("Icon");
-    auto rect = icon->AddComponent<Platform::RectTransform>();
-    rect->SetAnchor({0.0f, 0.5f});
-    rect->SetSizeDelta({Size, Size});
-    rect->SetAnchoredPosition({Size * 0.5f + 18.0f, 0.0f});
-    auto image = icon->AddComponent<Platform::Image>();
-    image->SetSprite(std::move(sprite));
-    image->SetPreserveAspect(true);
-    image->SetRaycastTarget(false);
-    if (const auto label = EconomyOverlay::ButtonLabel(button)) {
-        auto place = label->Object().GetComponent<Platform::RectTransform>();
-        const Vec2 size = place->Placement().sizeDelta;
-        place->SetSizeDelta({size.x - Size, size.y});
-        place->SetAnchoredPosition({Size * 0.5f, 0.0f});
-    }
 }
 
 void SetText(const std::weak_ptr<Platform::TextLabel>& label, const std::string& text) {
@@ -134,128 +70,44 @@ bool EconomyOverlay::BlockBoard() {
     return (overlay && overlay->DialogOpen()) || ShellLink::Blocked() || Data::AccountState::Busy();
 }
 
-// --- Building blocks ---
+// --- Building blocks (the menu kit's) ---
 
 std::shared_ptr<GameObject> EconomyOverlay::Rect(const std::string& name, const std::shared_ptr<GameObject>& parent,
                                                  Vec2 anchor, Vec2 size) {
-    auto node = parent->CreateChild(name);
-    auto rect = node->AddComponent<Platform::RectTransform>();
-    rect->SetAnchor(anchor);
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition({});
-    return node;
+    return MenuKit::Rect(name, parent, anchor, size);
 }
 
 std::shared_ptr<Platform::TextLabel> EconomyOverlay::Label(const std::shared_ptr<GameObject>& parent,
                                                            const std::string& value, Vec2 anchor, Vec2 size, float font,
                                                            Color colour, bool bold) {
-    auto label = Rect("Text", parent, anchor, size)->AddComponent<Platform::TextLabel>();
-    label->SetStyle({.fontSize = font, .bold = bold, .color = colour});
-    label->SetText(value);
-    return label;
+    return MenuKit::Label(parent, value, anchor, size, font, colour, bold);
 }
 
 std::shared_ptr<Platform::Button> EconomyOverlay::Button(const std::shared_ptr<GameObject>& parent,
                                                          const std::string& value, Vec2 anchor, Vec2 size,
                                                          std::function<void()> action) {
-    auto node = Rect("Button", parent, anchor, size);
-    // The image is the touch target; the pictures lie on it.
-    auto image = node->AddComponent<Platform::Image>();
-    image->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
-
-    const auto plain = Platform::Sprite::Load("Mendrel/Button");
-    const auto action_ = Platform::Sprite::Load("Mendrel/ActionButton");
-    if (action_) {
-        image->SetSprite(ModernButton(action_));
-        image->SetColor(White);
-    } else if (plain) {
-        const auto half = ButtonHalf(plain);
-        AddCap(node, half, false);
-        AddCap(node, half, true);
-    } else {
-        image->SetColor(FallbackGreen);
-    }
-
-    auto button = node->AddComponent<Platform::Button>();
-    button->SetColor({0.0f, 0.0f, 0.0f, 0.0f});  // the image draws the picture
-    node->AddComponent<ButtonFeel>();
-    button->AddClickListener([action = std::move(action), weak = std::weak_ptr(node)] {
-        // A click while an account request is in flight is ignored, and a purchase's also while a
-        // lost reply waits for its retry.
-        const auto self = weak.lock();
-        if (action && self && !Data::AccountState::Busy() && !PurchaseButton::Refuses(*self)) action();
-    });
-
-    Label(node, value, {0.5f, 0.5f}, {size.x - 20.0f, size.y - 20.0f}, size.y < 140.0f ? 30.0f : 38.0f,
-          action_ ? White : FallbackLabel);
-    return button;
+    return MenuKit::Button(parent, value, anchor, size, std::move(action));
 }
 
 std::shared_ptr<Platform::Button> EconomyOverlay::Button(const std::shared_ptr<GameObject>& parent,
                                                          const std::string& value, float x, float y, float width,
                                                          float height, std::function<void()> action) {
-    return Button(parent, value, Vec2{x, y}, Vec2{width, height}, std::move(action));
+    return MenuKit::Button(parent, value, x, y, width, height, std::move(action));
 }
 
-void EconomyOverlay::Quiet(Platform::Button& button) {
-    const auto image = button.Object().GetComponent<Platform::Image>();
-    if (image && image->GetSprite()) image->SetColor(QuietTint);
-}
+void EconomyOverlay::Quiet(Platform::Button& button) { MenuKit::Quiet(button); }
 
-void EconomyOverlay::Mark(Platform::Button& button, bool marked) {
-    std::shared_ptr<GameObject> frame;
-    for (const auto& child : button.GetTransform().Children()) {
-        if (child->Name() == MarkName) frame = child;
-    }
-    if (!frame) {
-        if (!marked) return;
-        frame = button.Object().CreateChild(MarkName);
-        auto rect = frame->AddComponent<Platform::RectTransform>();
-        rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-        rect->SetSizeDelta({});
-        // Four bars along the button's edges, just outside its picture.
-        constexpr float Bar = 9.0f;
-        const std::pair<Vec2, Vec2> edges[] = {{{0.0f, 1.0f}, {1.0f, 1.0f}}, {{0.0f, 0.0f}, {1.0f, 0.0f}},
-                                               {{0.0f, 0.0f}, {0.0f, 1.0f}}, {{1.0f, 0.0f}, {1.0f, 1.0f}}};
-        for (const auto& [from, to] : edges) {
-            auto bar = frame->CreateChild("Bar");
-            auto place = bar->AddComponent<Platform::RectTransform>();
-            place->SetAnchors(from, to);
-            const bool across = from.y == to.y;
-            place->SetSizeDelta(across ? Vec2{2.0f * Bar, Bar} : Vec2{Bar, 2.0f * Bar});
-            auto image = bar->AddComponent<Platform::Image>();
-            image->SetColor(MarkGold);
-            image->SetRaycastTarget(false);
-        }
-    }
-    if (frame->ActiveSelf() != marked) frame->SetActive(marked);
-}
+void EconomyOverlay::Mark(Platform::Button& button, bool marked) { MenuKit::Mark(button, marked); }
 
-bool EconomyOverlay::Marked(const Platform::Button& button) {
-    for (const auto& child : button.GetTransform().Children()) {
-        if (child->Name() == MarkName) return child->ActiveSelf();
-    }
-    return false;
-}
+bool EconomyOverlay::Marked(const Platform::Button& button) { return MenuKit::Marked(button); }
 
 std::shared_ptr<Platform::Image> EconomyOverlay::Dimmer(const std::shared_ptr<GameObject>& parent,
                                                         const std::string& name, Color colour) {
-    auto node = parent->CreateChild(name);
-    auto rect = node->AddComponent<Platform::RectTransform>();
-    rect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect->SetSizeDelta({});
-    rect->SetAnchoredPosition({});
-    auto image = node->AddComponent<Platform::Image>();
-    image->SetColor(colour);
-    image->SetRaycastTarget(true);
-    return image;
+    return MenuKit::Dimmer(parent, name, colour);
 }
 
 std::shared_ptr<Platform::TextLabel> EconomyOverlay::ButtonLabel(const Platform::Button& button) {
-    for (const auto& child : button.GetTransform().Children()) {
-        if (auto label = child->GetComponent<Platform::TextLabel>()) return label;
-    }
-    return nullptr;
+    return MenuKit::ButtonLabel(button);
 }
 
 std::string EconomyOverlay::Sku(CellType type) {
@@ -312,55 +164,57 @@ void EconomyOverlay::Start() {
 void EconomyOverlay::BuildStatusBar(const std::shared_ptr<GameObject>& root) {
     // A tall window: a band across the bottom. A wide window: a block at the bottom of the column right
     // of the board, the two buttons one above the other.
-    auto bar = Rect("Status", root, {0.5f, 0.0f}, {0.0f, 125.0f});
     Platform::RectPlacement tall = PlaceAt({0.5f, 0.0f}, {0.0f, StatusCentreY}, {-2.0f * BandMargin, 125.0f});
     tall.anchorMin = {0.0f, 0.0f};
     tall.anchorMax = {1.0f, 0.0f};
-    PlaceByShape(*bar, tall, PlaceAt({1.0f, 0.0f}, {-ShapeLayout::SideWidth * 0.5f, WideStatusCentreY}, {ShapeLayout::SideWidth - 2.0f * BandMargin, 250.0f}));
+    auto bar = MenuKit::Shaped("Status", root, tall,
+                               PlaceAt({1.0f, 0.0f}, {-ShapeLayout::SideWidth * 0.5f, WideStatusCentreY},
+                                       {ShapeLayout::SideWidth - 2.0f * BandMargin, 250.0f}));
     bar->AddComponent<Platform::Image>()->SetColor({0.14f, 0.045f, 0.3f, 0.96f});
     statusBar = bar;
-    auto livesButton = Button(bar, "CAN", {0.24f, 0.5f}, {460.0f, 110.0f}, Bound([](EconomyOverlay& o) {
+    // Side by side in a tall window, one above the other in a wide one.
+    const auto place = [](float x, float y) {
+        return std::pair{PlaceAt({x, 0.5f}, {}, {460.0f, 110.0f}), PlaceAt({0.5f, y}, {}, {380.0f, 105.0f})};
+    };
+    const auto [livesTall, livesWide] = place(0.24f, 0.75f);
+    const auto [gemsTall, gemsWide] = place(0.76f, 0.25f);
+    auto livesButton = MenuKit::ShapedButton(bar, "CAN", livesTall, livesWide, Bound([](EconomyOverlay& o) {
         o.ShowShop(std::to_string(Catalogue::Capacity) + " canin var. Kaybetmek veya yarida cikmak 1 can harcar. Her " +
                    std::to_string(Catalogue::RefillSeconds / 60) + " dakikada 1 can yenilenir.");
     }));
-    auto gemsButton = Button(bar, "ELMAS", {0.76f, 0.5f}, {460.0f, 110.0f}, Bound([](EconomyOverlay& o) {
+    auto gemsButton = MenuKit::ShapedButton(bar, "ELMAS", gemsTall, gemsWide, Bound([](EconomyOverlay& o) {
         o.ShowShop("Elmasla +" + std::to_string(Catalogue::ContinueMoves) +
                    " hamle, can dolumu ve guclendirici alabilirsin. Bu surumde yalnizca deneme bakiyesi kullanilir.");
     }));
-    AddIcon(*livesButton, HeartIcon);
-    AddIcon(*gemsButton, DiamondIcon);
-    PlaceByShape(livesButton->Object(), PlaceAt({0.24f, 0.5f}, {}, {460.0f, 110.0f}), PlaceAt({0.5f, 0.75f}, {}, {380.0f, 105.0f}));
-    PlaceByShape(gemsButton->Object(), PlaceAt({0.76f, 0.5f}, {}, {460.0f, 110.0f}), PlaceAt({0.5f, 0.25f}, {}, {380.0f, 105.0f}));
+    MenuKit::Icon(*livesButton, HeartIcon);
+    MenuKit::Icon(*gemsButton, DiamondIcon);
     lives = ButtonLabel(*livesButton);
     balance = ButtonLabel(*gemsButton);
 }
 
 void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
     // A tall window: a row above the status band. A wide window: a column at the top of the right side.
-    auto bar = Rect("Booster toolbar", root, {0.5f, 0.0f}, {1040.0f, 130.0f});
-    PlaceByShape(*bar, PlaceAt({0.5f, 0.0f}, {0.0f, ToolbarCentreY}, {1040.0f, 130.0f}),
-                 PlaceAt({1.0f, 1.0f}, {-ShapeLayout::SideWidth * 0.5f, WideToolbarCentreY}, {ShapeLayout::SideWidth, 420.0f}));
+    auto bar = MenuKit::Shaped("Booster toolbar", root, PlaceAt({0.5f, 0.0f}, {0.0f, ToolbarCentreY}, {1040.0f, 130.0f}),
+                               PlaceAt({1.0f, 1.0f}, {-ShapeLayout::SideWidth * 0.5f, WideToolbarCentreY},
+                                       {ShapeLayout::SideWidth, 420.0f}));
     tools = bar;
-    const Vec2 size{315.0f, 125.0f};
-    const auto place = [size](Platform::GameObject& button, float along) {
-        PlaceByShape(button, PlaceAt({along, 0.5f}, {}, size), PlaceAt({0.5f, 1.0f - along}, {}, size));
+    // Along the row in a tall window, down the column in a wide one.
+    const auto button = [&bar](const std::string& label, float along, std::function<void()> action) {
+        const Vec2 size{315.0f, 125.0f};
+        return MenuKit::ShapedButton(bar, label, PlaceAt({along, 0.5f}, {}, size),
+                                     PlaceAt({0.5f, 1.0f - along}, {}, size), std::move(action));
     };
-    auto rocket = Button(bar, RocketLabel, {0.17f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+    auto rocket = button(RocketLabel, 0.17f, Bound([](EconomyOverlay& o) {
         o.Arm(CellType::HorizontalRocket, Price(CellType::HorizontalRocket));
     }));
-    place(rocket->Object(), 0.17f);
-    auto bomb = Button(bar, BombLabel, {0.5f, 0.5f}, size, Bound([](EconomyOverlay& o) {
-        o.Arm(CellType::TNT, Price(CellType::TNT));
-    }));
-    place(bomb->Object(), 0.5f);
+    auto bomb = button(BombLabel, 0.5f, Bound([](EconomyOverlay& o) { o.Arm(CellType::TNT, Price(CellType::TNT)); }));
     PurchaseButton::Mark(rocket);
     PurchaseButton::Mark(bomb);
     rocketButton = rocket;
     bombButton = bomb;
-    auto store = Button(bar, StoreLabel, {0.83f, 0.5f}, size, Bound([](EconomyOverlay& o) {
+    button(StoreLabel, 0.83f, Bound([](EconomyOverlay& o) {
         o.ShowShop("Guclendiriciyi sec, sonra tahtadaki yerine dokun. Elmas ancak gecerli islemde harcanir.");
     }));
-    place(store->Object(), 0.83f);
     // Over the toolbar in a tall window, under the board in a wide one.
     auto line = Label(root, DefaultGuidance, {0.5f, 0.0f}, {1000.0f, GuidanceHeight}, 29.0f, White);
     PlaceByShape(line->Object(), PlaceAt({0.5f, 0.0f}, {0.0f, GuidanceCentreY}, {1000.0f, GuidanceHeight}),
@@ -369,20 +223,9 @@ void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
 }
 
 void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
-    auto dimmer = Dimmer(root, "Store modal", {0.0f, 0.0f, 0.06f, 0.78f});
-    auto dialog = dimmer->Object().shared_from_this();
+    auto [dialog, box] = MenuKit::FramedPanel(
+        "Store modal", root, {{0.0f, 0.0f, 0.06f, 0.78f}, {0.5f, 0.5f}, {940.0f, 1450.0f}, {0.25f, 0.045f, 0.5f, 1.0f}});
     modal = dialog;
-
-    auto box = Rect("Panel", dialog, {0.5f, 0.5f}, {940.0f, 1450.0f});
-    box->GetComponent<Platform::RectTransform>()->SetFitMargin(DialogMargin);
-    auto picture = box->AddComponent<Platform::Image>();
-    if (auto sprite = Platform::Sprite::Load("Mendrel/Panel")) {
-        picture->SetSprite(std::move(sprite));
-        picture->SetType(Platform::ImageType::Sliced);
-        picture->SetColor(White);
-    } else {
-        picture->SetColor({0.25f, 0.045f, 0.5f, 1.0f});
-    }
     panel = box;
 
     auto heading = Label(box, ShopTitle, {0.5f, 0.91f}, {820.0f, 110.0f}, 64.0f, {1.0f, 0.88f, 0.35f, 1.0f}, true);
@@ -442,6 +285,12 @@ std::function<void()> EconomyOverlay::Bound(std::function<void(EconomyOverlay&)>
     };
 }
 
+Wallet::Done EconomyOverlay::Bound(std::function<void(EconomyOverlay&, const Wallet::Outcome&)> answer) {
+    return [self = Handle<EconomyOverlay>(), answer = std::move(answer)](const Wallet::Outcome& outcome) {
+        if (const auto overlay = self.lock(); overlay && overlay->IsAlive()) answer(*overlay, outcome);
+    };
+}
+
 void EconomyOverlay::Update() {
     const bool shellBlocked = ShellLink::Blocked();
     const bool visible = !shellBlocked && !DialogOpen();
@@ -475,8 +324,7 @@ void EconomyOverlay::OnDestroy() {
 void EconomyOverlay::Refresh() {
     if (lives.expired()) return;
     SetText(lives, LivesText(Data::MendrelEconomy::Lives(), Data::MendrelEconomy::SecondsToLife()));
-    const std::string gems = std::to_string(Data::MendrelEconomy::Diamonds());
-    SetText(balance, Data::AccountState::LoggedIn() ? "ELMAS " + gems : "DENEME ELMAS " + gems);
+    SetText(balance, Wallet::Current().BalanceText(Data::MendrelEconomy::Diamonds()));
 }
 
 void EconomyOverlay::Message(const std::string& text) {
@@ -505,8 +353,7 @@ void EconomyOverlay::ShowShop(const std::string& text) {
     failure = false;
     SetText(title, ShopTitle);
     SetText(description, text);
-    SetText(notice, Data::AccountState::LoggedIn() ? "Hesap bakiyesi sunucudan dogrulanir. Gercek odeme alinmaz."
-                                                   : "Misafir deneme bakiyesi - Gercek odeme alinmaz");
+    SetText(notice, Wallet::Current().StoreNotice());
     OpenDialog();
 }
 
@@ -535,7 +382,7 @@ void EconomyOverlay::PopIn() {
 void EconomyOverlay::Close() {
     if (failure) {
         // Leaving the lost level costs the attempt's life (once: the ledger settles an attempt once).
-        Data::MendrelEconomy::Lose();
+        Wallet::Current().SettleLoss();
         Core::TransitionManager::LoadMainScene(GetEngine());
         return;
     }
@@ -569,8 +416,7 @@ void EconomyOverlay::Arm(CellType type, int price) {
         Guide("Secim iptal edildi.");
         return;
     }
-    const bool owned = Data::AccountState::LoggedIn() && Data::AccountState::Owned().Count(Sku(type)) >= 1;
-    if (!owned && Data::MendrelEconomy::Diamonds() < price) {
+    if (!Wallet::Current().CanArm(Sku(type), price)) {
         Guide("Yeterli elmas yok.");
         return;
     }
@@ -588,36 +434,18 @@ void EconomyOverlay::PlacePurchased(Grid::CellPos position) {
         Guide("Renkli tas sec. Animasyonun bitmesini bekle.");
         return;
     }
-    if (Data::AccountState::LoggedIn()) {
-        Data::AccountState::UseBooster(Sku(type), [self = Handle<EconomyOverlay>(), position, type](bool ok) {
-            if (const auto overlay = self.lock(); overlay && overlay->IsAlive()) overlay->Placed(position, type, ok);
-        });
-        return;
-    }
-    if (Data::MendrelEconomy::Diamonds() < pendingPrice) {
-        pendingBooster.reset();
-        Guide("Elmas yetersiz.");
-        return;
-    }
-    if (board->PlacePowerUpAt(position, type)) {
-        Data::MendrelEconomy::Spend(pendingPrice);
-        pendingBooster.reset();
-        Guide("Guclendirici hazir. Dokun veya baska guclendiriciyle birlestir.");
-        Refresh();
-        return;
-    }
-    Guide("Bos/engelli hucre yerine renkli tas sec. Animasyonun bitmesini bekle.");
-}
-
-void EconomyOverlay::Placed(Grid::CellPos position, CellType type, bool success) {
-    if (!success) {
-        Guide(Data::AccountState::Status());
-        return;
-    }
-    if (const auto board = Board()) board->PlacePowerUpAt(position, type);
-    pendingBooster.reset();
-    Guide("Guclendirici yerlestirildi. Hamle harcanmadi.");
-    Refresh();
+    // The board is found again when the booster goes on it: an account's reply comes frames later.
+    const auto place = [self = Handle<EconomyOverlay>(), position, type] {
+        const auto overlay = self.lock();
+        const auto live = overlay && overlay->IsAlive() ? overlay->Board() : nullptr;
+        return live && live->PlacePowerUpAt(position, type);
+    };
+    Wallet::Current().UseBooster(Sku(type), pendingPrice, place,
+                                 Bound([](EconomyOverlay& overlay, const Wallet::Outcome& outcome) {
+                                     if (outcome.ok || !outcome.keepArmed) overlay.pendingBooster.reset();
+                                     overlay.Guide(outcome.message);
+                                     if (outcome.ok) overlay.Refresh();
+                                 }));
 }
 
 // --- Five more moves and lives ---
@@ -628,41 +456,22 @@ void EconomyOverlay::Continue() {
         Message("Animasyonun bitmesini bekle.");
         return;
     }
-    if (Data::AccountState::LoggedIn()) {
-        Data::AccountState::Action(Catalogue::BuyAction, Catalogue::ContinueSku, [self = Handle<EconomyOverlay>()](bool ok) {
-            const auto overlay = self.lock();
-            if (!overlay || !overlay->IsAlive()) return;
-            if (!ok) {
-                overlay->Message(Data::AccountState::Status());
-                return;
-            }
-            if (const auto b = overlay->Board()) b->ContinueWithMoves(ContinueMoves);
-            overlay->failure = false;
-            overlay->CloseDialog();
-            overlay->Refresh();
-        });
-        return;
-    }
-    if (!Data::MendrelEconomy::Spend(Data::MendrelEconomy::ContinuePrice)) {
-        Message("Deneme elmasi yetersiz.");
-        return;
-    }
-    board->ContinueWithMoves(ContinueMoves);
-    failure = false;
-    CloseDialog();
-    Refresh();
+    Wallet::Current().Buy(Catalogue::ContinueSku, Bound([](EconomyOverlay& overlay, const Wallet::Outcome& outcome) {
+        if (!outcome.ok) {
+            overlay.Message(outcome.message);
+            return;
+        }
+        if (const auto b = overlay.Board()) b->ContinueWithMoves(ContinueMoves);
+        overlay.failure = false;
+        overlay.CloseDialog();
+        overlay.Refresh();
+    }));
 }
 
 void EconomyOverlay::Refill() {
-    if (Data::AccountState::LoggedIn()) {
-        Data::AccountState::Action(Catalogue::BuyAction, Catalogue::RefillSku, [self = Handle<EconomyOverlay>()](bool ok) {
-            const auto overlay = self.lock();
-            if (!overlay || !overlay->IsAlive()) return;
-            overlay->Message(ok ? "Canlar doldu." : Data::AccountState::Status());
-        });
-        return;
-    }
-    Message(Data::MendrelEconomy::Refill() ? "Canlar doldu." : "Canlar zaten dolu veya elmas yetersiz.");
+    Wallet::Current().Buy(Catalogue::RefillSku, Bound([](EconomyOverlay& overlay, const Wallet::Outcome& outcome) {
+        overlay.Message(outcome.ok ? "Canlar doldu." : outcome.message);
+    }));
 }
 
 }  // namespace Match3::UI

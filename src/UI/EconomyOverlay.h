@@ -1,8 +1,8 @@
 // The economy layer over every scene, built by code: the status bar (lives with the time to the next
 // life, diamonds), in the level scene the booster toolbar and the guidance line, and one modal dialog
 // that is either the store or the out-of-moves failure dialog. A bought booster is armed first, then
-// placed on a coloured cube the player taps, and paid only when the placement succeeds. It also builds
-// the buttons of every code-built menu (`Button`), so they share one look and press feel.
+// placed on a coloured cube the player taps, and paid only when the placement succeeds. Its building
+// blocks (`Button` and the rest) forward to the menu kit.
 #pragma once
 
 #include <functional>
@@ -22,6 +22,8 @@
 #include "Platform/Text/TextLabel.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
+#include "UI/Kit/MenuKit.h"
+#include "Wallet/Wallet.h"
 
 namespace Match3::Platform {
 class GameObject;
@@ -43,12 +45,12 @@ public:
     // The dialog grows in from this scale over this time.
     static constexpr float OpenScale = 0.9f;
     static constexpr float OpenSeconds = 0.2f;
-    static constexpr Platform::Color FallbackGreen{0.2f, 0.55f, 0.18f, 1.0f};
-    static constexpr Platform::Color FallbackLabel{0.12f, 0.16f, 0.05f, 1.0f};
-    static constexpr Platform::Color White{1.0f, 1.0f, 1.0f, 1.0f};
-    static constexpr Platform::Color QuietTint{0.52f, 0.64f, 0.82f, 1.0f};
-    static constexpr Platform::Color MarkGold{1.0f, 0.82f, 0.25f, 1.0f};
-    static constexpr const char* MarkName = "Chosen frame";
+    static constexpr Platform::Color FallbackGreen = MenuKit::FallbackGreen;
+    static constexpr Platform::Color FallbackLabel = MenuKit::FallbackLabel;
+    static constexpr Platform::Color White = MenuKit::White;
+    static constexpr Platform::Color QuietTint = MenuKit::QuietTint;
+    static constexpr Platform::Color MarkGold = MenuKit::MarkGold;
+    static constexpr const char* MarkName = MenuKit::MarkName;
     // The bottom bands, stacked up from the window's bottom edge in reference units (so they keep their
     // spacing at every window shape): the status bar, the booster toolbar, then the guidance line.
     static constexpr float StatusCentreY = 67.2f;
@@ -64,7 +66,7 @@ public:
     static constexpr float WideStatusCentreY = 145.0f;
     static constexpr float WideGuidanceCentreY = 45.0f;
     // Reference units kept free around a dialog's panel: a panel taller or wider than its window shrinks.
-    static constexpr float DialogMargin = 24.0f;
+    static constexpr float DialogMargin = MenuKit::DialogMargin;
 
     // Texts shown by the overlay (also what tests and the screen gallery look for).
     static constexpr const char* ShopTitle = "ELMAS ATOLYESI";
@@ -93,7 +95,7 @@ public:
     // request is in flight.
     static bool BlockBoard();
 
-    // --- Building blocks of every code-built menu ---
+    // --- Building blocks of every code-built menu: the menu kit's (UI/Kit/MenuKit.h) ---
     // A scene object `name` under `parent`, both anchors at `anchor`, `size` reference units, centred.
     static std::shared_ptr<Platform::GameObject> Rect(const std::string& name,
                                                       const std::shared_ptr<Platform::GameObject>& parent,
@@ -179,7 +181,8 @@ private:
     // A button action that reaches this overlay while it lives.
     std::function<void()> Bound(void (EconomyOverlay::*method)());
     std::function<void()> Bound(std::function<void(EconomyOverlay&)> action);
-    void Placed(Grid::CellPos position, Grid::CellType type, bool success);
+    // A wallet answer that reaches this overlay while it lives.
+    Wallet::Done Bound(std::function<void(EconomyOverlay&, const Wallet::Outcome&)> answer);
 
     // Answers the board input gate for the overlay's lifetime.
     struct Blocker : Input::IBoardBlocker {

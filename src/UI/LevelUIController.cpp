@@ -5,15 +5,14 @@
 
 #include "Core/EventBus.h"
 #include "Core/TransitionManager.h"
-#include "Data/AccountState.h"
 #include "Data/MendrelEconomy.h"
-#include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Tween/TweenManager.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/ShellLink.h"
+#include "Wallet/Wallet.h"
 
 namespace Match3::UI {
 
@@ -68,27 +67,20 @@ void LevelUIController::OnGoalUpdated(const Core::GoalUpdatedEvent& e) {
 void LevelUIController::OnGameWon(const Core::GameWonEvent& e) {
     // Read before anything unlocks the next level.
     const int completed = Data::SaveSystem::GetCurrentLevel();
-    if (Data::AccountState::LoggedIn()) {
-        // The server records the win; its reply carries the new progress.
-        Data::AccountState::Win(e.Moves, [completed](bool ok) {
-            const auto shell = ShellLink::Current();
-            if (!shell) return;
-            if (ok) {
+    // The one place a win is settled.
+    Wallet::Current().SettleWin(e.Moves, [completed, self = Handle<LevelUIController>()](const Wallet::Outcome& outcome) {
+        const auto shell = ShellLink::Current();
+        if (outcome.ok) {
+            if (shell) {
                 shell->Victory(completed);
-                return;
+            } else if (const auto controller = self.lock(); controller && controller->IsAlive()) {
+                controller->ShowWinPopup();
             }
-            // A refusal: the retry refreshes the profile rather than sending the win again.
-            shell->NetworkFailure(Data::AccountState::Status(), [] { Data::AccountState::RefreshProfile(); });
-        });
-        return;
-    }
-    Data::MendrelRewards::RecordWin();
-    Data::SaveSystem::UnlockNextLevel();
-    if (const auto shell = ShellLink::Current()) {
-        shell->Victory(completed);
-        return;
-    }
-    ShowWinPopup();
+            return;
+        }
+        // A refusal: the retry fetches the balances again rather than sending the win again.
+        if (shell) shell->NetworkFailure(outcome.message, [] { Wallet::Current().Resync(); });
+    });
 }
 
 void LevelUIController::OnGameLost(const Core::GameLostEvent&) {
@@ -130,7 +122,7 @@ void LevelUIController::AnimateStars() {
 }
 
 void LevelUIController::OnNextLevelClicked() {
-    if (Data::MendrelEconomy::Begin(GetEngine())) {
+    if (Data::MendrelEconomy::Begin()) {
         Core::TransitionManager::LoadLevelScene(GetEngine());
     } else {
         Core::TransitionManager::LoadMainScene(GetEngine());
@@ -138,12 +130,12 @@ void LevelUIController::OnNextLevelClicked() {
 }
 
 void LevelUIController::OnRetryClicked() {
-    Data::MendrelEconomy::Lose();
+    Wallet::Current().SettleLoss();
     OnNextLevelClicked();
 }
 
 void LevelUIController::OnHomeClicked() {
-    Data::MendrelEconomy::Lose();
+    Wallet::Current().SettleLoss();
     Core::TransitionManager::LoadMainScene(GetEngine());
 }
 

@@ -25,7 +25,7 @@ void MainMenuController::Start() {
 }
 
 void MainMenuController::OnPlayClicked() {
-    if (!Data::MendrelEconomy::Begin(GetEngine())) {
+    if (!Data::MendrelEconomy::Begin()) {
         if (const auto overlay = EconomyOverlay::Current()) overlay->ShowShop(NoLivesText);
         return;
     }

@@ -3,7 +3,6 @@
 
 #include "Core/EventBus.h"
 #include "Core/TransitionManager.h"
-#include "Data/MendrelEconomy.h"
 #include "Data/MendrelSettings.h"
 #include "Data/SaveSystem.h"
 #include "Platform/Engine/Engine.h"
@@ -16,7 +15,7 @@
 #include "Platform/UI/RectTransform.h"
 #include "UI/BoosterTargets.h"
 #include "UI/EconomyOverlay.h"
-#include "UI/GameShell.h"
+#include "UI/Shell/GameShell.h"
 #include "UI/LevelGuide.h"
 #include "UI/ModernHud.h"
 #include "UI/Tone.h"
@@ -111,10 +110,7 @@ void MendrelPresentation::Popped(const Core::TilePoppedEvent&) {
 
 void MendrelPresentation::Blasted(const Core::PowerUpActivatedEvent&) { Play(blast); }
 
-void MendrelPresentation::Won(const Core::GameWonEvent&) {
-    Data::MendrelEconomy::Win();
-    Play(win);
-}
+void MendrelPresentation::Won(const Core::GameWonEvent&) { Play(win); }
 
 void MendrelPresentation::OnDestroy() {
     subscriptions.Reset();

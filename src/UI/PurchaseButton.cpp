@@ -6,7 +6,7 @@
 #include "Platform/Text/TextLabel.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
-#include "UI/EconomyOverlay.h"
+#include "UI/Kit/MenuKit.h"
 
 namespace Match3::UI {
 
@@ -32,7 +32,7 @@ void PurchaseButton::Update() {
         }
     }
     if (const auto button = Object().GetComponent<Platform::Button>()) {
-        if (const auto label = EconomyOverlay::ButtonLabel(*button)) {
+        if (const auto label = MenuKit::ButtonLabel(*button)) {
             Platform::TextStyle style = label->Style();
             if (style.color.a != alpha) {
                 style.color.a = alpha;

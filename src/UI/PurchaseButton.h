@@ -21,7 +21,7 @@ public:
 
     // A purchase would now risk a second charge.
     static bool Inactive();
-    // Makes a button built by EconomyOverlay::Button a purchase button.
+    // Makes a button built by MenuKit::Button a purchase button.
     static void Mark(const std::shared_ptr<Platform::Button>& button);
     // The click of a button on `node` must be ignored.
     static bool Refuses(const Platform::GameObject& node);

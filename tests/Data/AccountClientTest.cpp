@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "Support/AccountFixture.h"
+#include "Support/EventCounter.h"
+#include "Data/AccountEvents.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"
@@ -165,8 +167,10 @@ TEST_F(AccountClientTest, SignOutWhileOfflineRestoresTheGuestAndForgetsTheSessio
     SaveSystem::SaveCurrentLevel(9);
     auto client = SignedIn("Ayse", 300);
     server.reset();  // the server goes away
+    Testing::EventCounter<SignedOutEvent> signedOut;
     client->Logout();
     ASSERT_TRUE(Settle(25.0));
+    EXPECT_EQ(signedOut.count, 1);
     EXPECT_FALSE(AccountClient::LoggedIn());
     EXPECT_EQ(credentials->Get(AccountClient::TokenKey), "");
     EXPECT_FALSE(Store().HasKey(AccountClient::ProfileKey));
@@ -175,8 +179,6 @@ TEST_F(AccountClientTest, SignOutWhileOfflineRestoresTheGuestAndForgetsTheSessio
     EXPECT_EQ(MendrelEconomy::SecondsToLife(), 900);
     EXPECT_EQ(SaveSystem::GetCurrentLevel(), 9);
     EXPECT_TRUE(MendrelEconomy::Spend(5));  // guest again: local spends work
-    engine.Step(Platform::FixedStep);
-    EXPECT_EQ(engine.ActiveScene().Name(), "MainScene");
 }
 
 TEST_F(AccountClientTest, ARevokedTokenSignsOutCleanlyInsteadOfRefusingEveryAction) {
@@ -208,7 +210,7 @@ TEST_F(AccountClientTest, StartUpAppliesTheCachedProfileAtOnceAndRefreshesIt) {
     EXPECT_EQ(MendrelEconomy::Diamonds(), 123);
     EXPECT_EQ(SaveSystem::GetCurrentLevel(), 12);
     // No level starts while the profile request runs.
-    EXPECT_FALSE(MendrelEconomy::Begin(engine));
+    EXPECT_FALSE(MendrelEconomy::Begin());
     ASSERT_TRUE(Settle());
     EXPECT_EQ(client->Status(), AccountClient::Loaded);
     EXPECT_EQ(MendrelEconomy::Diamonds(), 150);
@@ -245,7 +247,7 @@ TEST_F(AccountClientTest, ALoseDuringAnotherRequestIsSentAfterIt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(request.body.find("\"start\"") != std::string::npos ? 200 : 0));
         return CannedReply{200, ProfileReply("Ayse", 300)};
     });
-    ASSERT_TRUE(MendrelEconomy::Begin(engine));  // sends "start"
+    ASSERT_TRUE(MendrelEconomy::Begin());  // sends "start"
     EXPECT_TRUE(AccountClient::Busy());
     MendrelEconomy::Lose();  // the player leaves at once
     ASSERT_TRUE(StepUntil([&] { return server->Requests("action").size() == 2 && !AccountClient::Busy(); }));

@@ -2,9 +2,10 @@
 // repair of stored values, and the account mode that only mirrors the server.
 #include <gtest/gtest.h>
 
-#include "Core/TransitionManager.h"
+#include "Data/AccountEvents.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
+#include "Support/EventCounter.h"
 #include "Support/LedgerFixture.h"
 
 namespace Match3::Data {
@@ -86,7 +87,7 @@ TEST_F(MendrelEconomyTest, LivesRegenerateWhileClosedAndKeepThePhase) {
 
 TEST_F(MendrelEconomyTest, GuestLossAtFullLivesTakesOneLifeAndStartsAFullWait) {
     Store().SetInt(MendrelRewards::StreakKey, 4);
-    ASSERT_TRUE(Economy::Begin(engine));
+    ASSERT_TRUE(Economy::Begin());
     Economy::Lose();
     EXPECT_EQ(Economy::Lives(), 4);
     EXPECT_EQ(Economy::SecondsToLife(), 1800);
@@ -106,7 +107,7 @@ TEST_F(MendrelEconomyTest, GuestLossAtFullLivesTakesOneLifeAndStartsAFullWait) {
 
 TEST_F(MendrelEconomyTest, LossBelowFullLivesKeepsTheRunningTimer) {
     StoreLedger(3, 100, std::to_string(T0 + 600));
-    ASSERT_TRUE(Economy::Begin(engine));
+    ASSERT_TRUE(Economy::Begin());
     Economy::Lose();
     EXPECT_EQ(Economy::Lives(), 2);
     EXPECT_EQ(Economy::SecondsToLife(), 600);
@@ -116,7 +117,7 @@ TEST_F(MendrelEconomyTest, AnAttemptCostsAtMostOneLife) {
     Economy::Lose();  // no attempt running
     EXPECT_EQ(Economy::Lives(), 5);
 
-    ASSERT_TRUE(Economy::Begin(engine));
+    ASSERT_TRUE(Economy::Begin());
     Economy::Lose();
     Economy::Lose();
     Economy::Win();
@@ -128,7 +129,7 @@ TEST_F(MendrelEconomyTest, AWinPaysOnceAndTakesNoLife) {
     Economy::Win();  // no attempt running
     EXPECT_EQ(Economy::Diamonds(), 100);
 
-    ASSERT_TRUE(Economy::Begin(engine));
+    ASSERT_TRUE(Economy::Begin());
     Economy::Win();
     Economy::Win();
     Economy::Lose();
@@ -139,16 +140,16 @@ TEST_F(MendrelEconomyTest, AWinPaysOnceAndTakesNoLife) {
 
 TEST_F(MendrelEconomyTest, BeginRefusesWithoutALife) {
     StoreLedger(0, 100, std::to_string(T0 + 5));
-    EXPECT_FALSE(Economy::Begin(engine));
+    EXPECT_FALSE(Economy::Begin());
     Economy::Lose();
     EXPECT_EQ(Economy::Lives(), 0);
 
     clock->Advance(5);
-    EXPECT_TRUE(Economy::Begin(engine));
+    EXPECT_TRUE(Economy::Begin());
 }
 
 TEST_F(MendrelEconomyTest, ReloadForgetsTheRunningAttempt) {
-    ASSERT_TRUE(Economy::Begin(engine));
+    ASSERT_TRUE(Economy::Begin());
     Economy::Reload();
     Economy::Lose();
     EXPECT_EQ(Economy::Lives(), 5);
@@ -235,7 +236,7 @@ TEST_F(MendrelEconomyTest, AccountModeRefusesLocalSpendsAndGrants) {
 
 TEST_F(MendrelEconomyTest, AccountAttemptIsReportedToTheServerAndSettledOnce) {
     auto session = SignIn();
-    ASSERT_TRUE(Economy::Begin(engine));
+    ASSERT_TRUE(Economy::Begin());
     ASSERT_EQ(session->sent.size(), 1u);
     EXPECT_EQ(session->sent[0].action, "start");
     EXPECT_EQ(session->sent[0].sku, "");
@@ -248,7 +249,7 @@ TEST_F(MendrelEconomyTest, AccountAttemptIsReportedToTheServerAndSettledOnce) {
     EXPECT_EQ(session->sent[1].sku, "");
     EXPECT_EQ(Economy::Lives(), 5);  // the server's next profile brings the loss
 
-    ASSERT_TRUE(Economy::Begin(engine));
+    ASSERT_TRUE(Economy::Begin());
     Economy::Win();
     Economy::Lose();
     EXPECT_EQ(session->sent.size(), 3u);  // start only: the win settled the attempt
@@ -258,24 +259,23 @@ TEST_F(MendrelEconomyTest, AccountAttemptIsReportedToTheServerAndSettledOnce) {
 TEST_F(MendrelEconomyTest, BeginRefusesWhileAnAccountRequestIsInFlight) {
     auto session = SignIn();
     session->busy = true;
-    EXPECT_FALSE(Economy::Begin(engine));
+    EXPECT_FALSE(Economy::Begin());
     EXPECT_TRUE(session->sent.empty());
 
     session->loggedIn = false;  // the profile request of a not yet signed-in client
-    EXPECT_FALSE(Economy::Begin(engine));
+    EXPECT_FALSE(Economy::Begin());
     Economy::Lose();
     EXPECT_EQ(Economy::Lives(), 5);
 }
 
-TEST_F(MendrelEconomyTest, RefusedAccountStartEndsTheAttemptAndReturnsToTheMainScene) {
-    int mainSceneBuilds = 0;
-    engine.RegisterScene(Core::TransitionManager::MainSceneName, [&](Platform::Scene&) { ++mainSceneBuilds; });
+TEST_F(MendrelEconomyTest, RefusedAccountStartEndsTheAttemptAndIsAnnounced) {
+    Testing::EventCounter<AttemptRefusedEvent> refused;
     auto session = SignIn();
-    ASSERT_TRUE(Economy::Begin(engine));
+    ASSERT_TRUE(Economy::Begin());
     ASSERT_EQ(session->sent.size(), 1u);
+    EXPECT_EQ(refused.count, 0);
     session->sent[0].done(false);
-    engine.Step(Platform::FixedStep);
-    EXPECT_EQ(mainSceneBuilds, 1);
+    EXPECT_EQ(refused.count, 1);
 
     Economy::Lose();
     EXPECT_EQ(session->sent.size(), 1u);  // nothing left to settle

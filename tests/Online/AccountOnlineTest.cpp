@@ -21,7 +21,7 @@ protected:
     // One level attempt that is won, as the play button, the HUD and the presentation root send it:
     // the attempt the server opened is played to a win by the plain player (its continues bought).
     void WinALevel(Device& device) {
-        ASSERT_TRUE(MendrelEconomy::Begin(device.Engine()));
+        ASSERT_TRUE(MendrelEconomy::Begin());
         ASSERT_TRUE(device.Settle());
         const auto attempt = device.Client().Attempt();
         ASSERT_TRUE(attempt) << "start answered without the attempt's seed";
@@ -59,7 +59,7 @@ TEST_F(AccountOnlineTest, ANewcomerRegistersPlaysAndSpendsThroughTheServer) {
     EXPECT_EQ(MendrelRewards::Streak(), 1);
 
     // A booster bought and placed during a level: bought, then consumed.
-    ASSERT_TRUE(MendrelEconomy::Begin(device.Engine()));
+    ASSERT_TRUE(MendrelEconomy::Begin());
     ASSERT_TRUE(device.Settle());
     std::optional<bool> placed;
     device.Client().UseBooster("bomb", [&](bool ok) { placed = ok; });

@@ -16,7 +16,7 @@
 #include "Online/GameFixture.h"
 #include "Tools/ShotSession.h"
 #include "UI/EconomyOverlay.h"
-#include "UI/GameShell.h"
+#include "UI/Shell/GameShell.h"
 
 namespace Match3::Data {
 namespace {

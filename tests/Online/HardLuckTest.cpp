@@ -19,7 +19,7 @@
 #include "Tools/LocalServer.h"
 #include "Tools/ShotSession.h"
 #include "UI/EconomyOverlay.h"
-#include "UI/GameShell.h"
+#include "UI/Shell/GameShell.h"
 #include "UI/PurchaseButton.h"
 
 namespace Match3::Data {

@@ -101,7 +101,7 @@ TEST_F(EconomyOverlayTest, TheToolbarAndDialogButtonsArmTheirBoosters) {
 // tap on a cube places and pays it, and the guidance line said so all along.
 TEST_F(EconomyOverlayTest, ABoosterArmedInTheLastTurnIsPlacedAfterFiveMoreMoves) {
     SetLedger(5, 100);
-    ASSERT_TRUE(Data::MendrelEconomy::Begin(engine));
+    ASSERT_TRUE(Data::MendrelEconomy::Begin());
     StartGame(StoreBoard, 1);
     Swipe({2, 0}, {3, 0});
     TapButton(EconomyOverlay::BombLabel);
@@ -206,7 +206,7 @@ TEST_F(EconomyOverlayTest, ASignedInPlacementWaitsForTheAccount) {
 // One move: the matching swap at (2, 0)-(3, 0) spends it and the box stays, so the level is lost.
 TEST_F(EconomyOverlayTest, TheFailureDialogSellsFiveMovesOrCostsOneLifeOnLeaving) {
     SetLedger(5, 25);
-    ASSERT_TRUE(Data::MendrelEconomy::Begin(engine));
+    ASSERT_TRUE(Data::MendrelEconomy::Begin());
     StartGame(StoreBoard, 1);
     Swipe({2, 0}, {3, 0});
     StepUntilSettled();

@@ -9,9 +9,9 @@
 #include "Core/TransitionManager.h"
 #include "Platform/Scene/GameObject.h"
 #include "UI/EconomyOverlay.h"
-#include "UI/GameShell.h"
+#include "UI/Shell/GameShell.h"
 #include "UI/ModernHud.h"
-#include "UI/ShellFixture.h"
+#include "UI/Shell/ShellFixture.h"
 
 namespace Match3::UI {
 namespace {

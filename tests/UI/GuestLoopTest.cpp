@@ -23,7 +23,7 @@
 #include "Platform/Storage/ResourceStore.h"
 #include "Platform/System/Random.h"
 #include "UI/EstateArt.h"
-#include "UI/ShellFixture.h"
+#include "UI/Shell/ShellFixture.h"
 
 namespace Match3::UI {
 namespace {

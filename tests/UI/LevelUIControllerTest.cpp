@@ -111,11 +111,14 @@ TEST_F(LevelUIControllerTest, GoalEntriesTakeTheirTypesIconAndPopACheckAtZero) {
     EXPECT_EQ(controller->GoalEntries().size(), 1u);
 }
 
-TEST_F(LevelUIControllerTest, AGuestWinIsRecordedAndHandedToTheShell) {
+TEST_F(LevelUIControllerTest, AGuestWinIsRecordedPaidAndHandedToTheShell) {
     Data::SaveSystem::SaveCurrentLevel(7);
     auto shell = std::make_shared<Testing::FakeShell>();
     ShellLink::Register(shell);
+    ASSERT_TRUE(Data::MendrelEconomy::Begin());
+    const int diamonds = Data::MendrelEconomy::Diamonds();
     Core::EventBus::Publish(Core::GameWonEvent{});
+    EXPECT_EQ(Data::MendrelEconomy::Diamonds(), diamonds + Data::MendrelEconomy::WinBonus);
     EXPECT_EQ(shell->victories, std::vector<int>{7}) << "the level read before the unlock";
     EXPECT_EQ(Data::SaveSystem::GetCurrentLevel(), 8);
     EXPECT_EQ(Data::MendrelRewards::Wins(), 1);
@@ -185,7 +188,7 @@ TEST_F(LevelUIControllerTest, ALossOpensTheStoresFailureDialogOrElseTheLosePopup
 
 TEST_F(LevelUIControllerTest, RetryTakesTheAttemptsLifeAndGoesHomeWhenNoneIsLeft) {
     StoreLedger(2, 100, "0");
-    ASSERT_TRUE(Data::MendrelEconomy::Begin(engine));
+    ASSERT_TRUE(Data::MendrelEconomy::Begin());
     controller->OnRetryClicked();
     EXPECT_EQ(Data::MendrelEconomy::Lives(), 1);
     Step();

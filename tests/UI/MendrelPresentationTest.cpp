@@ -31,7 +31,7 @@
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/RectTransform.h"
 #include "Support/TestSupport.h"
-#include "UI/GameShell.h"
+#include "UI/Shell/GameShell.h"
 #include "UI/MendrelPresentation.h"
 #include "VFX/MendrelEffects.h"
 
@@ -156,20 +156,17 @@ TEST_F(PresentationTest, PopSoundsAreLimitedOnTheRealTimeClock) {
     }
 }
 
-TEST_F(PresentationTest, BlastsAlwaysSoundAndAWinSettlesTheAttemptFirst) {
+TEST_F(PresentationTest, BlastsAndAWinSoundAndTheWinIsLeftToTheLevelInterfaceToSettle) {
     BootInto("LevelScene");
     const auto before = SoundsAsked();
     for (int i = 0; i < 3; ++i) Core::EventBus::Publish(Core::PowerUpActivatedEvent{Grid::CellType::TNT, {}});
     EXPECT_EQ(SoundsAsked() - before, 3u);
 
-    ASSERT_TRUE(Data::MendrelEconomy::Begin(engine));
+    ASSERT_TRUE(Data::MendrelEconomy::Begin());
     const int diamonds = Data::MendrelEconomy::Diamonds();
     Core::EventBus::Publish(Core::GameWonEvent{});
-    EXPECT_EQ(Data::MendrelEconomy::Diamonds(), diamonds + Data::MendrelEconomy::WinBonus);
     EXPECT_EQ(SoundsAsked() - before, 4u);
-    // The attempt is settled once.
-    Core::EventBus::Publish(Core::GameWonEvent{});
-    EXPECT_EQ(Data::MendrelEconomy::Diamonds(), diamonds + Data::MendrelEconomy::WinBonus);
+    EXPECT_EQ(Data::MendrelEconomy::Diamonds(), diamonds) << "this scene has no level interface to settle the win";
 }
 
 TEST_F(PresentationTest, TheLevelSceneGetsItsBackdropCameraAndSettingsButNoTitle) {

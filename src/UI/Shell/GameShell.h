@@ -1,17 +1,18 @@
 // The menu layer over both scenes. In the main scene it is the home screen (title, status line, play
 // and menu buttons over the estate); in the level scene the same home screen is the pause menu behind
 // a pause button, and the shell shows the victory screen and the connection dialog. Everything is
-// built by code when the shell starts; it lives and dies with its scene.
+// built by code when the shell starts; it lives and dies with its scene. This class is the frame (its
+// canvases, blocking, the one open dialog, pause and the victory and connection dialogs); each screen
+// family is a class of its own beside it (UI/Shell), owned by the frame and owning its own state.
 #pragma once
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "Data/AccountRecords.h"
+#include "Core/EventBus.h"
+#include "Data/AccountEvents.h"
 #include "Economy/Catalogue.h"
 #include "Platform/Math/Vector.h"
 #include "Platform/Scene/Component.h"
@@ -25,8 +26,17 @@ class TextLabel;
 
 namespace Match3::UI {
 
+class AccountScreen;
+class HomeScreen;
+class RewardScreens;
+class SettingsScreen;
+class SocialHub;
+
 class GameShell : public Platform::Component {
 public:
+    GameShell();
+    ~GameShell() override;
+
     static constexpr const char* CanvasName = "Mendrel Game Shell";
     static constexpr int SortOrder = 80;
     // The connection dialog's own canvas lies above every other canvas (the store and failure
@@ -81,7 +91,7 @@ public:
     // An empty element "UI" anchored at (0.5, y), w x h reference units.
     static std::shared_ptr<Platform::GameObject> Rect(const std::shared_ptr<Platform::GameObject>& parent, float y,
                                                       float w, float h);
-    // A bold, outlined EconomyOverlay::Label at (0.5, y), 1000 x h reference units.
+    // A bold, outlined MenuKit::Label at (0.5, y), 1000 x h reference units.
     static std::shared_ptr<Platform::TextLabel> Text(const std::shared_ptr<Platform::GameObject>& parent,
                                                      const std::string& text, float y, float font,
                                                      Platform::Color colour, float h);
@@ -90,10 +100,11 @@ public:
                                                  const std::string& title, float y, std::function<void()> action,
                                                  float width = 850.0f, float height = 140.0f);
 
-    // --- Screens ---
+    // --- Screens (the families' entry points) ---
     void Victory(int completed);
     void NetworkFailure(const std::string& error, std::function<void()> retry);
-    void Open(const std::string& title, const std::string& body);
+    // A dialog with a title, a body text and a way back home; returns its panel for more buttons.
+    std::shared_ptr<Platform::GameObject> Open(const std::string& title, const std::string& body);
     void Pause();
     void Resume();
     void Account();
@@ -106,22 +117,40 @@ public:
     void RenderSocial();
 
     // --- What the screens show (tests, the gallery) ---
-    std::shared_ptr<Platform::GameObject> Home() const { return home.lock(); }
+    std::shared_ptr<Platform::GameObject> Home() const;
     // The topmost dialog: the connection dialog while it shows, else the shell's screen dialog.
     std::shared_ptr<Platform::GameObject> Dialog() const;
     std::shared_ptr<Platform::GameObject> ConnectionDialog() const { return connection.lock(); }
     // The small sign that shows while an account request runs (taps on buttons wait meanwhile).
     std::shared_ptr<Platform::GameObject> BusySign() const { return busySign.lock(); }
     std::shared_ptr<Platform::GameObject> PauseButton() const { return pauseButton.lock(); }
-    std::shared_ptr<Platform::TextLabel> Status() const { return status.lock(); }
+    std::shared_ptr<Platform::TextLabel> Status() const;
     std::shared_ptr<Platform::TextLabel> Message() const { return message.lock(); }
     bool HomeShown() const;
     bool InLevel() const { return inLevel; }
-    int SocialTab() const { return socialTab; }
-    int SocialGeneration() const { return socialGeneration; }
-    float SocialHeight() const { return socialY; }
-    std::shared_ptr<Platform::GameObject> SocialContent() const { return socialContent.lock(); }
-    std::shared_ptr<Platform::TextLabel> SocialStatus() const { return socialStatus.lock(); }
+    int SocialTab() const;
+    int SocialGeneration() const;
+    float SocialHeight() const;
+    std::shared_ptr<Platform::GameObject> SocialContent() const;
+    std::shared_ptr<Platform::TextLabel> SocialStatus() const;
+
+    // --- The frame, as the screens use it ---
+    // The shell's canvas, built on first use.
+    std::shared_ptr<Platform::GameObject> Canvas();
+    // Closes the open dialog and opens a framed panel `name` in its place; returns the panel.
+    std::shared_ptr<Platform::GameObject> DialogPanel(const std::string& name);
+    // The open screen dialog's panel (not the connection dialog), or null.
+    std::shared_ptr<Platform::GameObject> ScreenDialog() const { return dialog.lock(); }
+    void CloseDialog();
+    void ShowHome(bool shown);
+    // The open dialog's body text, which SetMessage replaces.
+    void SetMessageLabel(const std::shared_ptr<Platform::TextLabel>& label) { message = label; }
+    void SetMessage(const std::string& text);
+    // A text field in the shell's look: `placeholder` until typed in, a password's characters hidden.
+    std::shared_ptr<Platform::InputField> Field(const std::shared_ptr<Platform::GameObject>& parent,
+                                                const std::string& placeholder, float y, bool secret);
+    // Runs `call` on this shell later only while it is alive (account completions arrive frames later).
+    std::function<void()> Guard(std::function<void(GameShell&)> call);
 
 protected:
     void Awake() override;
@@ -133,34 +162,16 @@ private:
     class Link;
 
     void EnsureBuilt();
-    void BuildHome();
-    void Play();
-    std::shared_ptr<Platform::GameObject> DialogPanel(const std::string& name);
+    // What the account side announces: either way the player goes back to the main scene.
+    void AttemptRefused(const Data::AttemptRefusedEvent& e);
+    void SignedOut(const Data::SignedOutEvent& e);
     // A dialog's dimmed backdrop under `parent` and the framed panel on it.
     static std::pair<std::shared_ptr<Platform::GameObject>, std::shared_ptr<Platform::GameObject>> FramedPanel(
         const std::string& name, const std::shared_ptr<Platform::GameObject>& parent);
     void AddVictoryStars(const std::shared_ptr<Platform::GameObject>& panel);
-    // A centred child of the portrait reference's size that shrinks to fit `parent`.
-    static std::shared_ptr<Platform::GameObject> Column(const std::shared_ptr<Platform::GameObject>& parent);
-    void CloseDialog();
     void CloseConnection();
-    void ShowHome(bool shown);
-    void Reward(const std::string& action, std::function<bool()> guest, const std::string& success,
-                const std::string& failure);
-    void Rate(int fps);
-    void CheckRelease();
-    std::shared_ptr<Platform::InputField> Field(const std::shared_ptr<Platform::GameObject>& parent,
-                                                const std::string& placeholder, float y, bool secret);
-    void SetMessage(const std::string& text);
-    std::shared_ptr<Platform::GameObject> SocialContainer(float height);
-    void SocialRow(const std::string& title, const std::string& detail, const std::string& button,
-                   std::function<void()> action, bool disabled);
-    void ClanAction(const std::string& action, const std::string& name, int clan, int step);
-    // Runs `call` on this shell later only while it is alive (account completions arrive frames later).
-    std::function<void()> Guard(std::function<void(GameShell&)> call);
 
     std::weak_ptr<Platform::GameObject> canvas;
-    std::weak_ptr<Platform::GameObject> home;
     std::weak_ptr<Platform::GameObject> dialog;  // the open dialog's panel, on its backdrop
     std::weak_ptr<Platform::GameObject> dialogBackdrop;
     std::weak_ptr<Platform::GameObject> connectionCanvas;
@@ -168,11 +179,6 @@ private:
     std::weak_ptr<Platform::GameObject> busySign;
     std::weak_ptr<Platform::TextLabel> busyText;
     std::weak_ptr<Platform::GameObject> pauseButton;
-    std::weak_ptr<Platform::GameObject> updateNotice;
-    std::weak_ptr<Platform::TextLabel> status;
-    std::weak_ptr<Platform::TextLabel> subtitle;
-    // The settings' frame-rate buttons with their rates.
-    std::vector<std::pair<int, std::weak_ptr<Platform::Button>>> rateButtons;
     std::weak_ptr<Platform::TextLabel> message;
     bool built = false;
     bool inLevel = false;
@@ -180,14 +186,13 @@ private:
     bool pausedForBackground = false;
     float oldScale = 1.0f;
     std::shared_ptr<Link> link;
-    // The social hub: the last community reply, the tab shown, the rows' content and the height they
-    // use, the status line, and the counter that drops replies to an earlier load.
-    std::optional<Data::AccountReply> socialData;
-    int socialTab = 0;
-    std::weak_ptr<Platform::GameObject> socialContent;
-    float socialY = 0.0f;
-    std::weak_ptr<Platform::TextLabel> socialStatus;
-    int socialGeneration = 0;
+    Core::Subscriptions subscriptions;
+    // The screen families, made when the shell wakes.
+    std::unique_ptr<HomeScreen> home;
+    std::unique_ptr<AccountScreen> account;
+    std::unique_ptr<RewardScreens> rewards;
+    std::unique_ptr<SettingsScreen> settings;
+    std::unique_ptr<SocialHub> social;
 };
 
 }  // namespace Match3::UI

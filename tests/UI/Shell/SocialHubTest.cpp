@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "Platform/UI/RectTransform.h"
-#include "UI/OnlineShellFixture.h"
+#include "UI/Shell/OnlineShellFixture.h"
 
 namespace Match3::UI {
 namespace {

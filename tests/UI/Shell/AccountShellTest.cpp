@@ -6,7 +6,7 @@
 #include "Data/SaveSystem.h"
 #include "Platform/Data/JsonMapper.h"
 #include "Platform/UI/InputField.h"
-#include "UI/OnlineShellFixture.h"
+#include "UI/Shell/OnlineShellFixture.h"
 
 namespace Match3::UI {
 namespace {

@@ -1,33 +1,40 @@
-// The shell's frame: building the home screen, the play action, pause and resume, and the victory,
-// connection and generic dialogs.
-#include "UI/GameShell.h"
+// The shell's frame: its canvases, pause and resume, the victory, connection and generic dialogs, and
+// the entry points of the screen families it owns.
+#include "UI/Shell/GameShell.h"
 
+#include "Core/EventBus.h"
 #include "Core/TransitionManager.h"
 #include "Data/AccountClient.h"
 #include "Data/AccountState.h"
 #include "Data/HomeNotice.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
-#include "Data/ReleaseClient.h"
 #include "Data/SaveSystem.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Render/Sprite.h"
 #include "Platform/Scene/Scene.h"
-#include "Platform/Storage/PreferenceStore.h"
 #include "Platform/Text/TextLabel.h"
 #include "Platform/Tween/TweenManager.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/InputField.h"
 #include "Platform/UI/PointerEvents.h"
 #include "Platform/UI/RectTransform.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/EstateArt.h"
+#include "UI/Kit/MenuKit.h"
 #include "UI/ModernHud.h"
 #include "UI/ShapeLayout.h"
 #include "UI/ShellLink.h"
+#include "Wallet/Wallet.h"
+#include "UI/Shell/AccountScreen.h"
+#include "UI/Shell/HomeScreen.h"
+#include "UI/Shell/RewardScreens.h"
+#include "UI/Shell/SettingsScreen.h"
+#include "UI/Shell/SocialHub.h"
 
 namespace Match3::UI {
 namespace {
@@ -102,13 +109,13 @@ std::shared_ptr<GameObject> GameShell::Full(const std::string& name, const std::
 }
 
 std::shared_ptr<GameObject> GameShell::Rect(const std::shared_ptr<GameObject>& parent, float y, float w, float h) {
-    return EconomyOverlay::Rect("UI", parent, {0.5f, y}, {w, h});
+    return MenuKit::Rect("UI", parent, {0.5f, y}, {w, h});
 }
 
 std::shared_ptr<Platform::TextLabel> GameShell::Text(const std::shared_ptr<GameObject>& parent,
                                                      const std::string& text, float y, float font, Color colour,
                                                      float h) {
-    auto label = EconomyOverlay::Label(parent, text, {0.5f, y}, {1000.0f, h}, font, colour, true);
+    auto label = MenuKit::Label(parent, text, {0.5f, y}, {1000.0f, h}, font, colour, true);
     label->SetOutline(OutlineColour, OutlineWidth);
     if (font >= TitleFont) {
         // Titles in the display face.
@@ -121,7 +128,7 @@ std::shared_ptr<Platform::TextLabel> GameShell::Text(const std::shared_ptr<GameO
 
 std::shared_ptr<Platform::Button> GameShell::Btn(const std::shared_ptr<GameObject>& parent, const std::string& title,
                                                  float y, std::function<void()> action, float width, float height) {
-    return EconomyOverlay::Button(parent, title, 0.5f, y, width, height, std::move(action));
+    return MenuKit::Button(parent, title, 0.5f, y, width, height, std::move(action));
 }
 
 std::function<void()> GameShell::Guard(std::function<void(GameShell&)> call) {
@@ -132,8 +139,19 @@ std::function<void()> GameShell::Guard(std::function<void(GameShell&)> call) {
 
 // --- Lifecycle ---
 
+GameShell::GameShell()
+    : home(std::make_unique<HomeScreen>(*this)),
+      account(std::make_unique<AccountScreen>(*this)),
+      rewards(std::make_unique<RewardScreens>(*this)),
+      settings(std::make_unique<SettingsScreen>(*this)),
+      social(std::make_unique<SocialHub>(*this)) {}
+
+GameShell::~GameShell() = default;
+
 void GameShell::Awake() {
     CurrentSlot() = Handle<GameShell>();
+    subscriptions.Add(Core::EventBus::Subscribe(this, &GameShell::AttemptRefused));
+    subscriptions.Add(Core::EventBus::Subscribe(this, &GameShell::SignedOut));
     link = std::make_shared<Link>(Handle<GameShell>());
     ShellLink::Register(link);
 }
@@ -159,15 +177,15 @@ void GameShell::EnsureBuilt() {
     auto sign = Rect(top, 0.87f, 640.0f, 80.0f);
     sign->AddComponent<Platform::Image>()->SetColor({0.02f, 0.05f, 0.14f, 0.85f});
     sign->GetComponent<Platform::Image>()->SetRaycastTarget(false);
-    busyText = EconomyOverlay::Label(sign, Data::AccountClient::Connecting, {0.5f, 0.5f}, {620.0f, 70.0f}, 30.0f, White);
+    busyText = MenuKit::Label(sign, Data::AccountClient::Connecting, {0.5f, 0.5f}, {620.0f, 70.0f}, 30.0f, White);
     sign->SetActive(false);
     busySign = sign;
 
-    BuildHome();
+    home->Build(root, inLevel);
 
     if (inLevel) {
         ShowHome(false);
-        auto pause = EconomyOverlay::Button(root, "II  DURAKLAT", 0.5f, 1.0f, 330.0f, 95.0f,
+        auto pause = MenuKit::Button(root, "II  DURAKLAT", 0.5f, 1.0f, 330.0f, 95.0f,
                                             Guard([](GameShell& shell) { shell.Pause(); }));
         // On the HUD bar: beside the level line in a tall window, under it in a wide one.
         PlaceByShape(pause->Object(), PlaceAt({0.5f, 1.0f}, {ModernHud::PauseX, ModernHud::LevelLineY}, {330.0f, 95.0f}),
@@ -182,45 +200,6 @@ const char* GameShell::HomeSubtitle(int renovations) {
     return EstateArt::Harbor(renovations) ? "TURKUAZ LIMAN" : "AKDENIZ KONAGI";
 }
 
-void GameShell::BuildHome() {
-    const auto root = canvas.lock();
-    auto panel = Full("Home", root, HomeColour);
-    home = panel;
-    Object().AddComponent<EstateArt>()->Initialize(panel);
-    Full("Shade", panel, ShadeColour)->GetComponent<Platform::Image>()->SetRaycastTarget(false);
-    // The estate fills the window; the home's texts and buttons keep the portrait column's shape in the
-    // middle of it, shrunk to fit a low window.
-    panel = Column(panel);
-
-    Text(panel, "MENDREL MATCH", 0.955f, 68.0f, {1.0f, 0.88f, 0.4f, 1.0f}, 100.0f);
-    subtitle = Text(panel, HomeSubtitle(Data::MendrelRewards::Renovations()), 0.835f, 35.0f, White, 65.0f);
-    // The status line lies on a translucent band, never straight on the busy estate.
-    auto band = Rect(panel, 0.76f, 820.0f, 110.0f);
-    auto bandImage = band->AddComponent<Platform::Image>();
-    bandImage->SetColor(StatusBand);
-    bandImage->SetRaycastTarget(false);
-    status = Text(panel, "", 0.76f, 35.0f, White, 95.0f);
-
-    // OYNA (DEVAM ET in a level) is the home's primary action; the other buttons are quieter.
-    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "HESAP", 0.2f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Account(); })));
-    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "AYARLAR", 0.8f, 0.89f, 330.0f, 95.0f, Guard([](GameShell& s) { s.Settings(); })));
-    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "ELMAS AL - WHATSAPP", 0.5f, 0.025f, 700.0f, 80.0f, [] {
-        if (const auto overlay = EconomyOverlay::Current()) overlay->OpenChat();
-    }));
-    const std::string play =
-        inLevel ? std::string("DEVAM ET")
-                : "OYNA  \xC2\xB7  BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());
-    EconomyOverlay::Button(panel, play, 0.5f, 0.22f, 850.0f, 140.0f, Guard([](GameShell& s) { s.Play(); }));
-    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "ODULLER", 0.17f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Rewards(); })));
-    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "GELISTIR", 0.5f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Tasks(); })));
-    EconomyOverlay::Quiet(*EconomyOverlay::Button(panel, "KLAN / LIG", 0.83f, 0.115f, 320.0f, 125.0f, Guard([](GameShell& s) { s.Social(); })));
-    auto update = EconomyOverlay::Button(panel, "YENI SURUM - GUNCELLE", 0.5f, 0.47f, 850.0f, 95.0f, [] {
-        if (const auto release = Data::ReleaseClient::Current()) release->Download();
-    });
-    update->Object().SetActive(false);
-    updateNotice = update->Object().weak_from_this();
-}
-
 void GameShell::Update() {
     if (const auto sign = busySign.lock()) {
         const bool busy = Data::AccountState::Busy() && !connection.lock();
@@ -230,28 +209,7 @@ void GameShell::Update() {
             if (const auto label = busyText.lock(); label && !text.empty() && label->Text() != text) label->SetText(text);
         }
     }
-    if (const auto notice = updateNotice.lock()) {
-        // Shown while the release client knows a newer release.
-        const auto release = Data::ReleaseClient::Current();
-        const bool available = release && release->Available();
-        if (notice->ActiveSelf() != available) notice->SetActive(available);
-    }
-    // The estate's name follows a renovation at once, as the picture does.
-    if (const auto line = subtitle.lock()) {
-        const char* name = HomeSubtitle(Data::MendrelRewards::Renovations());
-        if (line->Text() != name) line->SetText(name);
-    }
-    if (const auto line = status.lock()) {
-        // With a life pending, the lives show the time to the next one, as in a level.
-        std::string text = EconomyOverlay::LivesText(Data::MendrelEconomy::Lives(), Data::MendrelEconomy::SecondsToLife()) +
-                           "     ELMAS " +
-                           std::to_string(Data::MendrelEconomy::Diamonds()) + "\nYILDIZ " +
-                           std::to_string(Data::MendrelRewards::Stars()) + "  \xC2\xB7  SERI " +
-                           std::to_string(Data::MendrelRewards::Streak()) + "/" +
-                           std::to_string(Data::MendrelRewards::SuperStreak);
-        if (Data::MendrelRewards::SuperActive()) text += "  SUPER KURE!";
-        if (line->Text() != text) line->SetText(std::move(text));
-    }
+    home->Refresh();
     const Platform::Input& input = GetEngine().GetInput();
     // Under the connection dialog the back key waits too: only its own buttons answer.
     if (inLevel && !connection.lock() && input.EscapePressedThisFrame()) {
@@ -284,30 +242,18 @@ void GameShell::OnDestroy() {
     if (CurrentSlot().lock().get() == this) CurrentSlot().reset();
     if (ShellLink::Current() == link) ShellLink::Register({});
     link.reset();
+    subscriptions.Reset();
 }
 
-// --- Home, play, pause ---
+void GameShell::AttemptRefused(const Data::AttemptRefusedEvent&) { Core::TransitionManager::LoadMainScene(GetEngine()); }
 
-bool GameShell::HomeShown() const {
-    const auto panel = home.lock();
-    return panel && panel->ActiveSelf();
-}
+void GameShell::SignedOut(const Data::SignedOutEvent&) { Core::TransitionManager::LoadMainScene(GetEngine()); }
 
-void GameShell::ShowHome(bool shown) {
-    if (const auto panel = home.lock()) panel->SetActive(shown);
-}
+// --- Home, pause ---
 
-void GameShell::Play() {
-    if (inLevel) {
-        Resume();
-        return;
-    }
-    if (Data::MendrelEconomy::Begin(GetEngine())) {
-        Core::TransitionManager::LoadLevelScene(GetEngine());
-        return;
-    }
-    if (const auto overlay = EconomyOverlay::Current()) overlay->ShowShop(NoLivesText);
-}
+bool GameShell::HomeShown() const { return home->Shown(); }
+
+void GameShell::ShowHome(bool shown) { home->Show(shown); }
 
 void GameShell::Pause() {
     EnsureBuilt();
@@ -331,31 +277,18 @@ void GameShell::Resume() {
 
 // --- Dialogs ---
 
-std::shared_ptr<GameObject> GameShell::Column(const std::shared_ptr<GameObject>& parent) {
-    auto column = EconomyOverlay::Rect("Column", parent, {0.5f, 0.5f}, Platform::CanvasScaler::DefaultReference);
-    column->GetComponent<Platform::RectTransform>()->SetFitMargin(0.0f);
-    return column;
-}
-
 std::pair<std::shared_ptr<GameObject>, std::shared_ptr<GameObject>> GameShell::FramedPanel(
     const std::string& name, const std::shared_ptr<GameObject>& parent) {
-    // The dimmed backdrop takes every touch; the dialog's contents lie on a framed panel that shrinks to
-    // fit the window.
-    auto backdrop = Full(name, parent, DialogBackdrop);
-    auto panel = EconomyOverlay::Rect("Panel", backdrop, {0.5f, 0.5f}, DialogSize);
-    panel->GetComponent<Platform::RectTransform>()->SetFitMargin(EconomyOverlay::DialogMargin);
-    auto picture = panel->AddComponent<Platform::Image>();
-    picture->SetRaycastTarget(false);
-    if (auto sprite = Platform::Sprite::Load("Mendrel/Panel")) {
-        picture->SetSprite(std::move(sprite));
-        picture->SetType(Platform::ImageType::Sliced);
-    } else {
-        picture->SetColor(DialogColour);
-    }
-    return {backdrop, panel};
+    return MenuKit::FramedPanel(name, parent, {DialogBackdrop, {0.5f, 0.5f}, DialogSize, DialogColour});
+}
+
+std::shared_ptr<GameObject> GameShell::Canvas() {
+    EnsureBuilt();
+    return canvas.lock();
 }
 
 std::shared_ptr<GameObject> GameShell::DialogPanel(const std::string& name) {
+    EnsureBuilt();
     CloseDialog();
     auto [backdrop, panel] = FramedPanel(name, canvas.lock());
     dialogBackdrop = backdrop;
@@ -407,7 +340,7 @@ void GameShell::Victory(int completed) {
                     : "10 galibiyet: Super Kure\n1 / 2 / 3 seri: baslangic guclendiricileri"),
          0.57f, 38.0f, White, 300.0f);
     // A guest's win lives in the preference file only; a refused save must not pass for a kept one.
-    if (!Data::AccountState::LoggedIn() && Platform::PreferenceStore::Current().HasUnsavedChanges()) {
+    if (Wallet::Current().Unsaved()) {
         Text(panel, UnsavedText, 0.42f, 32.0f, {1.0f, 0.55f, 0.45f, 1.0f}, 90.0f);
     }
     const std::string next = completed >= LastLevel
@@ -415,7 +348,7 @@ void GameShell::Victory(int completed) {
                                  : "SIRADAKI: BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());
     Btn(panel, next, 0.32f, Guard([completed](GameShell& shell) {
             Platform::Engine& engine = shell.GetEngine();
-            if (completed < LastLevel && Data::MendrelEconomy::Begin(engine)) {
+            if (completed < LastLevel && Data::MendrelEconomy::Begin()) {
                 Core::TransitionManager::LoadLevelScene(engine);
             } else {
                 Core::TransitionManager::LoadMainScene(engine);
@@ -423,7 +356,7 @@ void GameShell::Victory(int completed) {
         }));
     AddVictoryStars(panel);
     // The next level is the victory's primary action; the way home is quieter.
-    EconomyOverlay::Quiet(*Btn(panel, "ANA MENU", 0.21f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); })));
+    MenuKit::Quiet(*Btn(panel, "ANA MENU", 0.21f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); })));
 }
 
 void GameShell::AddVictoryStars(const std::shared_ptr<GameObject>& panel) {
@@ -435,7 +368,7 @@ void GameShell::AddVictoryStars(const std::shared_ptr<GameObject>& panel) {
     auto& tweens = GetEngine().Tweens();
     int i = 0;
     for (const auto& [x, size] : places) {
-        auto star = EconomyOverlay::Rect("Victory star", panel, {x, StarsY}, {size, size});
+        auto star = MenuKit::Rect("Victory star", panel, {x, StarsY}, {size, size});
         auto image = star->AddComponent<Platform::Image>();
         image->SetSprite(picture);
         image->SetPreserveAspect(true);
@@ -474,7 +407,7 @@ void GameShell::NetworkFailure(const std::string& error, std::function<void()> r
         }));
 }
 
-void GameShell::Open(const std::string& title, const std::string& body) {
+std::shared_ptr<GameObject> GameShell::Open(const std::string& title, const std::string& body) {
     EnsureBuilt();
     ShowHome(false);
     auto panel = DialogPanel("Dialog");
@@ -487,6 +420,62 @@ void GameShell::Open(const std::string& title, const std::string& body) {
     // Unscaled: the pause menu runs at a time scale of 0.
     panel->GetTransform().SetLocalScale({OpenScale, OpenScale, 1.0f});
     GetEngine().Tweens().Scale(panel->weak_from_this(), 1.0f, OpenSeconds)->SetEase(Platform::Ease::OutBack).SetUnscaled();
+    return panel;
+}
+
+// --- The screen families ---
+
+void GameShell::Account() {
+    EnsureBuilt();
+    account->Show();
+}
+
+void GameShell::Rewards() { rewards->ShowRewards(); }
+
+void GameShell::Tasks() { rewards->ShowTasks(); }
+
+void GameShell::Settings() { settings->Show(); }
+
+void GameShell::Social() { social->Show(); }
+
+void GameShell::CloseSocial() { social->Close(); }
+
+void GameShell::RenderSocial() { social->Render(); }
+
+std::shared_ptr<GameObject> GameShell::Home() const { return home->Panel(); }
+
+std::shared_ptr<Platform::TextLabel> GameShell::Status() const { return home->Status(); }
+
+int GameShell::SocialTab() const { return social->Tab(); }
+
+int GameShell::SocialGeneration() const { return social->Generation(); }
+
+float GameShell::SocialHeight() const { return social->Height(); }
+
+std::shared_ptr<GameObject> GameShell::SocialContent() const { return social->Content(); }
+
+std::shared_ptr<Platform::TextLabel> GameShell::SocialStatus() const { return social->StatusLine(); }
+
+std::shared_ptr<Platform::InputField> GameShell::Field(const std::shared_ptr<GameObject>& parent,
+                                                       const std::string& placeholder, float y, bool secret) {
+    auto element = Rect(parent, y, 850.0f, 125.0f);
+    element->AddComponent<Platform::Image>()->SetColor({0.12f, 0.23f, 0.38f, 1.0f});
+
+    auto text = Text(element, "", 0.5f, 40.0f, White, 110.0f);
+    text->Object().GetComponent<Platform::RectTransform>()->SetSizeDelta({790.0f, 110.0f});
+    Platform::TextStyle style = text->Style();
+    style.align = Platform::TextAlign::Left;
+    style.verticalAlign = Platform::TextVerticalAlign::Middle;
+    text->SetStyle(style);
+    auto hint = Text(element, placeholder, 0.5f, 35.0f, {0.6f, 0.73f, 0.84f, 1.0f}, 110.0f);
+
+    auto field = element->AddComponent<Platform::InputField>();
+    field->SetCharacterLimit(secret ? PasswordLimit : NameLimit);
+    field->SetContentType(secret ? Platform::InputField::ContentType::Password
+                                 : Platform::InputField::ContentType::Standard);
+    field->SetTextComponent(text);
+    field->SetPlaceholder(hint);
+    return field;
 }
 
 }  // namespace Match3::UI

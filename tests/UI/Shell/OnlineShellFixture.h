@@ -14,7 +14,7 @@
 #include "Platform/Storage/CredentialStore.h"
 #include "Support/FakeAccountServer.h"
 #include "UI/ShellConnectionDialog.h"
-#include "UI/ShellFixture.h"
+#include "UI/Shell/ShellFixture.h"
 
 namespace Match3::Testing {
 

@@ -1,6 +1,6 @@
-// The shell's social hub: the community data loaded from the account server and shown as the player
+// The social hub: the community data loaded from the account server and shown as the player
 // ranking and the player's clan, with clan creation, joining, leaving and the shared chests.
-#include "UI/GameShell.h"
+#include "UI/Shell/SocialHub.h"
 
 #include <algorithm>
 #include <span>
@@ -16,7 +16,7 @@
 #include "Platform/UI/InputField.h"
 #include "Platform/UI/RectTransform.h"
 #include "Platform/UI/ScrollView.h"
-#include "UI/EconomyOverlay.h"
+#include "UI/Kit/MenuKit.h"
 
 namespace Match3::UI {
 
@@ -60,42 +60,44 @@ void Resize(const std::shared_ptr<Platform::TextLabel>& label, float w, float h)
 
 }  // namespace
 
-void GameShell::Social() {
+void SocialHub::Show() {
+    GameShell& shell = Frame();
     if (!Data::AccountClient::LoggedIn()) {
-        Account();
+        shell.Account();
         return;
     }
     const int generation = ++socialGeneration;
-    ShowHome(false);
-    auto panel = DialogPanel("Social loading");
+    shell.ShowHome(false);
+    auto panel = shell.DialogPanel("Social loading");
     Text(panel, "KLAN VE SIRALAMA", 0.86f, 62.0f, SocialGold, 150.0f);
     Text(panel, "Yukleniyor...", 0.6f, 36.0f, White, 100.0f);
-    Btn(panel, "GERI", 0.08f, Guard([](GameShell& shell) { shell.CloseSocial(); }));
+    Btn(panel, "GERI", 0.08f, Guard([this] { Close(); }));
     const auto client = Data::AccountClient::Current();
-    client->Community([self = Handle<GameShell>(), generation](bool ok, const std::optional<Data::AccountReply>& reply) {
-        const auto shell = self.lock();
-        if (!shell || !shell->IsAlive() || generation != shell->socialGeneration) return;
+    client->Community([this, alive = shell.Handle<GameShell>(), generation](bool ok,
+                                                                           const std::optional<Data::AccountReply>& reply) {
+        const auto live = alive.lock();
+        if (!live || !live->IsAlive() || generation != socialGeneration) return;
         if (ok && reply) {
-            shell->socialData = reply;
-            shell->RenderSocial();
+            socialData = reply;
+            Render();
             return;
         }
-        const auto loading = shell->dialog.lock();
+        const auto loading = live->ScreenDialog();
         if (!loading) return;
         const auto current = Data::AccountClient::Current();
         Text(loading, current ? current->Status() : std::string(Data::AccountClient::NoConnection), 0.45f, 34.0f, White,
              200.0f);
-        Btn(loading, "TEKRAR DENE", 0.25f, shell->Guard([](GameShell& s) { s.Social(); }));
+        Btn(loading, "TEKRAR DENE", 0.25f, Guard([this] { Show(); }));
     });
 }
 
-void GameShell::CloseSocial() {
+void SocialHub::Close() {
     ++socialGeneration;  // a reply still on its way is dropped
-    CloseDialog();
-    ShowHome(true);
+    Frame().CloseDialog();
+    Frame().ShowHome(true);
 }
 
-std::shared_ptr<GameObject> GameShell::SocialContainer(float height) {
+std::shared_ptr<GameObject> SocialHub::Container(float height) {
     auto node = Rect(socialContent.lock(), 1.0f, 920.0f, height);
     auto rect = node->GetComponent<Platform::RectTransform>();
     rect->SetAnchor({0.5f, 1.0f});
@@ -106,15 +108,15 @@ std::shared_ptr<GameObject> GameShell::SocialContainer(float height) {
     return node;
 }
 
-void GameShell::SocialRow(const std::string& title, const std::string& detail, const std::string& button,
-                          std::function<void()> action, bool disabled) {
+void SocialHub::Row(const std::string& title, const std::string& detail, const std::string& button,
+                    std::function<void()> action, bool disabled) {
     const bool hasButton = !button.empty();
-    auto row = SocialContainer(hasButton ? 230.0f : 150.0f);
+    auto row = Container(hasButton ? 230.0f : 150.0f);
     Resize(Text(row, title, 0.76f, 36.0f, White, 65.0f), 860.0f, 65.0f);
     Resize(Text(row, detail, hasButton ? 0.51f : 0.3f, 28.0f, DetailColour, 70.0f), 860.0f, 70.0f);
     if (!hasButton) return;
     auto pressed = disabled || !action ? std::function<void()>() : std::move(action);
-    auto made = EconomyOverlay::Button(row, button, 0.5f, 0.2f, 750.0f, 90.0f, [pressed] {
+    auto made = MenuKit::Button(row, button, 0.5f, 0.2f, 750.0f, 90.0f, [pressed] {
         if (pressed) pressed();
     });
     if (disabled) {
@@ -122,21 +124,21 @@ void GameShell::SocialRow(const std::string& title, const std::string& detail, c
     }
 }
 
-void GameShell::RenderSocial() {
-    ShowHome(false);
-    auto panel = DialogPanel("In game community");
+void SocialHub::Render() {
+    Frame().ShowHome(false);
+    auto panel = Frame().DialogPanel("In game community");
     Text(panel, socialTab == 1 ? "KLAN MERKEZI" : "OYUNCU SIRALAMASI", 0.94f, 56.0f, SocialGold, 120.0f);
-    auto ranking = EconomyOverlay::Button(panel, "SIRALAMA", 0.25f, 0.855f, 450.0f, 110.0f, Guard([](GameShell& shell) {
-                                              shell.socialTab = 0;
-                                              shell.RenderSocial();
-                                          }));
-    auto clanTab = EconomyOverlay::Button(panel, "KLANIM", 0.75f, 0.855f, 450.0f, 110.0f, Guard([](GameShell& shell) {
-                                           shell.socialTab = 1;
-                                           shell.RenderSocial();
-                                       }));
+    auto ranking = MenuKit::Button(panel, "SIRALAMA", 0.25f, 0.855f, 450.0f, 110.0f, Guard([this] {
+                                       socialTab = 0;
+                                       Render();
+                                   }));
+    auto clanTab = MenuKit::Button(panel, "KLANIM", 0.75f, 0.855f, 450.0f, 110.0f, Guard([this] {
+                                    socialTab = 1;
+                                    Render();
+                                }));
     // The open tab is framed in gold, the other one quieter.
-    EconomyOverlay::Mark(socialTab == 1 ? *clanTab : *ranking, true);
-    EconomyOverlay::Quiet(socialTab == 1 ? *ranking : *clanTab);
+    MenuKit::Mark(socialTab == 1 ? *clanTab : *ranking, true);
+    MenuKit::Quiet(socialTab == 1 ? *ranking : *clanTab);
     socialStatus = Text(panel, "Bolum kazan, ilerle ve birlikte odul ac.", 0.79f, 28.0f, StatusColour, 65.0f);
 
     auto area = Rect(panel, 0.455f, AreaWidth, AreaHeight);
@@ -151,39 +153,39 @@ void GameShell::RenderSocial() {
     const Data::AccountReply empty;
     const Data::AccountReply& data = socialData ? *socialData : empty;
     if (socialTab == 1 && data.clan && data.clan->id > 0) {
-        SocialRow(RowName(data.clan->name), "Ortak katki: " + std::to_string(data.score) + " bolum", "", {}, false);
-        SocialRow("KLAN SANDIKLARI", "Odul almak icin en az 1 bolumle katki yap.", "", {}, false);
+        Row(RowName(data.clan->name), "Ortak katki: " + std::to_string(data.score) + " bolum", "", {}, false);
+        Row("KLAN SANDIKLARI", "Odul almak icin en az 1 bolumle katki yap.", "", {}, false);
         for (const Economy::ClanChest& chest : Economy::Catalogue::ClanChests) {
             const int m = chest.step;
             const bool claimed = data.claims && std::find(data.claims->begin(), data.claims->end(), m) != data.claims->end();
-            SocialRow(std::to_string(m) + " BOLUM SANDIGI", std::to_string(chest.reward) + " elmas",
+            Row(std::to_string(m) + " BOLUM SANDIGI", std::to_string(chest.reward) + " elmas",
                       claimed ? "ALINDI" : "ODULU AL",
-                      Guard([m](GameShell& shell) { shell.ClanAction("claim", "", 0, m); }), claimed || data.score < m);
+                      Guard([this, m] { ClanAction("claim", "", 0, m); }), claimed || data.score < m);
         }
-        SocialRow("UYELER", "Tamamlanan bolum ve klana katki", "", {}, false);
+        Row("UYELER", "Tamamlanan bolum ve klana katki", "", {}, false);
         if (data.members) {
             for (const auto& member : Shown(*data.members)) {
-                SocialRow(RowName(member.username),
+                Row(RowName(member.username),
                           "Bolum " + std::to_string(member.level) + "  \xC2\xB7  Katki " + std::to_string(member.contribution),
                           "", {}, false);
             }
         }
-        SocialRow("KLANDAN AYRIL", "Ortak odullere katilimin sona erer.", "AYRIL",
-                  Guard([](GameShell& shell) { shell.ClanAction("leave", "", 0, 0); }), false);
+        Row("KLANDAN AYRIL", "Ortak odullere katilimin sona erer.", "AYRIL",
+                  Guard([this] { ClanAction("leave", "", 0, 0); }), false);
     } else if (socialTab == 1) {
-        SocialRow("BIRLIKTE OYNA", "Bir klana katil veya arkadaslarin icin kur.", "", {}, false);
-        auto box = SocialContainer(230.0f);
-        auto name = Field(box, "Yeni klan adi", 0.65f, false);
+        Row("BIRLIKTE OYNA", "Bir klana katil veya arkadaslarin icin kur.", "", {}, false);
+        auto box = Container(230.0f);
+        auto name = Frame().Field(box, "Yeni klan adi", 0.65f, false);
         name->SetCharacterLimit(Economy::Catalogue::ClanNameMax);
-        EconomyOverlay::Button(box, "KLAN KUR - UCRETSIZ", 0.5f, 0.18f, 850.0f, 95.0f,
-                               Guard([field = std::weak_ptr<Platform::InputField>(name)](GameShell& shell) {
-                                   const auto typed = field.lock();
-                                   shell.ClanAction("create", typed ? typed->Text() : std::string(), 0, 0);
-                               }));
+        MenuKit::Button(box, "KLAN KUR - UCRETSIZ", 0.5f, 0.18f, 850.0f, 95.0f,
+                        Guard([this, field = std::weak_ptr<Platform::InputField>(name)] {
+                            const auto typed = field.lock();
+                            ClanAction("create", typed ? typed->Text() : std::string(), 0, 0);
+                        }));
         if (data.clans) {
             for (const auto& clan : Shown(*data.clans)) {
-                SocialRow(RowName(clan.name), std::to_string(clan.members) + " / " + std::to_string(ClanLimit) + " uye", "KATIL",
-                          Guard([id = clan.id](GameShell& shell) { shell.ClanAction("join", "", id, 0); }),
+                Row(RowName(clan.name), std::to_string(clan.members) + " / " + std::to_string(ClanLimit) + " uye", "KATIL",
+                    Guard([this, id = clan.id] { ClanAction("join", "", id, 0); }),
                           clan.members >= ClanLimit);
             }
         }
@@ -191,32 +193,32 @@ void GameShell::RenderSocial() {
         int rank = 0;
         if (data.players) {
             for (const auto& player : Shown(*data.players)) {
-                SocialRow(std::to_string(++rank) + ".  " + RowName(player.username),
+                Row(std::to_string(++rank) + ".  " + RowName(player.username),
                           "Bolum " + std::to_string(player.level) + "  \xC2\xB7  Zafer " + std::to_string(player.wins),
                           "", {}, false);
             }
         }
-        if (rank == 0) SocialRow("Henuz oyuncu yok", "Ilk bolumu tamamla.", "", {}, false);
+        if (rank == 0) Row("Henuz oyuncu yok", "Ilk bolumu tamamla.", "", {}, false);
     }
     contentRect->SetSizeDelta({AreaWidth, std::max(AreaHeight, socialY + 30.0f)});
     scroll->SetContent(content);
 
-    EconomyOverlay::Button(panel, "YENILE", 0.28f, 0.08f, 440.0f, 110.0f, Guard([](GameShell& shell) { shell.Social(); }));
-    EconomyOverlay::Button(panel, "GERI", 0.73f, 0.08f, 440.0f, 110.0f,
-                           Guard([](GameShell& shell) { shell.CloseSocial(); }));
+    MenuKit::Button(panel, "YENILE", 0.28f, 0.08f, 440.0f, 110.0f, Guard([this] { Show(); }));
+    MenuKit::Button(panel, "GERI", 0.73f, 0.08f, 440.0f, 110.0f,
+                           Guard([this] { Close(); }));
 }
 
-void GameShell::ClanAction(const std::string& action, const std::string& name, int clan, int step) {
+void SocialHub::ClanAction(const std::string& action, const std::string& name, int clan, int step) {
     const auto client = Data::AccountClient::Current();
     if (!client) return;
-    client->Clan(action, name, clan, step, [self = Handle<GameShell>()](bool ok, const std::string& reason) {
-        const auto shell = self.lock();
-        if (!shell || !shell->IsAlive()) return;
+    client->Clan(action, name, clan, step, [this, alive = Frame().Handle<GameShell>()](bool ok, const std::string& reason) {
+        const auto live = alive.lock();
+        if (!live || !live->IsAlive()) return;
         if (ok) {
-            shell->Social();
+            Show();
             return;
         }
-        if (const auto line = shell->socialStatus.lock()) line->SetText(reason);
+        if (const auto line = socialStatus.lock()) line->SetText(reason);
     });
 }
 

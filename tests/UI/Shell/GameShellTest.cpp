@@ -9,12 +9,13 @@
 
 #include "Core/EventBus.h"
 #include "Core/Events.h"
+#include "Data/AccountEvents.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "UI/EstateArt.h"
-#include "UI/ShellFixture.h"
+#include "UI/Shell/ShellFixture.h"
 #include "UI/ShellLink.h"
 
 namespace Match3::UI {
@@ -235,6 +236,24 @@ TEST_F(GameShellTest, LeavingTheLevelWhilePausedLeavesTheNextSceneRunning) {
     EXPECT_EQ(SceneName(), "MainScene");
     EXPECT_EQ(TimeScale(), 1.0f);
     EXPECT_TRUE(GameShell::Blocked()) << "the new home screen covers the main scene";
+}
+
+// The account side only announces a refused start or an ended session; the shell takes the player home.
+TEST_F(GameShellTest, ARefusedStartOrAnEndedSessionReturnsFromTheLevelToTheMainScene) {
+    for (const bool signedOut : {false, true}) {
+        StartLevel();
+        if (signedOut) {
+            Core::EventBus::Publish(Data::SignedOutEvent{});
+        } else {
+            Core::EventBus::Publish(Data::AttemptRefusedEvent{});
+        }
+        EXPECT_EQ(SceneName(), "LevelScene") << "the switch waits for the frame's end";
+        Step();
+        EXPECT_EQ(SceneName(), "MainScene") << signedOut;
+        Step(2);
+        ASSERT_NE(Shell(), nullptr);
+        EXPECT_TRUE(Shell()->HomeShown());
+    }
 }
 
 TEST_F(GameShellTest, AShellThatGoesTakesWhatItBuilt) {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "Platform/System/Version.h"
-#include "UI/OnlineShellFixture.h"
+#include "UI/Shell/OnlineShellFixture.h"
 
 namespace Match3::UI {
 namespace {

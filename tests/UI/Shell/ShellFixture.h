@@ -20,7 +20,7 @@
 #include "Support/LedgerFixture.h"
 #include "UI/CanvasPointerTargets.h"
 #include "UI/EconomyOverlay.h"
-#include "UI/GameShell.h"
+#include "UI/Shell/GameShell.h"
 #include "UI/MendrelPresentation.h"
 
 namespace Match3::Testing {

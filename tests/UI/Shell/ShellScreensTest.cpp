@@ -14,7 +14,7 @@
 #include "Platform/UI/InputField.h"
 #include "Platform/UI/Canvas.h"
 #include "UI/EstateArt.h"
-#include "UI/ShellFixture.h"
+#include "UI/Shell/ShellFixture.h"
 
 namespace Match3::UI {
 namespace {
