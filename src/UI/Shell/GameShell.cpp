@@ -401,10 +401,11 @@ void GameShell::NetworkFailure(const std::string& error, std::function<void()> r
             shell.CloseConnection();
             if (retry) retry();
         }));
-    Btn(panel, "ANA MENU", 0.23f, Guard([](GameShell& shell) {
-            shell.CloseConnection();
-            Core::TransitionManager::LoadMainScene(shell.GetEngine());
-        }));
+    // Retrying is the dialog's primary action; the way home is quieter.
+    MenuKit::Quiet(*Btn(panel, "ANA MENU", 0.23f, Guard([](GameShell& shell) {
+        shell.CloseConnection();
+        Core::TransitionManager::LoadMainScene(shell.GetEngine());
+    })));
 }
 
 std::shared_ptr<GameObject> GameShell::Open(const std::string& title, const std::string& body) {
