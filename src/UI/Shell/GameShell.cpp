@@ -408,13 +408,13 @@ void GameShell::NetworkFailure(const std::string& error, std::function<void()> r
     })));
 }
 
-std::shared_ptr<GameObject> GameShell::Open(const std::string& title, const std::string& body) {
+std::shared_ptr<GameObject> GameShell::Open(const std::string& title, const std::string& body, float backY) {
     EnsureBuilt();
     ShowHome(false);
     auto panel = DialogPanel("Dialog");
     Text(panel, title, 0.82f, 65.0f, {1.0f, 0.86f, 0.35f, 1.0f}, 140.0f);
     message = Text(panel, body, 0.67f, 36.0f, White, 300.0f);
-    Btn(panel, "GERI", 0.19f, Guard([](GameShell& shell) {
+    Btn(panel, "GERI", backY, Guard([](GameShell& shell) {
             shell.CloseDialog();
             shell.ShowHome(true);
         }));

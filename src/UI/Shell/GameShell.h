@@ -104,7 +104,9 @@ public:
     void Victory(int completed);
     void NetworkFailure(const std::string& error, std::function<void()> retry);
     // A dialog with a title, a body text and a way back home; returns its panel for more buttons.
-    std::shared_ptr<Platform::GameObject> Open(const std::string& title, const std::string& body);
+    // The back button sits at `backY` of the panel's height.
+    std::shared_ptr<Platform::GameObject> Open(const std::string& title, const std::string& body,
+                                               float backY = 0.19f);
     void Pause();
     void Resume();
     void Account();

@@ -1,6 +1,8 @@
 // The settings screen and its actions.
 #include "UI/Shell/SettingsScreen.h"
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <tuple>
 
@@ -14,26 +16,54 @@
 
 namespace Match3::UI {
 
+namespace {
+
+// The rows top to bottom in reference units tall: the three frame rates, the update check, the way
+// back and the sound switch. They fill the band between RowsTop and RowsBottom (fractions of the
+// panel's height) with even gaps.
+constexpr std::array<float, 6> RowHeights{140.0f, 140.0f, 140.0f, 90.0f, 140.0f, 105.0f};
+constexpr float RowsTop = 0.57f;
+constexpr float RowsBottom = 0.095f;
+
+std::array<float, RowHeights.size()> RowCentres() {
+    const float panel = GameShell::DialogSize.y;
+    float total = 0.0f;
+    for (const float height : RowHeights) total += height;
+    const float gap = ((RowsTop - RowsBottom) * panel - total) / static_cast<float>(RowHeights.size() - 1);
+    std::array<float, RowHeights.size()> centres{};
+    float edge = RowsTop * panel;
+    for (std::size_t i = 0; i < RowHeights.size(); ++i) {
+        centres[i] = (edge - RowHeights[i] / 2.0f) / panel;
+        edge -= RowHeights[i] + gap;
+    }
+    return centres;
+}
+
+}  // namespace
+
 void SettingsScreen::Show() {
     const auto release = Data::ReleaseClient::Current();
+    const auto rows = RowCentres();
     const auto panel =
         Frame().Open("AYARLAR", "Akicilik hedefi: " + std::to_string(Data::MendrelSettings::Fps()) + " FPS\n" +
-                                    (release ? release->Status() : std::string(Platform::VersionText())));
+                                    (release ? release->Status() : std::string(Platform::VersionText())),
+                     rows[4]);
     // The chosen frame rate is framed in gold.
     rateButtons.clear();
-    for (const auto& [rate, label, y] : {std::tuple{60, "60 FPS  \xC2\xB7  DENGELI", 0.52f},
-                                         std::tuple{90, "90 FPS  \xC2\xB7  AKICI", 0.42f},
-                                         std::tuple{120, "120 FPS  \xC2\xB7  YUKSEK", 0.32f}}) {
+    for (const auto& [rate, label, y] : {std::tuple{60, "60 FPS  \xC2\xB7  DENGELI", rows[0]},
+                                         std::tuple{90, "90 FPS  \xC2\xB7  AKICI", rows[1]},
+                                         std::tuple{120, "120 FPS  \xC2\xB7  YUKSEK", rows[2]}}) {
         auto button = GameShell::Btn(panel, label, y, Guard([this, fps = rate] { Rate(fps); }));
         MenuKit::Mark(*button, Data::MendrelSettings::Fps() == rate);
         rateButtons.push_back({rate, button});
     }
-    GameShell::Btn(panel, "GUNCELLE / SURUMU KONTROL ET", 0.25f, Guard([this] { CheckRelease(); }), 850.0f, 90.0f);
-    GameShell::Btn(panel, "SES AC / KAPAT", 0.1f, Guard([this] {
+    GameShell::Btn(panel, "GUNCELLE / SURUMU KONTROL ET", rows[3], Guard([this] { CheckRelease(); }), 850.0f,
+                   RowHeights[3]);
+    GameShell::Btn(panel, "SES AC / KAPAT", rows[5], Guard([this] {
                        Data::MendrelSettings::ToggleSound(Frame().GetEngine());
                        Frame().SetMessage(Data::MendrelSettings::Sound() ? "Ses acik" : "Ses kapali");
                    }),
-                   700.0f, 105.0f);
+                   700.0f, RowHeights[5]);
 }
 
 void SettingsScreen::CheckRelease() {
