@@ -21,6 +21,9 @@ using Platform::Vec2;
 
 namespace {
 
+// Reference units a button's label is narrower and lower than the button.
+constexpr float LabelInset = 20.0f;
+
 void AddCap(const std::shared_ptr<GameObject>& button, const Platform::SpriteRef& half, bool right) {
     auto cap = button->CreateChild("Cap");
     auto rect = cap->AddComponent<Platform::RectTransform>();
@@ -90,7 +93,7 @@ std::shared_ptr<Platform::Button> MenuKit::Button(const std::shared_ptr<GameObje
         if (action && self && !Data::AccountState::Busy() && !PurchaseButton::Refuses(*self)) action();
     });
 
-    Label(node, value, {0.5f, 0.5f}, {size.x - 20.0f, size.y - 20.0f}, size.y < 140.0f ? 30.0f : 38.0f,
+    Label(node, value, {0.5f, 0.5f}, {size.x - LabelInset, size.y - LabelInset}, size.y < 140.0f ? 30.0f : 38.0f,
           sheet ? White : FallbackLabel);
     return button;
 }
@@ -172,9 +175,11 @@ void MenuKit::Icon(Platform::Button& button, const char* picture) {
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
     if (const auto label = ButtonLabel(button)) {
+        // The label stretches with the button, so it stays beside the picture where the button's
+        // size follows the window's shape.
         auto place = label->Object().GetComponent<Platform::RectTransform>();
-        const Vec2 size = place->Placement().sizeDelta;
-        place->SetSizeDelta({size.x - Size, size.y});
+        place->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        place->SetSizeDelta({-LabelInset - Size, -LabelInset});
         place->SetAnchoredPosition({Size * 0.5f, 0.0f});
     }
 }
