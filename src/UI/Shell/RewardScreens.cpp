@@ -2,6 +2,7 @@
 #include "UI/Shell/RewardScreens.h"
 
 #include <memory>
+#include <utility>
 
 #include "Data/MendrelRewards.h"
 #include "Economy/Catalogue.h"
@@ -23,10 +24,14 @@ void RewardScreens::ShowRewards() {
                        std::to_string(Catalogue::WinBonus) + " elmas");
     auto daily = GameShell::Btn(panel, Data::MendrelRewards::DailyAvailable() ? "GUNLUK HEDIYEYI AL" : "BUGUN ALINDI",
                                 0.53f, Guard([this] {
-                                    Claim(Catalogue::DailyAction, std::to_string(Catalogue::DailyGift) + " elmas eklendi!");
+                                    Claim(Catalogue::DailyAction, std::to_string(Catalogue::DailyGift) + " elmas eklendi!",
+                                          [gift = dailyButton] {
+                                              if (const auto button = gift.lock()) MenuKit::Quiet(*button);
+                                          });
                                 }));
+    dailyButton = daily;
     PurchaseButton::Mark(daily);
-    // A gift already taken today reads as spent.
+    // A gift already taken today reads as spent, also once it is taken here.
     if (!Data::MendrelRewards::DailyAvailable()) MenuKit::Quiet(*daily);
     PurchaseButton::Mark(GameShell::Btn(panel, std::to_string(Catalogue::WinsPerChest) + " ZAFER SANDIGINI AC", 0.41f,
                                         Guard([this] {
@@ -49,11 +54,14 @@ void RewardScreens::ShowTasks() {
                                         })));
 }
 
-void RewardScreens::Claim(const std::string& reward, const std::string& success) {
+void RewardScreens::Claim(const std::string& reward, const std::string& success, std::function<void()> granted) {
     // The body shows the wallet's verdict.
-    Wallet::Current().Claim(reward, [self = Frame().Handle<GameShell>(), success](const Wallet::Outcome& outcome) {
+    Wallet::Current().Claim(reward, [self = Frame().Handle<GameShell>(), success,
+                                     granted = std::move(granted)](const Wallet::Outcome& outcome) {
         const auto shell = self.lock();
-        if (shell && shell->IsAlive()) shell->SetMessage(outcome.ok ? success : outcome.message);
+        if (!shell || !shell->IsAlive()) return;
+        shell->SetMessage(outcome.ok ? success : outcome.message);
+        if (outcome.ok && granted) granted();
     });
 }
 

@@ -2,9 +2,15 @@
 // for three stars): claims the player makes from home.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "UI/Shell/ShellScreen.h"
+
+namespace Match3::Platform {
+class Button;
+}  // namespace Match3::Platform
 
 namespace Match3::UI {
 
@@ -16,8 +22,10 @@ public:
     void ShowTasks();
 
 private:
-    // Claims `reward` through the wallet; the dialog's body shows `success` or the refusal.
-    void Claim(const std::string& reward, const std::string& success);
+    // Claims `reward` through the wallet; the dialog's body shows `success` or the refusal, and a
+    // granted claim runs `granted`.
+    void Claim(const std::string& reward, const std::string& success, std::function<void()> granted = {});
+    std::weak_ptr<Platform::Button> dailyButton;
 };
 
 }  // namespace Match3::UI
