@@ -13,6 +13,7 @@
 #include "Platform/System/Browser.h"
 #include "Platform/Text/TextLabel.h"
 #include "Platform/UI/InputField.h"
+#include "Platform/UI/RectTransform.h"
 
 namespace Match3::UI {
 namespace {
@@ -49,11 +50,13 @@ void AccountScreen::Show() {
 
 void AccountScreen::ShowSignedIn(const std::shared_ptr<Platform::GameObject>& panel) {
     GameShell& shell = Frame();
-    shell.SetMessageLabel(GameShell::Text(panel,
-                                          Data::AccountState::Username() +
-                                              "\nBolum ve bakiyen sunucu hesabinda saklanir.\n" +
-                                              Data::AccountState::Status(),
-                                          0.69f, 38.0f, GameShell::White, 300.0f));
+    const auto body = GameShell::Text(panel,
+                                      Data::AccountState::Username() + "\nBolum ve bakiyen sunucu hesabinda saklanir.\n" +
+                                          Data::AccountState::Status(),
+                                      0.69f, 38.0f, GameShell::White, 300.0f);
+    // Kept within the panel's inner margin, as wide as its buttons.
+    if (const auto rect = body->Object().GetComponent<Platform::RectTransform>()) rect->SetSizeDelta({850.0f, 300.0f});
+    shell.SetMessageLabel(body);
     GameShell::Btn(panel, "SUNUCUDAN YENILE", 0.48f, Guard([this] {
                        Data::AccountState::RefreshProfile([again = Guard([this] { Show(); })](bool ok) {
                            if (ok) again();

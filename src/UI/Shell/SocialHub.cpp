@@ -127,12 +127,12 @@ void SocialHub::Row(const std::string& title, const std::string& detail, const s
 void SocialHub::Render() {
     Frame().ShowHome(false);
     auto panel = Frame().DialogPanel("In game community");
-    Text(panel, socialTab == 1 ? "KLAN MERKEZI" : "OYUNCU SIRALAMASI", 0.94f, 56.0f, SocialGold, 120.0f);
-    auto ranking = MenuKit::Button(panel, "SIRALAMA", 0.25f, 0.855f, 450.0f, 110.0f, Guard([this] {
+    Text(panel, socialTab == 1 ? "KLAN MERKEZI" : "OYUNCU SIRALAMASI", 0.915f, 56.0f, SocialGold, 120.0f);
+    auto ranking = MenuKit::Button(panel, "SIRALAMA", 0.285f, 0.845f, 400.0f, 110.0f, Guard([this] {
                                        socialTab = 0;
                                        Render();
                                    }));
-    auto clanTab = MenuKit::Button(panel, "KLANIM", 0.75f, 0.855f, 450.0f, 110.0f, Guard([this] {
+    auto clanTab = MenuKit::Button(panel, "KLANIM", 0.715f, 0.845f, 400.0f, 110.0f, Guard([this] {
                                     socialTab = 1;
                                     Render();
                                 }));
