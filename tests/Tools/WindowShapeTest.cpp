@@ -1,5 +1,6 @@
 // The interface at every window shape, played headless through the real game: every button of the
-// level screen, the store and a shell dialog lies wholly on screen and no two of them overlap.
+// level screen, the store and a shell dialog lies wholly on screen and no two of them overlap, and a
+// button's picture sits beside its label.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +8,13 @@
 
 #include "Core/TransitionManager.h"
 #include "Platform/Engine/Engine.h"
+#include "Platform/Scene/GameObject.h"
+#include "Platform/Storage/ResourceStore.h"
+#include "Platform/Text/TextBlock.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/PointerEvents.h"
+#include "Platform/UI/RectLayout.h"
+#include "Platform/UI/RectTransform.h"
 #include "Tools/ShotSession.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/ModernHud.h"
@@ -54,6 +61,41 @@ void ExpectButtonsFit(ShotSession& game, const Shape& shape, const std::string& 
     }
 }
 
+// Every shown button with a picture at its end: its text lies beside the picture and inside the button.
+void ExpectIconsBesideLabels(ShotSession& game, const Shape& shape, const std::string& screen) {
+    int checked = 0;
+    for (const auto& target : Platform::PointerDispatcher::Of(game.GetEngine())->Targets()) {
+        if (!target.button) continue;
+        Platform::GameObject& node = target.button->Object();
+        const auto label = UI::EconomyOverlay::ButtonLabel(*target.button);
+        const auto place = node.GetComponent<Platform::RectTransform>();
+        std::shared_ptr<Platform::GameObject> icon;
+        for (const auto& child : node.GetTransform().Children()) {
+            if (child->Name() == "Icon") icon = child;
+        }
+        if (!icon || !label || !place) continue;
+        ++checked;
+        // The button's own rectangle, its children placed in it at the canvas's scale.
+        const Platform::LayoutRect button = target.rect;
+        const float scale = button.width / place->Placement().sizeDelta.x;
+        const auto within = [&](const Platform::GameObject& child) {
+            return Platform::PlaceRect(button, child.GetComponent<Platform::RectTransform>()->Placement(), scale);
+        };
+        const Platform::LayoutRect picture = within(*icon);
+        // The drawn text: wrapped to its label's rectangle and centred in it.
+        const Platform::LayoutRect box = within(label->Object());
+        Platform::TextBlock drawn;
+        drawn.SetText(label->Text());
+        drawn.SetStyle(label->Style());
+        const float width = drawn.PreferredSize(scale, box.width / scale).x * scale;
+        const float left = box.x + (box.width - width) / 2.0f;
+        const std::string name = '"' + label->Text() + "\" on the " + screen + " at " + Name(shape);
+        EXPECT_LE(picture.x + picture.width, left + 0.5f) << "the picture runs into the text of " << name;
+        EXPECT_LE(left + width, button.x + button.width + 0.5f) << "the text runs off " << name;
+    }
+    EXPECT_GT(checked, 0) << "no button with a picture on the " << screen << " at " << Name(shape);
+}
+
 ShotSession::Setup At(const Shape& shape) {
     ShotSession::Setup setup;
     setup.width = shape.width;
@@ -71,6 +113,17 @@ TEST(WindowShape, TheLevelScreenAndTheStoreFitEveryShape) {
         game.Wait(0.3f);
         ExpectButtonsFit(game, shape, "store");
     }
+}
+
+TEST(WindowShape, AButtonsPictureSitsBesideItsLabelAtEveryShape) {
+    // The pictures come with the build's resources.
+    Platform::ResourceStore::SetCurrent(std::make_shared<Platform::ResourceStore>(MENDREL_BUILD_RESOURCES));
+    for (const Shape& shape : Shapes) {
+        ShotSession game(At(shape));
+        game.Boot(Core::TransitionManager::LevelSceneName);
+        ExpectIconsBesideLabels(game, shape, "level screen");
+    }
+    Platform::ResourceStore::SetCurrent(nullptr);
 }
 
 TEST(WindowShape, TheHomeScreenAndAShellDialogFitEveryShape) {
