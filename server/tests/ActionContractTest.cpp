@@ -2,8 +2,10 @@
 // checks, idempotent replays and concurrent copies.
 #include <chrono>
 #include <future>
+#include <string_view>
 #include <vector>
 
+#include "Economy/Catalogue.h"
 #include "ServerFixture.h"
 #include "Texts.h"
 
@@ -11,8 +13,12 @@ namespace Match3::Server::Testing {
 namespace {
 
 using ActionTest = ServerTest;
+using Economy::Catalogue;
 
 constexpr std::int64_t Now = ServerTest::Start;
+constexpr int Diamonds = Catalogue::StartingDiamonds;
+
+constexpr int PriceOf(std::string_view sku) { return Catalogue::FindBooster(sku)->price; }
 
 struct Row {
     const char* name;
@@ -28,7 +34,7 @@ struct Row {
 TEST_P(ActionTest, EveryActionAppliesItsRuleOrRefuses) {
     const auto none = [](Account&) {};
     const auto open = [](Account& a) { a.active = true; };
-    const std::vector<Row> rows = {
+    std::vector<Row> rows = {
         {"start", none, "start", "", 200, "", open},
         {"start without lives", [](Account& a) { a.lives = 0; a.nextLife = Now + 100; }, "start", "", 409, Texts::NoLives, none},
         {"start settles an open attempt as a loss",
@@ -37,7 +43,7 @@ TEST_P(ActionTest, EveryActionAppliesItsRuleOrRefuses) {
         {"start settling the last life", [](Account& a) { a.active = true; a.lives = 1; a.nextLife = Now + 100; },
          "start", "", 409, Texts::NoLives, [](Account& a) { a.active = false; a.lives = 0; }},
         {"lose at full lives starts the timer", [](Account& a) { a.active = true; a.streak = 3; }, "lose", "", 200, "",
-         [](Account& a) { a.active = false; a.streak = 0; a.lives = 4; a.nextLife = Now + 1800; }},
+         [](Account& a) { a.active = false; a.streak = 0; a.lives = Catalogue::Capacity - 1; a.nextLife = Now + Catalogue::RefillSeconds; }},
         {"lose keeps a running timer", [](Account& a) { a.active = true; a.lives = 2; a.nextLife = Now + 600; }, "lose",
          "", 200, "", [](Account& a) { a.active = false; a.lives = 1; }},
         {"lose without an attempt", none, "lose", "", 200, "", none},
@@ -45,34 +51,41 @@ TEST_P(ActionTest, EveryActionAppliesItsRuleOrRefuses) {
         {"win without a move list", [](Account& a) { a.active = true; a.level = 7; }, "win", "", 409,
          Texts::WinUnverified, none},
         {"win without an attempt", none, "win", "", 409, Texts::NoOpenLevel, none},
-        {"refill", [](Account& a) { a.lives = 2; a.nextLife = Now + 60; a.diamonds = 40; }, "buy", "refill", 200, "",
-         [](Account& a) { a.lives = 5; a.nextLife = 0; a.diamonds = 0; }},
+        {"refill", [](Account& a) { a.lives = 2; a.nextLife = Now + 60; a.diamonds = Catalogue::RefillPrice; }, "buy",
+         "refill", 200, "", [](Account& a) { a.lives = Catalogue::Capacity; a.nextLife = 0; a.diamonds = 0; }},
         {"refill at full lives", none, "buy", "refill", 409, Texts::RefillRefused, none},
-        {"refill short of diamonds", [](Account& a) { a.lives = 2; a.nextLife = Now + 60; a.diamonds = 39; }, "buy",
-         "refill", 409, Texts::RefillRefused, none},
-        {"five moves", [](Account& a) { a.active = true; a.diamonds = 20; }, "buy", "moves5", 200, "",
-         [](Account& a) { a.diamonds = 0; }},
+        {"refill short of diamonds",
+         [](Account& a) { a.lives = 2; a.nextLife = Now + 60; a.diamonds = Catalogue::RefillPrice - 1; }, "buy", "refill",
+         409, Texts::RefillRefused, none},
+        {"five moves", [](Account& a) { a.active = true; a.diamonds = Catalogue::ContinuePrice; }, "buy", "moves5", 200,
+         "", [](Account& a) { a.diamonds = 0; }},
         {"five moves without an attempt", none, "buy", "moves5", 409, Texts::NoOpenLevel, none},
-        {"five moves short of diamonds", [](Account& a) { a.active = true; a.diamonds = 19; }, "buy", "moves5", 409,
-         Texts::NotEnoughDiamonds, none},
-        {"booster short of diamonds", [](Account& a) { a.diamonds = 34; }, "buy", "orb", 409, Texts::BoosterTooExpensive,
-         none},
+        {"five moves short of diamonds", [](Account& a) { a.active = true; a.diamonds = Catalogue::ContinuePrice - 1; },
+         "buy", "moves5", 409, Texts::NotEnoughDiamonds, none},
         {"consume", [](Account& a) { a.active = true; a.inventory.bomb = 2; }, "consume", "bomb", 200, "",
          [](Account& a) { a.inventory.bomb = 1; }},
         {"consume without the booster", open, "consume", "bomb", 409, Texts::NoBooster, none},
         {"consume without an attempt", [](Account& a) { a.inventory.bomb = 1; }, "consume", "bomb", 409,
          Texts::NoOpenLevel, none},
-        {"daily", none, "daily", "", 200, "", [](Account& a) { a.daily = "2026-01-01"; a.diamonds = 125; }},
+        {"daily", none, "daily", "", 200, "",
+         [](Account& a) { a.daily = "2026-01-01"; a.diamonds = Diamonds + Catalogue::DailyGift; }},
         {"daily taken today", [](Account& a) { a.daily = "2026-01-01"; }, "daily", "", 409, Texts::DailyTaken, none},
         {"daily taken yesterday", [](Account& a) { a.daily = "2025-12-31"; }, "daily", "", 200, "",
-         [](Account& a) { a.daily = "2026-01-01"; a.diamonds = 125; }},
-        {"chest", [](Account& a) { a.wins = 12; a.chests = 1; }, "chest", "", 200, "",
-         [](Account& a) { a.chests = 2; a.diamonds = 150; }},
-        {"chest not due", [](Account& a) { a.wins = 9; a.chests = 1; }, "chest", "", 409, Texts::NoChest, none},
-        {"renovate", [](Account& a) { a.stars = 7; }, "renovate", "", 200, "",
-         [](Account& a) { a.stars = 4; a.renovations = 1; a.diamonds = 110; }},
-        {"renovate short of stars", [](Account& a) { a.stars = 2; }, "renovate", "", 409, Texts::NeedStars, none},
+         [](Account& a) { a.daily = "2026-01-01"; a.diamonds = Diamonds + Catalogue::DailyGift; }},
+        {"chest", [](Account& a) { a.wins = 2 * Catalogue::WinsPerChest + 2; a.chests = 1; }, "chest", "", 200, "",
+         [](Account& a) { a.chests = 2; a.diamonds = Diamonds + Catalogue::ChestGift; }},
+        {"chest not due", [](Account& a) { a.wins = 2 * Catalogue::WinsPerChest - 1; a.chests = 1; }, "chest", "", 409,
+         Texts::NoChest, none},
+        {"renovate", [](Account& a) { a.stars = Catalogue::RenovationCost + 4; }, "renovate", "", 200, "",
+         [](Account& a) { a.stars = 4; a.renovations = 1; a.diamonds = Diamonds + Catalogue::RenovationGift; }},
+        {"renovate short of stars", [](Account& a) { a.stars = Catalogue::RenovationCost - 1; }, "renovate", "", 409,
+         Texts::NeedStars, none},
     };
+    for (const Economy::Booster& booster : Catalogue::Boosters) {
+        const int price = booster.price;
+        rows.push_back({"booster short of diamonds", [price](Account& a) { a.diamonds = price - 1; }, "buy",
+                        booster.sku.data(), 409, Texts::BoosterTooExpensive, none});
+    }
     int n = 0;
     for (const auto& row : rows) {
         const std::string name = "Player" + std::to_string(++n);
@@ -94,29 +107,28 @@ TEST_P(ActionTest, EveryActionAppliesItsRuleOrRefuses) {
 
 TEST_P(ActionTest, BoostersCostWhatTheStoreShows) {
     const std::string token = client->Register("Deniz42");
-    const std::pair<const char*, int> prices[] = {{"rocket", 10}, {"vertical", 10}, {"bomb", 20}, {"lightning", 15}, {"orb", 35}};
-    int diamonds = 100;
-    for (const auto& [sku, price] : prices) {
+    int diamonds = Diamonds;
+    for (const Economy::Booster& booster : Catalogue::Boosters) {
+        const std::string sku(booster.sku);
         const Reply reply = client->Action(token, "buy", sku, NewId());
         ASSERT_EQ(reply.status, 200) << sku;
-        diamonds -= price;
+        diamonds -= booster.price;
         EXPECT_EQ(reply.Profile()["diamonds"], diamonds) << sku;
         EXPECT_EQ(reply.Profile()["inventory"][sku], 1) << sku;
     }
-    EXPECT_EQ(diamonds, 10);
 }
 
 TEST_P(ActionTest, LivesRegenerateOnTheServersClock) {
     const std::string token = client->Register("Deniz42");
-    Store(*db, "Deniz42", [](Account& a) { a.lives = 0; a.nextLife = Now + 1800; });
+    Store(*db, "Deniz42", [](Account& a) { a.lives = 0; a.nextLife = Now + Catalogue::RefillSeconds; });
     EXPECT_EQ(client->Action(token, "start", "", NewId()).Error(), Texts::NoLives);
-    clock->Advance(1800 + 1800 + 5);  // two lives due, the timer keeps its phase
+    clock->Advance(2 * Catalogue::RefillSeconds + 5);  // two lives due, the timer keeps its phase
     const Reply me = client->Get("me", token);
     EXPECT_EQ(me.Profile()["lives"], 2);
-    EXPECT_EQ(me.Profile()["nextLife"], Now + 3 * 1800);
+    EXPECT_EQ(me.Profile()["nextLife"], Now + 3 * Catalogue::RefillSeconds);
     EXPECT_EQ(Read(*db, "Deniz42").lives, 2);  // saved, not only shown
     EXPECT_EQ(client->Action(token, "start", "", NewId()).status, 200);
-    clock->Advance(10 * 1800);
+    clock->Advance(10 * Catalogue::RefillSeconds);
     EXPECT_EQ(client->Get("me", token).Profile()["nextLife"], 0);
 }
 
@@ -146,24 +158,25 @@ TEST_P(ActionTest, MalformedIdsAndUnknownActionsAreRefusedAndNotKept) {
     }
     // None of them was kept: the id still works for a real action, and absent members read as "".
     EXPECT_EQ(client->Post("action", {{"action", "daily"}, {"id", id}, {"sku", nullptr}}, token).status, 200);
-    EXPECT_EQ(Read(*db, "Deniz42").diamonds, 125);
+    EXPECT_EQ(Read(*db, "Deniz42").diamonds, Diamonds + Catalogue::DailyGift);
 }
 
 TEST_P(ActionTest, ARepeatedIdReplaysTheFirstOutcomeWithTodaysProfile) {
     const std::string token = client->Register("Deniz42");
     const std::string buy = NewId();
-    ASSERT_EQ(client->Action(token, "buy", "rocket", buy).Profile()["diamonds"], 90);
+    ASSERT_EQ(client->Action(token, "buy", "rocket", buy).Profile()["diamonds"], Diamonds - PriceOf("rocket"));
     ASSERT_EQ(client->Action(token, "daily", "", NewId()).status, 200);
     const Reply replay = client->Action(token, "buy", "rocket", buy);
     EXPECT_EQ(replay.status, 200);
-    EXPECT_EQ(replay.Profile()["diamonds"], 115);  // current balance, charged once
+    const int balance = Diamonds - PriceOf("rocket") + Catalogue::DailyGift;
+    EXPECT_EQ(replay.Profile()["diamonds"], balance);  // current balance, charged once
     EXPECT_EQ(replay.Profile()["inventory"]["rocket"], 1);
 
     // The same id for another operation is refused and changes nothing.
     const Reply reused = client->Action(token, "buy", "bomb", buy);
     EXPECT_EQ(reused.status, 422);
     EXPECT_EQ(reused.Error(), Texts::IdReused);
-    EXPECT_EQ(Read(*db, "Deniz42").diamonds, 115);
+    EXPECT_EQ(Read(*db, "Deniz42").diamonds, balance);
 
     // A refusal is kept too: the repeat answers the same even once the action would succeed.
     const std::string early = NewId();
@@ -176,7 +189,7 @@ TEST_P(ActionTest, ARepeatedIdReplaysTheFirstOutcomeWithTodaysProfile) {
 
     // Ids belong to their account: another player's use of the same id is an operation of its own.
     const std::string other = client->Register("Other1");
-    EXPECT_EQ(client->Action(other, "buy", "bomb", buy).Profile()["diamonds"], 80);
+    EXPECT_EQ(client->Action(other, "buy", "bomb", buy).Profile()["diamonds"], Diamonds - PriceOf("bomb"));
 }
 
 TEST_P(ActionTest, ThirtyTwoConcurrentCopiesOfOneIdApplyOnce) {
@@ -189,10 +202,10 @@ TEST_P(ActionTest, ThirtyTwoConcurrentCopiesOfOneIdApplyOnce) {
     for (auto& copy : copies) {
         const Reply reply = copy.get();
         EXPECT_EQ(reply.status, 200) << reply.body.dump();
-        EXPECT_EQ(reply.Profile()["diamonds"], 65);
+        EXPECT_EQ(reply.Profile()["diamonds"], Diamonds - PriceOf("orb"));
     }
     const Account stored = Read(*db, "Deniz42");
-    EXPECT_EQ(stored.diamonds, 65);
+    EXPECT_EQ(stored.diamonds, Diamonds - PriceOf("orb"));
     EXPECT_EQ(stored.inventory.orb, 1);
 }
 
@@ -213,10 +226,10 @@ TEST_P(ActionTest, ThirtyTwoConcurrentSpendsNeverGoBelowZero) {
             EXPECT_EQ(reply.Error(), Texts::BoosterTooExpensive);
         }
     }
-    EXPECT_EQ(applied, 5);
+    EXPECT_EQ(applied, Diamonds / PriceOf("bomb"));
     const Account stored = Read(*db, "Deniz42");
-    EXPECT_EQ(stored.diamonds, 0);
-    EXPECT_EQ(stored.inventory.bomb, 5);
+    EXPECT_EQ(stored.diamonds, Diamonds % PriceOf("bomb"));
+    EXPECT_EQ(stored.inventory.bomb, Diamonds / PriceOf("bomb"));
 }
 
 TEST_P(ActionTest, ALockHeldTooLongGivesBusyAndTheRetryApplies) {
@@ -232,8 +245,8 @@ TEST_P(ActionTest, ALockHeldTooLongGivesBusyAndTheRetryApplies) {
     EXPECT_EQ(busy.Error(), Texts::ServerBusy);
     EXPECT_EQ(httplib::detail::get_header_value(busy.headers, "Retry-After", 0, ""), std::string("1"));
     EXPECT_GE(waited, std::chrono::milliseconds(4500));
-    EXPECT_EQ(Read(*db, "Deniz42").diamonds, 100);
-    EXPECT_EQ(client->Action(token, "buy", "rocket", id).Profile()["diamonds"], 90);
+    EXPECT_EQ(Read(*db, "Deniz42").diamonds, Diamonds);
+    EXPECT_EQ(client->Action(token, "buy", "rocket", id).Profile()["diamonds"], Diamonds - PriceOf("rocket"));
 }
 
 MENDREL_BACKENDS(ActionTest);

@@ -1,4 +1,5 @@
 // Clans and the community reply over HTTPS: create, join, leave, claim, and the orders of the lists.
+#include "Economy/Catalogue.h"
 #include "ServerFixture.h"
 #include "Texts.h"
 
@@ -58,8 +59,8 @@ TEST_P(ClanTest, JoinAndLeaveKeepTheRulesOfMembership) {
     EXPECT_EQ(client->Get("community", owner).body["score"], 1);
     EXPECT_EQ(client->Get("community", owner).body["clan"]["members"], 1);
 
-    // Full at fifty members.
-    for (int i = 0; i < 49; ++i) {
+    // Full at the catalogue's clan size.
+    for (int i = 0; i < Economy::Catalogue::ClanSize - 1; ++i) {
         const auto id = AccountRepository::Create(*db, "Filler" + std::to_string(i), "x", Start);
         db->Execute("INSERT INTO clan_members (account_id, clan_id, contribution, joined_at) VALUES ($1, $2, 0, 0)",
                     {*id, clanId});
@@ -86,31 +87,36 @@ TEST_P(ClanTest, ChestsNeedScoreAndContributionAndPayOncePerClan) {
         EXPECT_EQ(reply.status, 400) << bad;
     }
     EXPECT_EQ(client->Post("clan", ClanBody("claim", "", 0, 10), token).Error(), Texts::ClanScoreLow);
-    db->Execute("UPDATE clans SET score = 60 WHERE id = $1", {clanId});
+    using Economy::Catalogue;
+    // Past every chest's step.
+    db->Execute("UPDATE clans SET score = $1 WHERE id = $2", {std::int64_t{Catalogue::ClanChests.back().step + 10}, clanId});
     EXPECT_EQ(client->Post("clan", ClanBody("claim", "", 0, 10), token).Error(), Texts::ContributeFirst);
     int continues = 0;
     ASSERT_EQ(PlayGenuineWin(*client, token, 0, &continues).status, 200);  // contribution 1, score 61
 
-    const std::pair<int, int> pays[] = {{50, 150}, {10, 25}, {25, 60}};
-    int diamonds = 105 - 20 * continues;
-    for (const auto& [step, pay] : pays) {
-        const Reply reply = client->Post("clan", ClanBody("claim", "", 0, step), token);
-        ASSERT_EQ(reply.status, 200) << step;
-        diamonds += pay;
+    // Last step first: each chest pays its own reward, whatever the order of the claims.
+    int diamonds = Catalogue::StartingDiamonds + Catalogue::WinBonus - Catalogue::ContinuePrice * continues;
+    nlohmann::json steps = nlohmann::json::array();
+    for (auto chest = Catalogue::ClanChests.rbegin(); chest != Catalogue::ClanChests.rend(); ++chest) {
+        const Reply reply = client->Post("clan", ClanBody("claim", "", 0, chest->step), token);
+        ASSERT_EQ(reply.status, 200) << chest->step;
+        diamonds += chest->reward;
         EXPECT_EQ(reply.Profile()["diamonds"], diamonds);
+        steps.insert(steps.begin(), chest->step);
     }
-    const Reply again = client->Post("clan", ClanBody("claim", "", 0, 25), token);
+    const Reply again = client->Post("clan", ClanBody("claim", "", 0, Catalogue::ClanChests[1].step), token);
     EXPECT_EQ(again.status, 409);
     EXPECT_EQ(again.Error(), Texts::ChestClaimed);
-    EXPECT_EQ(client->Get("community", token).body["claims"], (nlohmann::json{10, 25, 50}));
+    EXPECT_EQ(client->Get("community", token).body["claims"], steps);
 
     // In a new clan the same milestone can be claimed again.
     client->Post("clan", ClanBody("leave"), token);
     client->Post("clan", ClanBody("create", "Yeni Klan"), token);
     const std::int64_t newClan = client->Get("community", token).body["clan"]["id"];
-    db->Execute("UPDATE clans SET score = 10 WHERE id = $1", {newClan});
+    const int first = Catalogue::ClanChests[0].step;
+    db->Execute("UPDATE clans SET score = $1 WHERE id = $2", {std::int64_t{first}, newClan});
     db->Execute("UPDATE clan_members SET contribution = 1 WHERE clan_id = $1", {newClan});
-    EXPECT_EQ(client->Post("clan", ClanBody("claim", "", 0, 10), token).status, 200);
+    EXPECT_EQ(client->Post("clan", ClanBody("claim", "", 0, first), token).status, 200);
 }
 
 TEST_P(ClanTest, CommunityListsAreOrderedAndBounded) {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Data/Inventory.h"
+#include "Economy/Inventory.h"
 
 namespace Match3::Data {
 
@@ -62,7 +62,7 @@ struct AccountProfile {
     std::int32_t chests = 0;
     std::int32_t active = 0;
     std::int64_t nextLife = 0;
-    std::optional<Inventory> inventory;
+    std::optional<Economy::Inventory> inventory;
     static constexpr auto Fields() {
         using P = AccountProfile;
         return std::make_tuple(std::pair{"username", &P::username}, std::pair{"role", &P::role},

@@ -45,9 +45,9 @@ std::string AccountState::Status() {
     return session ? session->Status() : std::string();
 }
 
-Inventory AccountState::Owned() {
+Economy::Inventory AccountState::Owned() {
     auto session = Session();
-    return session ? session->Owned() : Inventory{};
+    return session ? session->Owned() : Economy::Inventory{};
 }
 
 void AccountState::UseBooster(const std::string& sku, IAccountSession::Completion done) {

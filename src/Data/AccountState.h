@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Core/WeakSlot.h"
-#include "Data/Inventory.h"
+#include "Economy/Inventory.h"
 
 namespace Match3::Data {
 
@@ -41,7 +41,7 @@ public:
     // The text of the last outcome, shown to the player after a refusal.
     virtual std::string Status() const { return {}; }
     // The boosters the signed-in player owns on the server.
-    virtual Inventory Owned() const { return {}; }
+    virtual Economy::Inventory Owned() const { return {}; }
     // Uses an owned booster, or buys then uses one; `done` gets the outcome.
     virtual void UseBooster(const std::string& sku, Completion done) {
         if (done) done(false);
@@ -88,7 +88,7 @@ public:
     // The session's last outcome text; empty without one.
     static std::string Status();
     // The signed-in player's boosters; none without a session.
-    static Inventory Owned();
+    static Economy::Inventory Owned();
     // Forwards to the session; without a live session `done` gets false at once.
     static void UseBooster(const std::string& sku, IAccountSession::Completion done);
     // The signed-in player's name and role; empty without a session.

@@ -1,7 +1,6 @@
 // Lives and diamonds ledger: static state, persistence under the "mendrel.demo.*" keys and the rules.
 #include "Data/MendrelEconomy.h"
 #include "Data/HomeNotice.h"
-#include "Data/Saturating.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,6 +11,7 @@
 #include "Data/AccountEvents.h"
 #include "Data/AccountState.h"
 #include "Data/MendrelRewards.h"
+#include "Economy/Saturating.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/System/UtcClock.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 struct Ledger {
     int lives = MendrelEconomy::Capacity;
-    int diamonds = 100;
+    int diamonds = Economy::Catalogue::StartingDiamonds;
     std::int64_t next = 0;
     bool loaded = false;
     bool active = false;
@@ -52,7 +52,7 @@ void MendrelEconomy::Load() {
     ledger.timerUnsaved = false;
     auto& store = Platform::PreferenceStore::Current();
     ledger.lives = std::clamp(store.GetInt(LivesKey, Capacity), 0, Capacity);
-    ledger.diamonds = std::max(0, store.GetInt(GemsKey, 100));
+    ledger.diamonds = std::max(0, store.GetInt(GemsKey, Economy::Catalogue::StartingDiamonds));
     ledger.next = ParseTimer(store.GetString(NextKey, "0"));
     if (ledger.lives < Capacity && ledger.next == 0) {
         ledger.next = Now() + RefillSeconds;
@@ -115,7 +115,7 @@ bool MendrelEconomy::Begin() {
     if (ledger.lives <= 0) return false;
     ledger.active = true;
     if (!AccountState::LoggedIn()) return true;
-    AccountState::Action("start", "", [](bool success) {
+    AccountState::Action(Economy::Catalogue::StartAction, "", [](bool success) {
         if (success) return;
         // Refused: the server knows better (no lives there, say). The player hears its reason at
         // home, and the mirror catches up with the server.
@@ -132,15 +132,14 @@ void MendrelEconomy::Lose() {
     if (AccountState::LoggedIn()) {
         if (!ledger.active) return;
         ledger.active = false;
-        AccountState::Action("lose", "");
+        AccountState::Action(Economy::Catalogue::LoseAction, "");
         return;
     }
     Refresh();
     if (!ledger.active) return;
     ledger.active = false;
     MendrelRewards::ResetStreak();
-    if (ledger.lives == Capacity) ledger.next = Now() + RefillSeconds;
-    ledger.lives = std::max(0, ledger.lives - 1);
+    Economy::LedgerRules::LoseLife(ledger.lives, ledger.next, Now());
     Save();
 }
 
@@ -153,7 +152,7 @@ void MendrelEconomy::Win() {
     Load();
     if (!ledger.active) return;
     ledger.active = false;
-    ledger.diamonds = AddSaturated(ledger.diamonds, WinBonus);
+    ledger.diamonds = Economy::AddSaturated(ledger.diamonds, WinBonus);
     Save();
 }
 
@@ -162,7 +161,7 @@ void MendrelEconomy::GrantDemo(int amount) {
     Load();
     if (amount <= 0) return;
     Ledger& ledger = State();
-    ledger.diamonds = AddSaturated(ledger.diamonds, amount);
+    ledger.diamonds = Economy::AddSaturated(ledger.diamonds, amount);
     Save();
 }
 
@@ -170,19 +169,16 @@ bool MendrelEconomy::Spend(int cost) {
     if (AccountState::LoggedIn()) return false;
     Load();
     Ledger& ledger = State();
-    if (cost < 0 || ledger.diamonds < cost) return false;
-    ledger.diamonds -= cost;
+    if (!Economy::LedgerRules::Pay(ledger.diamonds, cost)) return false;
     Save();
     return true;
 }
 
 bool MendrelEconomy::Refill() {
     Refresh();
+    if (AccountState::LoggedIn()) return false;
     Ledger& ledger = State();
-    if (ledger.lives == Capacity) return false;
-    if (!Spend(RefillPrice)) return false;
-    ledger.lives = Capacity;
-    ledger.next = 0;
+    if (!Economy::LedgerRules::Refill(ledger.lives, ledger.next, ledger.diamonds)) return false;
     Save();
     return true;
 }

@@ -5,35 +5,36 @@
 
 #include <cstdint>
 
+#include "Economy/Catalogue.h"
+#include "Economy/LedgerRules.h"
+
 namespace Match3::Data {
 
 class MendrelEconomy {
 public:
     MendrelEconomy() = delete;
 
-    static constexpr int Capacity = 5;
-    static constexpr int RefillSeconds = 1800;
-    static constexpr int ContinuePrice = 20;
-    static constexpr int RefillPrice = 40;
-    static constexpr int BoosterPrice = 15;
-    static constexpr int WinBonus = 5;
+    static constexpr int Capacity = Economy::Catalogue::Capacity;
+    static constexpr int RefillSeconds = Economy::Catalogue::RefillSeconds;
+    static constexpr int ContinuePrice = Economy::Catalogue::ContinuePrice;
+    static constexpr int RefillPrice = Economy::Catalogue::RefillPrice;
+    static constexpr int BoosterPrice = Economy::Catalogue::BoosterPrice;
+    static constexpr int WinBonus = Economy::Catalogue::WinBonus;
 
     static constexpr const char* LivesKey = "mendrel.demo.lives";
     static constexpr const char* GemsKey = "mendrel.demo.gems";
     static constexpr const char* NextKey = "mendrel.demo.next";
 
-    struct Regeneration {
-        int count = 0;
-        std::int64_t next = 0;
-        bool operator==(const Regeneration&) const = default;
-    };
+    using Regeneration = Economy::LedgerRules::Regeneration;
 
     static int Lives();
     static int Diamonds();
     static int SecondsToLife();
 
     // Lives regained between the due moment `scheduled` and `now` (Unix seconds), keeping the timer's phase.
-    static Regeneration Regenerate(int count, std::int64_t scheduled, std::int64_t now);
+    static Regeneration Regenerate(int count, std::int64_t scheduled, std::int64_t now) {
+        return Economy::LedgerRules::Regenerate(count, scheduled, now);
+    }
 
     static void Refresh();
     static void ApplyServer(int count, int gems, std::int64_t timer);

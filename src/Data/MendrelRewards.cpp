@@ -5,7 +5,8 @@
 
 #include "Data/AccountState.h"
 #include "Data/MendrelEconomy.h"
-#include "Data/Saturating.h"
+#include "Economy/LedgerRules.h"
+#include "Economy/Saturating.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "Platform/System/UtcClock.h"
 
@@ -31,9 +32,9 @@ bool MendrelRewards::DailyAvailable() { return Store().GetString(DayKey, "") != 
 
 void MendrelRewards::RecordWin() {
     auto& store = Store();
-    store.SetInt(WinsKey, AddSaturated(Wins(), 1));
-    store.SetInt(StarsKey, AddSaturated(Stars(), 1));
-    store.SetInt(StreakKey, AddSaturated(Streak(), 1));
+    store.SetInt(WinsKey, Economy::AddSaturated(Wins(), 1));
+    store.SetInt(StarsKey, Economy::AddSaturated(Stars(), Economy::Catalogue::WinStars));
+    store.SetInt(StreakKey, Economy::AddSaturated(Streak(), 1));
     store.Flush();
 }
 
@@ -57,9 +58,9 @@ bool MendrelRewards::ClaimDaily() {
 bool MendrelRewards::ClaimChest() {
     if (AccountState::LoggedIn()) return false;
     const int opened = Read(ChestsKey);
-    const bool due = opened < Wins() / WinsPerChest;
+    const bool due = Economy::LedgerRules::ChestDue(Wins(), opened);
     if (due) {
-        Store().SetInt(ChestsKey, AddSaturated(opened, 1));
+        Store().SetInt(ChestsKey, Economy::AddSaturated(opened, 1));
         Grant(ChestGift);
     }
     return due;
@@ -71,7 +72,7 @@ bool MendrelRewards::Renovate() {
     const bool enough = stars >= RenovationCost;
     if (enough) {
         Store().SetInt(StarsKey, stars - RenovationCost);
-        Store().SetInt(RenovationsKey, AddSaturated(Renovations(), 1));
+        Store().SetInt(RenovationsKey, Economy::AddSaturated(Renovations(), 1));
         Grant(RenovationGift);
     }
     return enough;

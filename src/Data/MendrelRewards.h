@@ -2,6 +2,7 @@
 // daily gift day) and the guest reward rules. Every counter lives in the preference store only.
 #pragma once
 
+#include "Economy/Catalogue.h"
 #include "GameLogic/Rules/LevelRules.h"
 
 namespace Match3::Data {
@@ -17,11 +18,11 @@ public:
     static constexpr const char* ChestsKey = "mendrel.reward.chests";
     static constexpr const char* DayKey = "mendrel.reward.day";
 
-    static constexpr int DailyGift = 25;
-    static constexpr int ChestGift = 50;
-    static constexpr int WinsPerChest = 5;
-    static constexpr int RenovationCost = 3;
-    static constexpr int RenovationGift = 10;
+    static constexpr int DailyGift = Economy::Catalogue::DailyGift;
+    static constexpr int ChestGift = Economy::Catalogue::ChestGift;
+    static constexpr int WinsPerChest = Economy::Catalogue::WinsPerChest;
+    static constexpr int RenovationCost = Economy::Catalogue::RenovationCost;
+    static constexpr int RenovationGift = Economy::Catalogue::RenovationGift;
     static constexpr int SuperStreak = GameLogic::LevelRules::SuperStreak;
 
     static int Wins();

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "Economy/Catalogue.h"
+
 namespace Match3::Tools {
 namespace {
 
@@ -34,16 +36,9 @@ bool ParsePos(std::string_view token, Grid::CellPos& out) {
 
 // The five power-ups the store sells, by their type names or their store names.
 std::optional<Grid::CellType> ParseBooster(const std::string& word) {
-    using Grid::CellType;
-    for (const CellType type : {CellType::HorizontalRocket, CellType::VerticalRocket, CellType::TNT, CellType::LightBall,
-                                CellType::Lightning}) {
-        if (word == Grid::ToString(type)) return type;
+    for (const Economy::Booster& booster : Economy::Catalogue::Boosters) {
+        if (word == Grid::ToString(booster.type) || word == booster.sku) return booster.type;
     }
-    if (word == "rocket") return CellType::HorizontalRocket;
-    if (word == "vertical") return CellType::VerticalRocket;
-    if (word == "bomb") return CellType::TNT;
-    if (word == "orb") return CellType::LightBall;
-    if (word == "lightning") return CellType::Lightning;
     return std::nullopt;
 }
 

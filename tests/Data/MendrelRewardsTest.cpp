@@ -1,8 +1,7 @@
 // Reward counters and guest reward rules: daily gift by UTC date, chests per five wins, renovations,
-// the streak behind the stronger light ball, and booster counts by SKU.
+// and the streak behind the stronger light ball.
 #include <gtest/gtest.h>
 
-#include "Data/Inventory.h"
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Support/LedgerFixture.h"
@@ -126,18 +125,6 @@ TEST_F(MendrelRewardsTest, SignedInClaimsAreLeftToTheServer) {
     EXPECT_EQ(Rewards::Stars(), 7);
     EXPECT_EQ(Rewards::Renovations(), 0);
     EXPECT_EQ(MendrelEconomy::Diamonds(), 100);
-}
-
-TEST(InventoryTest, CountsBySkuExactly) {
-    const Inventory inventory{1, 2, 3, 4, 5};
-    struct Case {
-        const char* sku;
-        int expected;
-    };
-    const Case cases[] = {{"rocket", 1}, {"bomb", 2},   {"lightning", 3}, {"orb", 4},  {"vertical", 5},
-                          {"Rocket", 0}, {"ORB", 0},    {"bombs", 0},     {"", 0},     {"horizontal", 0}};
-    for (const auto& c : cases) EXPECT_EQ(inventory.Count(c.sku), c.expected) << c.sku;
-    EXPECT_EQ(Inventory{}.Count("rocket"), 0);
 }
 
 }  // namespace

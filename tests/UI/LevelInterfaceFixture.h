@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Data/AccountState.h"
-#include "Data/Inventory.h"
+#include "Economy/Inventory.h"
 #include "Data/MendrelEconomy.h"
 #include "Input/BoardInputGate.h"
 #include "Platform/Storage/PreferenceStore.h"
@@ -37,7 +37,7 @@ public:
     bool loggedIn = true;
     bool busy = false;
     std::string status;
-    Data::Inventory owned;
+    Economy::Inventory owned;
     std::vector<Sent> sent;
     std::vector<Sent> boosters;
     int refreshes = 0;
@@ -48,7 +48,7 @@ public:
         sent.push_back({action, sku, std::move(done)});
     }
     std::string Status() const override { return status; }
-    Data::Inventory Owned() const override { return owned; }
+    Economy::Inventory Owned() const override { return owned; }
     void UseBooster(const std::string& sku, Completion done) override { boosters.push_back({"use", sku, std::move(done)}); }
     void RefreshProfile(Completion) override { ++refreshes; }
 };

@@ -5,6 +5,7 @@
 
 #include "Admin/AdminTexts.h"
 #include "Admin/Html.h"
+#include "Economy/Catalogue.h"
 
 namespace Match3::Server::AdminPages {
 
@@ -117,9 +118,11 @@ std::string SignIn(const std::string& csrf, const Notice& notice, const std::str
     std::string body = "<h1>" + Escape(AdminTexts::Title) + "</h1><section><h2>" + Escape(AdminTexts::SignInTitle) +
                        "</h2>" + NoticeHtml(notice);
     body += Form("login-form", "login", csrf,
-                 Input("Kullanici adi", "username", username, " maxlength=\"20\" autocomplete=\"username\" required") +
-                     "<label>Sifre<br><input type=\"password\" name=\"password\" maxlength=\"128\" "
-                     "autocomplete=\"current-password\" required></label><button>GIRIS YAP</button>");
+                 Input("Kullanici adi", "username", username,
+                       " maxlength=\"" + std::to_string(Economy::Catalogue::NameMax) + "\" autocomplete=\"username\" required") +
+                     "<label>Sifre<br><input type=\"password\" name=\"password\" maxlength=\"" +
+                     std::to_string(Economy::Catalogue::PasswordMax) +
+                     "\" autocomplete=\"current-password\" required></label><button>GIRIS YAP</button>");
     body += "</section>";
     return Html::Page(AdminTexts::SignInTitle, body);
 }

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
-#include "Data/MendrelEconomy.h"
+#include "Economy/LedgerRules.h"
 
 namespace Match3::Server {
 
@@ -46,23 +47,19 @@ Account FromRow(const DbRow& row) {
 }  // namespace
 
 bool Account::Regenerate(std::int64_t now) {
-    const auto result = Data::MendrelEconomy::Regenerate(lives, nextLife, now);
+    const auto result = Economy::LedgerRules::Regenerate(lives, nextLife, now);
     const bool changed = result.count != lives || result.next != nextLife;
     lives = result.count;
     nextLife = result.next;
     return changed;
 }
 
-std::int32_t* Account::Booster(std::string_view sku) {
-    if (sku == "rocket") return &inventory.rocket;
-    if (sku == "bomb") return &inventory.bomb;
-    if (sku == "lightning") return &inventory.lightning;
-    if (sku == "orb") return &inventory.orb;
-    if (sku == "vertical") return &inventory.vertical;
-    return nullptr;
-}
+std::int32_t* Account::Booster(std::string_view sku) { return inventory.Slot(sku); }
 
 nlohmann::json ProfileJson(const Account& a) {
+    nlohmann::json inventory = nlohmann::json::object();
+    std::apply([&](const auto&... field) { ((inventory[field.first] = a.inventory.*field.second), ...); },
+               Economy::Inventory::Fields());
     return nlohmann::json{
         {"username", a.username},
         {"role", a.role},
@@ -78,12 +75,7 @@ nlohmann::json ProfileJson(const Account& a) {
         {"chests", a.chests},
         {"active", a.active ? 1 : 0},
         {"nextLife", a.nextLife},
-        {"inventory",
-         {{"rocket", a.inventory.rocket},
-          {"bomb", a.inventory.bomb},
-          {"lightning", a.inventory.lightning},
-          {"orb", a.inventory.orb},
-          {"vertical", a.inventory.vertical}}},
+        {"inventory", inventory},
     };
 }
 

@@ -7,7 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Data/Inventory.h"
+#include "Economy/Catalogue.h"
+#include "Economy/Inventory.h"
 #include "Storage/Database.h"
 
 namespace Match3::Server {
@@ -17,8 +18,8 @@ struct Account {
     std::string username;
     std::string role = "player";
     std::string daily;
-    std::int32_t diamonds = 100;
-    std::int32_t lives = 5;
+    std::int32_t diamonds = Economy::Catalogue::StartingDiamonds;
+    std::int32_t lives = Economy::Catalogue::Capacity;
     std::int64_t nextLife = 0;
     std::int32_t level = 1;
     std::int32_t wins = 0;
@@ -27,7 +28,7 @@ struct Account {
     std::int32_t renovations = 0;
     std::int32_t chests = 0;
     bool active = false;
-    Data::Inventory inventory;
+    Economy::Inventory inventory;
 
     // Applies the lives regained up to `now`; true when the count or the timer changed.
     bool Regenerate(std::int64_t now);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "Economy/Catalogue.h"
 #include "Game/Account.h"
 
 namespace Match3::Server {
@@ -22,13 +23,13 @@ class ActionRules {
 public:
     ActionRules() = delete;
 
-    static constexpr int MaxLevel = 40;
+    static constexpr int MaxLevel = Economy::Catalogue::LevelCap;
 
-    // Booster prices as the in-level store shows them; -1 for a SKU that is not a booster.
+    // Booster prices as the in-level store shows them (the catalogue's); -1 for a SKU that is not a booster.
     static int BoosterPrice(std::string_view sku);
-    // The action name and SKU belong together.
+    // The action name and SKU belong together: a row of the catalogue's action table.
     static bool Known(std::string_view action, std::string_view sku);
-    // Applies a known action to the account at `now` (Unix seconds), whose lives are already regenerated.
+    // Applies the rule of a known action's row to the account at `now` (Unix seconds), whose lives are already regenerated.
     static ActionOutcome Apply(Account& account, std::string_view action, std::string_view sku, std::int64_t now);
     // 32-bit balances stop at their largest value instead of wrapping.
     static std::int32_t Add(std::int32_t value, std::int32_t amount);

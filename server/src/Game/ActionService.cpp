@@ -71,7 +71,7 @@ ServiceReply ActionService::Run(DbConnection& db, std::int64_t accountId, const 
     const bool wasActive = account->active;
     const std::optional<Attempt> attempt = wasActive ? Attempts::Current(db, accountId) : std::nullopt;
     // A win is paid only when its moves, replayed from the attempt's seed, win the level.
-    const bool unverified = action == "win" && wasActive && !VerifyWin(db, attempt, moves);
+    const bool unverified = action == Economy::Catalogue::WinAction && wasActive && !VerifyWin(db, attempt, moves);
     const ActionOutcome outcome =
         unverified ? ActionOutcome{409, Texts::WinUnverified, false} : ActionRules::Apply(*account, action, sku, now);
     if (outcome.status >= 400 && outcome.status < 409) return {outcome.status, {{"error", outcome.error}}};
@@ -80,19 +80,19 @@ ServiceReply ActionService::Run(DbConnection& db, std::int64_t accountId, const 
     nlohmann::json stored = nlohmann::json::object();
     if (!outcome.error.empty()) stored["error"] = outcome.error;
     // Closed by this action: won, lost, or settled as a loss by a new start.
-    if (attempt && (!account->active || action == "start")) {
+    if (attempt && (!account->active || action == Economy::Catalogue::StartAction)) {
         Attempts::Close(db, attempt->id, outcome.won ? "won" : "lost", now);
     }
     if (outcome.status < 300) {
-        if (action == "start") {
+        if (action == Economy::Catalogue::StartAction) {
             const std::uint64_t seed = Attempts::DrawSeed();
             Attempts::Open(db, accountId, account->level, account->streak, seed, now);
             // As text: 64 unsigned bits do not survive every JSON reader's numbers.
             stored["seed"] = std::to_string(seed);
             stored["level"] = account->level;
-        } else if (attempt && action == "buy" && sku == "moves5") {
+        } else if (attempt && action == Economy::Catalogue::BuyAction && sku == Economy::Catalogue::ContinueSku) {
             Attempts::CountContinue(db, attempt->id);
-        } else if (attempt && action == "consume") {
+        } else if (attempt && action == Economy::Catalogue::ConsumeAction) {
             Attempts::CountBooster(db, attempt->id, sku);
         }
     }

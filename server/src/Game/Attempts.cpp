@@ -2,28 +2,30 @@
 #include "Game/Attempts.h"
 
 #include <array>
+#include <string>
+#include <string_view>
 
 #include <sodium.h>
 
-#include "Grid/CellType.h"
+#include "Economy/Catalogue.h"
 
 namespace Match3::Server {
 namespace {
 
-using Grid::CellType;
+using Economy::Catalogue;
 
-struct BoosterColumn {
-    const char* sku;
-    const char* column;
-    CellType type;
-};
+// The column counting each of the catalogue's boosters' uses, in the catalogue's order.
+constexpr std::array<const char*, Catalogue::Boosters.size()> UsedColumns = {"used_rocket", "used_bomb", "used_lightning",
+                                                                            "used_orb", "used_vertical"};
 
-// The store's SKUs, the power-up each places, and the column counting its uses.
-constexpr std::array<BoosterColumn, 5> Boosters = {{{"rocket", "used_rocket", CellType::HorizontalRocket},
-                                                    {"bomb", "used_bomb", CellType::TNT},
-                                                    {"lightning", "used_lightning", CellType::Lightning},
-                                                    {"orb", "used_orb", CellType::LightBall},
-                                                    {"vertical", "used_vertical", CellType::VerticalRocket}}};
+constexpr bool ColumnsFollowTheSkus() {
+    for (std::size_t i = 0; i < UsedColumns.size(); ++i) {
+        const std::string_view column = UsedColumns[i];
+        if (column.substr(0, 5) != "used_" || column.substr(5) != Catalogue::Boosters[i].sku) return false;
+    }
+    return true;
+}
+static_assert(ColumnsFollowTheSkus());
 
 constexpr const char* Columns =
     "id, level, seed, streak, continues, used_rocket, used_bomb, used_lightning, used_orb, used_vertical, started_at, "
@@ -36,7 +38,9 @@ Attempt FromRow(const DbRow& row) {
     a.seed = std::stoull(row.Text(2));
     a.streak = static_cast<int>(row.Int(3));
     a.continues = static_cast<int>(row.Int(4));
-    for (std::size_t i = 0; i < Boosters.size(); ++i) a.used.emplace_back(Boosters[i].sku, static_cast<int>(row.Int(5 + i)));
+    for (std::size_t i = 0; i < Catalogue::Boosters.size(); ++i) {
+        a.used.emplace_back(Catalogue::Boosters[i].sku, static_cast<int>(row.Int(5 + i)));
+    }
     a.startedAt = row.Int(10);
     a.verdict = row.Text(11);
     a.moves = row.Int(12);
@@ -89,11 +93,11 @@ void Attempts::CountContinue(DbConnection& db, std::int64_t id) {
 }
 
 void Attempts::CountBooster(DbConnection& db, std::int64_t id, std::string_view sku) {
-    for (const BoosterColumn& booster : Boosters) {
-        if (sku != booster.sku) continue;
+    for (std::size_t i = 0; i < Catalogue::Boosters.size(); ++i) {
+        if (sku != Catalogue::Boosters[i].sku) continue;
         // The column comes from the table above, never from the request.
-        db.Execute(std::string("UPDATE attempts SET ") + booster.column + " = " + booster.column + " + 1 WHERE id = $1",
-                   {id});
+        const std::string column = UsedColumns[i];
+        db.Execute("UPDATE attempts SET " + column + " = " + column + " + 1 WHERE id = $1", {id});
     }
 }
 
@@ -107,7 +111,9 @@ void Attempts::RecordReplay(DbConnection& db, std::int64_t id, const GameLogic::
 GameLogic::ReplayAllowance Attempts::Allowance(const Attempt& attempt) {
     GameLogic::ReplayAllowance allowance;
     allowance.continues = attempt.continues;
-    for (std::size_t i = 0; i < Boosters.size(); ++i) allowance.boosters.emplace_back(Boosters[i].type, attempt.used[i].second);
+    for (std::size_t i = 0; i < Catalogue::Boosters.size(); ++i) {
+        allowance.boosters.emplace_back(Catalogue::Boosters[i].type, attempt.used[i].second);
+    }
     return allowance;
 }
 

@@ -53,7 +53,10 @@ std::optional<std::string> ClanService::CleanName(const std::string& name) {
     if (first == std::string::npos) return std::nullopt;
     const auto last = name.find_last_not_of(' ');
     std::string trimmed = name.substr(first, last - first + 1);
-    if (trimmed.size() < 3 || trimmed.size() > 24) return std::nullopt;
+    if (trimmed.size() < static_cast<std::size_t>(Economy::Catalogue::ClanNameMin) ||
+        trimmed.size() > static_cast<std::size_t>(Economy::Catalogue::ClanNameMax)) {
+        return std::nullopt;
+    }
     for (char c : trimmed) {
         const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
                              c == '-' || c == '_';
@@ -62,14 +65,7 @@ std::optional<std::string> ClanService::CleanName(const std::string& name) {
     return trimmed;
 }
 
-int ClanService::ChestPay(std::int64_t step) {
-    switch (step) {
-        case 10: return 25;
-        case 25: return 60;
-        case 50: return 150;
-        default: return 0;
-    }
-}
+int ClanService::ChestPay(std::int64_t step) { return Economy::Catalogue::ClanChestReward(step); }
 
 ServiceReply ClanService::Create(DbConnection& db, std::int64_t accountId, const std::string& name, std::int64_t now) {
     const auto clean = CleanName(name);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "Economy/Catalogue.h"
 #include "Game/ActionService.h"
 #include "Storage/Database.h"
 
@@ -15,11 +16,11 @@ class ClanService {
 public:
     ClanService() = delete;
 
-    static constexpr int MaxMembers = 50;
+    static constexpr int MaxMembers = Economy::Catalogue::ClanSize;
 
-    // The trimmed name when it is 3-24 letters, digits, spaces, "-" or "_"; empty otherwise.
+    // The trimmed name when it is ClanNameMin to ClanNameMax letters, digits, spaces, "-" or "_"; empty otherwise.
     static std::optional<std::string> CleanName(const std::string& name);
-    // Chest milestone pay: 25, 60 or 150; 0 for any other step.
+    // The catalogue's chest reward for `step`; 0 for any other step.
     static int ChestPay(std::int64_t step);
 
     static ServiceReply Create(DbConnection& db, std::int64_t accountId, const std::string& name, std::int64_t now);

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "Accounts/Tokens.h"
+#include "Economy/Catalogue.h"
 #include "Game/Account.h"
 #include "Game/ActionRules.h"
 #include "Game/ActionService.h"
@@ -57,7 +58,9 @@ std::size_t CodePoints(const std::string& text) {
 }
 
 bool ValidUsername(const std::string& name) {
-    static const std::regex pattern("^[A-Za-z0-9]{3,20}$");
+    using Economy::Catalogue;
+    static const std::regex pattern("^[A-Za-z0-9]{" + std::to_string(Catalogue::NameMin) + "," +
+                                    std::to_string(Catalogue::NameMax) + "}$");
     return std::regex_match(name, pattern);
 }
 
@@ -77,7 +80,10 @@ void Register(ServerContext& context, const Request& req, Response& res) {
     const std::int64_t now = context.Now();
     const std::string address = context.ClientAddress(req.remote_addr, req.get_header_value("X-Forwarded-For"));
     const std::size_t length = CodePoints(password);
-    if (!ValidUsername(username) || length < 10 || length > 128) throw Refusal{422, Texts::RegisterRules, std::nullopt};
+    if (!ValidUsername(username) || length < static_cast<std::size_t>(Economy::Catalogue::PasswordMin) ||
+        length > static_cast<std::size_t>(Economy::Catalogue::PasswordMax)) {
+        throw Refusal{422, Texts::RegisterRules, std::nullopt};
+    }
     {
         auto db = context.database().Acquire();
         if (const auto wait = LoginThrottle::CountRegistration(*db, context.config().limits, address, now))

@@ -50,9 +50,9 @@ std::string AccountSession::Status() const {
     return client ? client->Status() : std::string();
 }
 
-Inventory AccountSession::Owned() const {
+Economy::Inventory AccountSession::Owned() const {
     auto client = Live();
-    return client && client->Profile() && client->Profile()->inventory ? *client->Profile()->inventory : Inventory{};
+    return client && client->Profile() && client->Profile()->inventory ? *client->Profile()->inventory : Economy::Inventory{};
 }
 
 void AccountSession::UseBooster(const std::string& sku, Completion done) {

@@ -24,7 +24,7 @@ public:
     std::optional<OpenAttempt> Attempt() const override;
     bool AttemptPending() const override;
     std::string Status() const override;
-    Inventory Owned() const override;
+    Economy::Inventory Owned() const override;
     void UseBooster(const std::string& sku, Completion done) override;
     std::string Username() const override;
     std::string Role() const override;

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <utility>
 
-namespace Match3::Data {
+namespace Match3::Economy {
 
 struct Inventory {
     std::int32_t rocket = 0;
@@ -17,8 +17,10 @@ struct Inventory {
 
     // The count whose field name equals sku exactly (case-sensitive); any other text gives 0.
     std::int32_t Count(std::string_view sku) const;
+    // The count of `sku` to change, or null for a text that names no field.
+    std::int32_t* Slot(std::string_view sku);
 
-    // JSON member names, the same as the SKUs.
+    // JSON member names, the same as the catalogue's booster SKUs, in its order.
     static constexpr auto Fields() {
         return std::make_tuple(std::pair{"rocket", &Inventory::rocket}, std::pair{"bomb", &Inventory::bomb},
                                std::pair{"lightning", &Inventory::lightning}, std::pair{"orb", &Inventory::orb},
@@ -26,4 +28,4 @@ struct Inventory {
     }
 };
 
-}  // namespace Match3::Data
+}  // namespace Match3::Economy

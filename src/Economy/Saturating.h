@@ -3,7 +3,7 @@
 
 #include <limits>
 
-namespace Match3::Data {
+namespace Match3::Economy {
 
 constexpr int AddSaturated(int value, int amount) {
     if (amount > 0 && value > std::numeric_limits<int>::max() - amount) return std::numeric_limits<int>::max();
@@ -11,4 +11,4 @@ constexpr int AddSaturated(int value, int amount) {
     return value + amount;
 }
 
-}  // namespace Match3::Data
+}  // namespace Match3::Economy
