@@ -19,6 +19,7 @@
 
 #include "Accounts/Tokens.h"
 #include "Cli/Options.h"
+#include "Game/Account.h"
 #include "Http/HttpServer.h"
 
 namespace {
@@ -34,6 +35,7 @@ struct Settings {
     long maxRequests = 200000;
     int signIns = 64;
     int signInClients = 8;
+    int connections = 0;  // database connections of the server; 0: its default
 };
 
 const char* const Password = "load test password";
@@ -41,6 +43,7 @@ const char* const Password = "load test password";
 std::string Usage() {
     return "usage: mendrel-server-load [--db FILE|postgresql://...] [--clients 1,8,64] [--seconds 5]\n"
            "                           [--max-requests 200000] [--sign-ins 64] [--sign-in-clients 8]\n"
+           "                           [--db-connections N]\n"
            "Each concurrency level runs for --seconds or until --max-requests actions, whichever ends first.\n";
 }
 
@@ -56,6 +59,7 @@ Settings Parse(int argc, char** argv) {
         else if (option == "--max-requests") s.maxRequests = Options::Number(option, value, 1, 2000000);
         else if (option == "--sign-ins") s.signIns = Options::Number(option, value, 0, 2000);
         else if (option == "--sign-in-clients") s.signInClients = Options::Number(option, value, 1, 64);
+        else if (option == "--db-connections") s.connections = Options::Number(option, value, 1, 256);
         else if (option == "--clients") {
             s.clients.clear();
             std::stringstream list(value);
@@ -148,8 +152,10 @@ private:
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 double Millis(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-// Each client plays its own account: start, win, start, win, ... with a fresh id per action (the
-// wins bring no moves, so the server refuses them after recording the attempt's verdict).
+// Each client plays its own account: four rounds of start and win, then a refill of lives, over and
+// over, with a fresh id per action. The wins bring no moves, so the server refuses them after recording
+// the attempt's verdict, and the next start settles the attempt as a loss; the refill (the accounts
+// hold diamonds enough) gives back the lives those losses took.
 Figures Actions(int port, const std::string& ca, const std::vector<std::string>& tokens, int clients, const Settings& s) {
     std::atomic<long> budget{s.maxRequests};
     std::vector<Sample> samples(static_cast<std::size_t>(clients));
@@ -162,8 +168,11 @@ Figures Actions(int port, const std::string& ca, const std::vector<std::string>&
             Sample& sample = samples[static_cast<std::size_t>(c)];
             const std::string& token = tokens[static_cast<std::size_t>(c)];
             for (long n = 0; Clock::now() < deadline && budget.fetch_sub(1) > 0; ++n) {
-                const bool win = n % 2 == 1;
-                const nlohmann::json body = {{"action", win ? "win" : "start"}, {"sku", ""}, {"id", Tokens::RandomHex(16)}};
+                const long step = n % 9;
+                const bool win = step % 2 == 1;
+                const nlohmann::json body = {{"action", step == 8 ? "buy" : win ? "win" : "start"},
+                                             {"sku", step == 8 ? "refill" : ""},
+                                             {"id", Tokens::RandomHex(16)}};
                 const auto sent = Clock::now();
                 const int status = client.Post("action", body, token);
                 // A win without moves is refused after its (empty) replay is recorded: a full answer all the same.
@@ -231,6 +240,7 @@ int main(int argc, char** argv) {
         config.port = 0;
         config.database = settings.database.empty() ? (dir / "load.db").string() : settings.database;
         config.threads = std::max(most, settings.signInClients) + 8;
+        if (settings.connections > 0) config.connections = settings.connections;
         config.limits.requestsPerSecond = 0;
         config.limits.registrationsPerAddress = 1000000;
         config.limits.failuresPerAddress = 1000000;
@@ -243,7 +253,10 @@ int main(int argc, char** argv) {
 
         // Accounts with names of their own, so a shared PostgreSQL database may already hold others.
         const std::string prefix = "ld" + Tokens::RandomHex(3);
-        std::vector<std::string> names(static_cast<std::size_t>(most));
+        // Each level plays accounts of its own, so none starts in the middle of another level's cycle.
+        int accounts = 0;
+        for (const int clients : settings.clients) accounts += clients;
+        std::vector<std::string> names(static_cast<std::size_t>(accounts));
         std::vector<std::string> tokens(names.size());
         std::atomic<int> next{0};
         std::atomic<int> refused{0};
@@ -251,7 +264,7 @@ int main(int argc, char** argv) {
         for (int t = 0; t < 4; ++t) {
             registering.emplace_back([&] {
                 Client client(port, ca);
-                for (int i = next++; i < most; i = next++) {
+                for (int i = next++; i < accounts; i = next++) {
                     const auto index = static_cast<std::size_t>(i);
                     names[index] = prefix + std::to_string(i);
                     nlohmann::json reply;
@@ -263,12 +276,21 @@ int main(int argc, char** argv) {
         }
         for (auto& t : registering) t.join();
         if (refused > 0) throw std::runtime_error(std::to_string(refused.load()) + " registrations were refused");
+        {
+            auto db = server.context().database().Acquire();
+            for (const auto& name : names)
+                db->Execute("UPDATE accounts SET diamonds = 1000000000 WHERE name_key = $1", {AccountRepository::NameKey(name)});
+        }
 
         std::printf("mendrel-server-load on %s, %d s per level, at most %ld actions per level\n",
                     DbTarget::Parse(config.database).Describe().c_str(), settings.seconds, settings.maxRequests);
+        std::size_t first = 0;
         for (const int clients : settings.clients) {
+            const std::vector<std::string> own(tokens.begin() + static_cast<std::ptrdiff_t>(first),
+                                               tokens.begin() + static_cast<std::ptrdiff_t>(first) + clients);
+            first += static_cast<std::size_t>(clients);
             Print("actions, " + std::to_string(clients) + " client" + (clients == 1 ? "" : "s"),
-                  Actions(port, ca, tokens, clients, settings));
+                  Actions(port, ca, own, clients, settings));
         }
         if (settings.signIns > 0) {
             Print("sign-ins, " + std::to_string(settings.signInClients) + " clients", SignIns(port, ca, names, settings));

@@ -218,13 +218,14 @@ RunningServer::~RunningServer() {
     _thread.join();
 }
 
-ServerProcess::ServerProcess(const fs::path& dataDir, const std::string& database, long fileSizeLimit) {
+ServerProcess::ServerProcess(const fs::path& dataDir, const std::string& database, long fileSizeLimit,
+                             int rateLimit) {
     // A client writing to a server that was just killed gets an error, not a signal that ends the test.
     signal(SIGPIPE, SIG_IGN);
     fs::create_directories(dataDir);
     _logFile = dataDir / ("server-" + Tokens::RandomHex(4) + ".log");
     const std::vector<std::string> args = {MENDREL_SERVER_BINARY, "--data-dir", dataDir.string(), "--port", "0",
-                                           "--db", database, "--rate-limit", "0"};
+                                           "--db", database, "--rate-limit", std::to_string(rateLimit)};
     _pid = fork();
     if (_pid < 0) throw std::runtime_error("fork failed");
     if (_pid == 0) {

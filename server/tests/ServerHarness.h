@@ -135,8 +135,9 @@ private:
 class ServerProcess {
 public:
     // Starts the binary and waits for its ready line; `fileSizeLimit` > 0 caps the size of every file
-    // it writes (a full disk).
-    ServerProcess(const std::filesystem::path& dataDir, const std::string& database, long fileSizeLimit = 0);
+    // it writes (a full disk); `rateLimit` is its --rate-limit (0: none).
+    ServerProcess(const std::filesystem::path& dataDir, const std::string& database, long fileSizeLimit = 0,
+                  int rateLimit = 0);
     ~ServerProcess();
     int port() const { return _port; }
     void Kill();

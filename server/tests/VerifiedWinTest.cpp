@@ -2,6 +2,7 @@
 // only moves that win the level on the server's own replay (with the continues and boosters bought in
 // that attempt, and the starter gifts of the server's streak) are paid. Everything else is refused,
 // pays nothing and leaves the attempt open.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "Game/Attempts.h"
 #include "Game/LevelBook.h"
 #include "GameLogic/Rules/LevelPlay.h"
+#include "GameLogic/Rules/LevelReplay.h"
 #include "GameLogic/Rules/MoveList.h"
 #include "ServerFixture.h"
 #include "Support/WinningMoves.h"
@@ -112,7 +114,17 @@ TEST_P(VerifiedWinTest, ForgedResultsAreRefusedPayNothingAndLeaveTheAttemptOpen)
         {"an extra move after the win", [](const auto& genuine, const Opened&) { return genuine.moves + " s0,0r"; }},
         {"the win of a different seed",
          [](const auto&, const Opened& opened) {
-             return Match3::Testing::WinningMoves(*LevelBook::Find(opened.level), opened.seed + 1, 0).moves;
+             // Another seed's win that does not also happen to win this attempt's board.
+             const Grid::LevelData& level = *LevelBook::Find(opened.level);
+             for (std::uint64_t other = opened.seed + 1; other != opened.seed + 50; ++other) {
+                 const auto win = Match3::Testing::WinningMoves(level, other, 0);
+                 const GameLogic::ReplayAllowance allowance{.continues = win.continues, .boosters = {}};
+                 if (win.won && !GameLogic::LevelReplay::Check(level, opened.seed, 0, win.moves, allowance).verified) {
+                     return win.moves;
+                 }
+             }
+             ADD_FAILURE() << "every other seed's win also wins seed " << opened.seed;
+             return std::string();
          }},
         {"a booster never bought", [](const auto& genuine, const Opened&) { return "pb0,0 " + genuine.moves; }},
         {"a continue never bought",

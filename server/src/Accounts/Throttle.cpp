@@ -1,4 +1,4 @@
-// Sign-in, registration and per-token throttles.
+// Sign-in and registration throttles.
 #include "Accounts/Throttle.h"
 
 #include <algorithm>
@@ -97,17 +97,6 @@ std::int64_t LoginThrottle::CountRegistration(DbConnection& db, const ThrottleLi
 void LoginThrottle::Prune(DbConnection& db, const ThrottleLimits& limits, std::int64_t now) {
     db.Execute("DELETE FROM login_failures WHERE at <= $1",
                {now - std::max({limits.failureWindow, limits.registrationWindow, limits.signInWindow})});
-}
-
-bool RequestRateLimiter::Allow(const std::string& key, std::int64_t nowSeconds) {
-    if (_perSecond <= 0) return true;
-    std::lock_guard lock(_mutex);
-    if (_windows.size() > 100000) {
-        std::erase_if(_windows, [nowSeconds](const auto& entry) { return entry.second.second != nowSeconds; });
-    }
-    Window& window = _windows[key];
-    if (window.second != nowSeconds) window = {nowSeconds, 0};
-    return ++window.count <= _perSecond;
 }
 
 }  // namespace Match3::Server

@@ -1,14 +1,11 @@
-// Throttling of sign-ins and registrations (counted in the database, so every process behind one
-// address sees the same counts) and of requests per account (counted per process, per second). An
-// attempt is counted in the same step that checks the limit, before the password is looked at, so
-// parallel attempts can never pass it.
+// Throttling of sign-ins and registrations, counted in the database, so every process behind one
+// address sees the same counts. An attempt is counted in the same step that checks the limit, before
+// the password is looked at, so parallel attempts can never pass it.
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Storage/Database.h"
@@ -60,22 +57,6 @@ public:
 
     // Forgets events older than the longest window.
     static void Prune(DbConnection& db, const ThrottleLimits& limits, std::int64_t now);
-};
-
-class RequestRateLimiter {
-public:
-    explicit RequestRateLimiter(int perSecond) : _perSecond(perSecond) {}
-    // Counts one request of the key (an account); false when the key is over its limit this second.
-    bool Allow(const std::string& key, std::int64_t nowSeconds);
-
-private:
-    struct Window {
-        std::int64_t second = 0;
-        int count = 0;
-    };
-    int _perSecond;
-    std::mutex _mutex;
-    std::unordered_map<std::string, Window> _windows;
 };
 
 }  // namespace Match3::Server

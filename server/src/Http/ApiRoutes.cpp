@@ -44,7 +44,7 @@ Caller Authenticate(ServerContext& context, const Request& req) {
     const auto account = Tokens::Resolve(*lease, caller.token, now);
     if (!account) throw Refusal{401, Texts::SessionInvalid, std::nullopt};
     // Counted per account, so rotating tokens buys no extra requests.
-    if (!context.limiter().Allow(std::to_string(*account), now)) throw Refusal{429, Texts::TooManyAttempts, 1};
+    if (!context.limiter().Allow(*account, now)) throw Refusal{429, Texts::TooManyAttempts, 1};
     caller.accountId = *account;
     return caller;
 }

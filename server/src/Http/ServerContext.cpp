@@ -19,12 +19,18 @@ ServerConfig WithClock(ServerConfig config) {
     if (!config.clock) config.clock = std::make_shared<Platform::SystemUtcClock>();
     return config;
 }
+
+// The request limit is counted with every other process on the database, where it can be shared.
+std::unique_ptr<RequestCounts> SharedCounts(const DbTarget& database) {
+    const auto target = RequestCounts::For(database);
+    return target ? std::make_unique<RequestCounts>(*target) : nullptr;
+}
 }  // namespace
 
 ServerContext::ServerContext(ServerConfig config)
     : _config(WithClock(std::move(config))),
       _database(DbTarget::Parse(_config.DatabaseText()), _config.connections),
-      _limiter(_config.limits.requestsPerSecond) {}
+      _limiter(_config.limits.requestsPerSecond, SharedCounts(_database.target())) {}
 
 std::string ServerContext::ClientAddress(const std::string& peer, const std::string& forwardedFor) const {
     const bool fromLoopback = peer == "127.0.0.1" || peer == "::1" || peer == "::ffff:127.0.0.1";

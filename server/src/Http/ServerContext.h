@@ -9,6 +9,7 @@
 
 #include "Accounts/Passwords.h"
 #include "Accounts/Throttle.h"
+#include "Http/RequestLimiter.h"
 #include "Platform/System/UtcClock.h"
 #include "Storage/Database.h"
 
@@ -56,7 +57,7 @@ public:
     const ServerConfig& config() const { return _config; }
     Database& database() { return _database; }
     PasswordHasher& hasher() { return _hasher; }
-    RequestRateLimiter& limiter() { return _limiter; }
+    RequestLimiter& limiter() { return _limiter; }
     std::int64_t Now() const { return _config.clock->UnixSeconds(); }
     // The address throttles count by.
     std::string ClientAddress(const std::string& peer, const std::string& forwardedFor) const;
@@ -65,7 +66,7 @@ private:
     ServerConfig _config;
     Database _database;
     PasswordHasher _hasher;
-    RequestRateLimiter _limiter;
+    RequestLimiter _limiter;
 };
 
 }  // namespace Match3::Server

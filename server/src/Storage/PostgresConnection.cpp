@@ -61,6 +61,8 @@ void PostgresConnection::EnsureOpen() {
 }
 
 void PostgresConnection::Reopen() {
+    // A new session knows none of the old one's prepared statements.
+    _prepared.clear();
     PQreset(_conn);
     if (PQstatus(_conn) != CONNECTION_OK) throw DbError(DbError::Kind::Unavailable, PQerrorMessage(_conn));
     Configure();
@@ -95,9 +97,20 @@ PGresult* PostgresConnection::Run(std::string_view sql, const DbParams& params) 
         }
     }
     const std::string statement(sql);
-    const auto exec = [&] {
-        return PQexecParams(_conn, statement.c_str(), static_cast<int>(params.size()), nullptr, values.data(), nullptr,
-                            nullptr, 0);
+    const int count = static_cast<int>(params.size());
+    const auto exec = [&]() -> PGresult* {
+        auto found = _prepared.find(statement);
+        if (found == _prepared.end()) {
+            if (_prepared.size() >= MaxPrepared)
+                return PQexecParams(_conn, statement.c_str(), count, nullptr, values.data(), nullptr, nullptr, 0);
+            std::string name = "s" + std::to_string(_prepared.size());
+            PGresult* prepared = PQprepare(_conn, name.c_str(), statement.c_str(), count, nullptr);
+            // A statement that cannot be prepared fails as its run would, with the same error.
+            if (Failed(prepared)) return prepared;
+            PQclear(prepared);
+            found = _prepared.emplace(statement, std::move(name)).first;
+        }
+        return PQexecPrepared(_conn, found->second.c_str(), count, values.data(), nullptr, nullptr, 0);
     };
     PGresult* result = exec();
     if (Failed(result) && Retryable(statement)) {

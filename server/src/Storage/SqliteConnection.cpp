@@ -28,7 +28,7 @@ struct StatementReset {
 
 }  // namespace
 
-SqliteConnection::SqliteConnection(const std::string& path) : _writer(SqliteWriter::For(path)) {
+SqliteConnection::SqliteConnection(const std::string& path, Durability durability) : _writer(SqliteWriter::For(path)) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.c_str(), &_db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -56,9 +56,10 @@ SqliteConnection::SqliteConnection(const std::string& path) : _writer(SqliteWrit
             throw DbError(KindOf(modeRc), "journal mode: " + error);
         }
         // In WAL mode NORMAL leaves the log unsynced at commit; FinishWrite syncs it before any reply.
-        _groupSync = mode == "wal";
-        Script(_groupSync ? "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
-                          : "PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+        _groupSync = mode == "wal" && durability == Durability::Synced;
+        if (durability == Durability::Scratch) Script("PRAGMA synchronous=OFF; PRAGMA foreign_keys=ON;");
+        else if (_groupSync) Script("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+        else Script("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
     } catch (...) {
         sqlite3_close(_db);
         _db = nullptr;

@@ -23,7 +23,9 @@ namespace Match3::Server {
 
 class SqliteConnection final : public DbConnection {
 public:
-    explicit SqliteConnection(const std::string& path);
+    // Scratch: a file whose loss in a crash costs nothing (shared counters); its commits are not synced.
+    enum class Durability { Synced, Scratch };
+    explicit SqliteConnection(const std::string& path, Durability durability = Durability::Synced);
     ~SqliteConnection() override;
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;

@@ -98,17 +98,12 @@ HttpClient::~HttpClient() {
 }
 
 std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request) {
+    if (const std::string why = RefusalOf(request); !why.empty()) return RefusedCall(why);
     auto call = std::make_shared<HttpCall>();
-    const auto refuse = [&](const std::string& why) {
-        call->_response.transport = HttpTransport::InvalidRequest;
-        call->_response.error = why;
-        return call;
-    };
-    if (const std::string why = RefusalOf(request); !why.empty()) return refuse(why);
 
     auto transfer = std::make_unique<Transfer>();
     transfer->easy = curl_easy_init();
-    if (transfer->easy == nullptr) return refuse("the transfer could not be created");
+    if (transfer->easy == nullptr) return RefusedCall("the transfer could not be created");
     transfer->call = call;
     transfer->cap = request.maxReplyBytes;
     transfer->body = std::move(request.body);
@@ -157,8 +152,8 @@ std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request) {
         ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK;
     }
     if (transfer->headers != nullptr) ok = ok && curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers) == CURLE_OK;
-    if (!ok) return refuse("the transfer options were refused");
-    if (curl_multi_add_handle(Multi(_multi), easy) != CURLM_OK) return refuse("the transfer could not be started");
+    if (!ok) return RefusedCall("the transfer options were refused");
+    if (curl_multi_add_handle(Multi(_multi), easy) != CURLM_OK) return RefusedCall("the transfer could not be started");
     _transfers.push_back(std::move(transfer));
     return call;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Platform/Net/HttpRequest.h"
@@ -41,6 +42,8 @@ public:
 
 private:
     struct Transfer;
+    // A call completed at once with InvalidRequest and `why` (shared by the desktop and browser halves).
+    static std::shared_ptr<HttpCall> RefusedCall(const std::string& why);
     void Finish(Transfer& transfer, int curlCode);
     void Remove(std::size_t index);
 

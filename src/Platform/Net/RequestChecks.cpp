@@ -1,8 +1,10 @@
-// The request checks shared by the desktop and browser HTTP clients.
+// The request checks shared by the desktop and browser HTTP clients, and the call they refuse with.
 #include "Platform/Net/RequestChecks.h"
 
 #include <algorithm>
 #include <cctype>
+
+#include "Platform/Net/HttpClient.h"
 
 namespace Match3::Platform::Net {
 
@@ -35,6 +37,13 @@ std::string RefusalOf(const HttpRequest& request) {
         if (!HeaderIsSafe(name, value)) return "a header holds a line break";
     }
     return {};
+}
+
+std::shared_ptr<HttpCall> HttpClient::RefusedCall(const std::string& why) {
+    auto call = std::make_shared<HttpCall>();
+    call->_response.transport = HttpTransport::InvalidRequest;
+    call->_response.error = why;
+    return call;
 }
 
 }  // namespace Match3::Platform::Net

@@ -131,16 +131,44 @@ namespace {
 
 bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+// The rectangle the software renderer fills or copies to: SDL casts each side to int, and widens a
+// fill to at least one pixel (its copy also skips a rectangle off the screen, and then the cut one
+// lies off the screen as well). A rotated or mirrored copy keeps its fractions.
+bool PlacedAtWholePixels(const DrawCommand& draw) {
+    return draw.kind == DrawCommand::Kind::Fill ||
+           (draw.kind == DrawCommand::Kind::Copy && draw.angle == 0.0 && draw.flip == SDL_FLIP_NONE);
+}
+
+SDL_Rect WholePixels(const DrawCommand& draw) {
+    SDL_Rect rect{static_cast<int>(draw.target.x), static_cast<int>(draw.target.y), static_cast<int>(draw.target.w),
+                  static_cast<int>(draw.target.h)};
+    if (draw.kind == DrawCommand::Kind::Fill) {
+        rect.w = std::max(rect.w, 1);
+        rect.h = std::max(rect.h, 1);
+    }
+    return rect;
+}
+
+bool SamePlace(const DrawCommand& a, const DrawCommand& b, bool wholePixels) {
+    if (wholePixels && PlacedAtWholePixels(a) && PlacedAtWholePixels(b)) {
+        // Turned by nothing, the centre it turns about does not matter.
+        const SDL_Rect x = WholePixels(a);
+        const SDL_Rect y = WholePixels(b);
+        return x.x == y.x && x.y == y.y && x.w == y.w && x.h == y.h;
+    }
+    return a.target.x == b.target.x && a.target.y == b.target.y && a.target.w == b.target.w &&
+           a.target.h == b.target.h && a.centre.x == b.centre.x && a.centre.y == b.centre.y;
+}
+
 }  // namespace
 
-bool SameDraw(const DrawCommand& a, const DrawCommand& b) {
+bool SameDraw(const DrawCommand& a, const DrawCommand& b, bool wholePixels) {
     // A texture of unknown content may have changed.
     if ((a.texture != nullptr && a.content == 0) || (b.texture != nullptr && b.content == 0)) return false;
     return a.kind == b.kind && a.content == b.content && a.source.x == b.source.x && a.source.y == b.source.y &&
-           a.source.w == b.source.w && a.source.h == b.source.h && a.target.x == b.target.x &&
-           a.target.y == b.target.y && a.target.w == b.target.w && a.target.h == b.target.h && a.angle == b.angle &&
-           a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.flip == b.flip && SameColour(a.tint, b.tint) &&
-           a.blend == b.blend && a.vertexCount == b.vertexCount && a.indexCount == b.indexCount;
+           a.source.w == b.source.w && a.source.h == b.source.h && SamePlace(a, b, wholePixels) &&
+           a.angle == b.angle && a.flip == b.flip && SameColour(a.tint, b.tint) && a.blend == b.blend &&
+           a.vertexCount == b.vertexCount && a.indexCount == b.indexCount;
 }
 
 }  // namespace Match3::Platform

@@ -55,7 +55,9 @@ void ExecuteFill(SDL_Renderer* renderer, const DrawCommand& fill, SDL_Surface* s
 void ExecuteClip(SDL_Renderer* renderer, const DrawCommand& clip);
 
 // The same pixels in the same place: compares everything but the SDL texture handle, which may be a
-// pre-scaled stand-in for the same content.
-bool SameDraw(const DrawCommand& a, const DrawCommand& b);
+// pre-scaled stand-in for the same content. With `wholePixels` (the software renderer, which puts an
+// upright copy or a fill at its rectangle's whole pixels, the fractions cut off), such draws compare
+// by those whole pixels, so a picture drifting by less than a pixel draws the same as before.
+bool SameDraw(const DrawCommand& a, const DrawCommand& b, bool wholePixels = false);
 
 }  // namespace Match3::Platform

@@ -95,7 +95,8 @@ void FrameLayer::EndRun() {
     if (_recording && _current.runEnd == SIZE_MAX) _current.runEnd = _current.commands.size();
 }
 
-bool FrameLayer::Same(const Draws& a, std::size_t aBegin, const Draws& b, std::size_t bBegin, std::size_t count) {
+bool FrameLayer::Same(const Draws& a, std::size_t aBegin, const Draws& b, std::size_t bBegin, std::size_t count,
+                      bool wholePixels) {
     if (aBegin + count > a.commands.size() || bBegin + count > b.commands.size()) return false;
     const auto sameVertex = [](const SDL_Vertex& p, const SDL_Vertex& q) {
         return p.position.x == q.position.x && p.position.y == q.position.y && p.color.r == q.color.r &&
@@ -105,7 +106,7 @@ bool FrameLayer::Same(const Draws& a, std::size_t aBegin, const Draws& b, std::s
     for (std::size_t i = 0; i < count; ++i) {
         const DrawCommand& x = a.commands[aBegin + i];
         const DrawCommand& y = b.commands[bBegin + i];
-        if (!SameDraw(x, y)) return false;
+        if (!SameDraw(x, y, wholePixels)) return false;
         if (x.kind != DrawCommand::Kind::Triangles) continue;
         const auto xv = a.vertices.begin() + x.firstVertex;
         const auto xi = a.indices.begin() + x.firstIndex;
@@ -168,7 +169,7 @@ void FrameLayer::DrawRun() {
         }
         SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
     }
-    if (!_valid || _held.runEnd != run || !Same(_current, 0, _held, 0, run)) {
+    if (!_valid || _held.runEnd != run || !Same(_current, 0, _held, 0, run, _software)) {
         SDL_Texture* screen = SDL_GetRenderTarget(_renderer);
         if (SDL_SetRenderTarget(_renderer, _texture) != 0) {
             _valid = false;
@@ -204,7 +205,7 @@ void FrameLayer::End() {
     if (_current.runEnd > _current.commands.size()) _current.runEnd = _current.commands.size();
     if ((_software || _windowKeeps) && _screenHolds && _current.runEnd == _shown.runEnd &&
         _current.commands.size() == _shown.commands.size() &&
-        Same(_current, 0, _shown, 0, _current.commands.size())) {
+        Same(_current, 0, _shown, 0, _current.commands.size(), _software)) {
         ++_skips;
         _unchanged = true;
         return;

@@ -71,7 +71,9 @@ private:
         void Clear();
     };
 
-    static bool Same(const Draws& a, std::size_t aBegin, const Draws& b, std::size_t bBegin, std::size_t count);
+    // Whether the draws put the same pixels down; `wholePixels` as for SameDraw.
+    static bool Same(const Draws& a, std::size_t aBegin, const Draws& b, std::size_t bBegin, std::size_t count,
+                     bool wholePixels);
     static void CopyRun(const Draws& from, Draws& to);
     void Execute(const Draws& draws, std::size_t begin, std::size_t end, bool scaled) const;
     void Draw();

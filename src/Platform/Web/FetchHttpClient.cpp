@@ -147,13 +147,8 @@ HttpClient::~HttpClient() {
 }
 
 std::shared_ptr<HttpCall> HttpClient::Send(HttpRequest request) {
+    if (const std::string why = RefusalOf(request); !why.empty()) return RefusedCall(why);
     auto call = std::make_shared<HttpCall>();
-    const auto refuse = [&](const std::string& why) {
-        call->_response.transport = HttpTransport::InvalidRequest;
-        call->_response.error = why;
-        return call;
-    };
-    if (const std::string why = RefusalOf(request); !why.empty()) return refuse(why);
     std::string headers;
     for (const auto& [name, value] : request.headers) {
         headers += name + "\n" + value + "\n";

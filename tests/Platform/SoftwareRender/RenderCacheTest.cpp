@@ -201,6 +201,14 @@ TEST(RenderCache, PicturesMatchTheUncachedDrawingAndTheLayerIsRedrawnOnlyOnChang
         {"a live sprite is sorted below the layer, which ends it early",
          [](RenderHarness&, Scene& s) { s.tile->SetSortingOrder(-15); }, true, false},
         {"settled again", none, false, true},
+        // The software renderer puts an upright copy at its rectangle's whole pixels: drifting within
+        // them (the tile's left edge lies at 32.2 pixels) changes no pixel.
+        {"a live sprite drifts within its pixels",
+         [](RenderHarness&, Scene& s) { s.tile->GetTransform().SetPosition({-0.985f, 0.5f, 0}); }, false, true},
+        {"a layer sprite drifts within its pixels",
+         [](RenderHarness&, Scene& s) { s.backdrop->GetTransform().SetPosition({0.01f, 0.0f, 5.0f}); }, false, true},
+        {"a live sprite drifts onto the next pixel",
+         [](RenderHarness&, Scene& s) { s.tile->GetTransform().SetPosition({-0.9f, 0.5f, 0}); }, false, false},
         {"something drew on the screen outside the frame, and said so",
          [](RenderHarness& h, Scene&) {
              SDL_Renderer* renderer = h.engine->GetGraphics().Renderer();
