@@ -48,7 +48,9 @@ double Bot::Score(const PreviewTally& t) {
 }
 
 std::optional<BotMove> Bot::Choose(const Grid::GridModel& model) {
-    const auto moves = LegalMoves(model);
+    _colours.Read(model);
+    LegalMoves(_colours, _moves);
+    const std::vector<BotMove>& moves = _moves;
     if (moves.empty()) return std::nullopt;
 
     // The strongest candidates in the order a stable sort by falling score gives (equal scores keep
@@ -85,7 +87,9 @@ std::optional<BotMove> Bot::Choose(const Grid::GridModel& model) {
     for (std::size_t k = 0; k < width && width > 1; ++k) {
         TurnPreview& next = Prepared(_followUp, _candidates[top[k].board], superActive);
         double best = 0.0;
-        for (const BotMove& follow : LegalMoves(next.Board())) best = std::max(best, Score(next.Play(follow)));
+        _colours.Read(next.Board());
+        LegalMoves(_colours, _followMoves);
+        for (const BotMove& follow : _followMoves) best = std::max(best, Score(next.Play(follow)));
         top[k].score += FollowUpWeight * best;
     }
     std::stable_sort(top.begin(), top.begin() + static_cast<std::ptrdiff_t>(width),

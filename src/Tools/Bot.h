@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+#include "GameLogic/Rules/ColourGrid.h"
 #include "Grid/GridModel.h"
 #include "Platform/System/Random.h"
 #include "Tools/BotMoves.h"
@@ -34,6 +36,10 @@ private:
     std::optional<TurnPreview> _followUp;
     // The boards the strongest candidates' previews left.
     std::array<Grid::GridModel, LookaheadWidth> _candidates;
+    // Working memory of the move lists, kept between turns.
+    GameLogic::ColourGrid _colours;
+    std::vector<BotMove> _moves;
+    std::vector<BotMove> _followMoves;
 };
 
 }  // namespace Match3::Tools

@@ -1,4 +1,4 @@
-// Legal-move generation through the turn engine's own swipe decision.
+// Legal-move generation through the turn engine's own swipe decision, on the board's colour grid.
 #include "Tools/BotMoves.h"
 
 #include "GameLogic/Rules/TurnRules.h"
@@ -11,34 +11,42 @@ std::string BotMove::ToScript() const {
 }
 
 std::vector<BotMove> LegalMoves(const Grid::GridModel& model) {
-    std::vector<BotMove> moves;
-    moves.reserve(64);
     GameLogic::ColourGrid colours;
     colours.Read(model);
-    const int rows = model.Rows();
-    const int cols = model.Columns();
-    const auto cells = model.Cells();
+    std::vector<BotMove> moves;
+    LegalMoves(colours, moves);
+    return moves;
+}
+
+void LegalMoves(const GameLogic::ColourGrid& colours, std::vector<BotMove>& moves) {
+    moves.clear();
+    const int rows = colours.Rows();
+    const int cols = colours.Columns();
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
             const Grid::CellPos here{col, row};
-            const Grid::Cell& cell = *cells[static_cast<std::size_t>(row * cols + col)];
-            const auto offer = [&](Grid::CellPos there, const Grid::Cell& other) {
-                switch (GameLogic::TurnRules::ClassifySwipe(model, colours, here, there)) {
+            const bool powerUp = colours.IsPowerUp(row, col);
+            const auto offer = [&](Grid::CellPos there) {
+                const GameLogic::SwipeKind kind = GameLogic::TurnRules::ClassifyNeighbours(colours, here, there);
+                switch (kind) {
                     case GameLogic::SwipeKind::Ignored:
                     case GameLogic::SwipeKind::Refused: break;
-                    case GameLogic::SwipeKind::Matching: moves.push_back({BotMove::Kind::Swap, here, there}); break;
+                    case GameLogic::SwipeKind::Matching:
+                        moves.push_back({BotMove::Kind::Swap, here, there, kind});
+                        break;
                     case GameLogic::SwipeKind::PowerUp:
-                        moves.push_back({BotMove::Kind::Swap, here, there});
-                        if (cell.IsPowerUp() && other.IsPowerUp()) moves.push_back({BotMove::Kind::Swap, there, here});
+                        moves.push_back({BotMove::Kind::Swap, here, there, kind});
+                        if (powerUp && colours.IsPowerUp(there.y, there.x)) {
+                            moves.push_back({BotMove::Kind::Swap, there, here, kind});
+                        }
                         break;
                 }
             };
-            if (col + 1 < cols) offer({col + 1, row}, *cells[static_cast<std::size_t>(row * cols + col + 1)]);
-            if (row + 1 < rows) offer({col, row + 1}, *cells[static_cast<std::size_t>((row + 1) * cols + col)]);
-            if (cell.IsPowerUp()) moves.push_back({BotMove::Kind::Tap, here, here});
+            if (col + 1 < cols) offer({col + 1, row});
+            if (row + 1 < rows) offer({col, row + 1});
+            if (powerUp) moves.push_back({BotMove::Kind::Tap, here, here});
         }
     }
-    return moves;
 }
 
 }  // namespace Match3::Tools

@@ -55,26 +55,11 @@ void TurnPreview::ObstacleDistances(const Grid::GridModel& board, std::vector<in
     }
 }
 
-namespace {
-
-bool AnyObstacle(const Grid::GridModel& board) {
-    for (const Grid::CellRef& cell : board.Cells()) {
-        if (cell->IsObstacle()) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 Grid::GridModel TurnPreview::Copy(const Grid::GridModel& model) {
     Grid::GridModel copy;
+    // Resize gives every position a cell of its own, which takes the contents.
     copy.Resize(model.Rows(), model.Columns());
-    for (int r = 0; r < model.Rows(); ++r) {
-        for (int c = 0; c < model.Columns(); ++c) {
-            const auto& cell = *model.GetCell(r, c);
-            copy.SetCellSilent(r, c, Cell::Make(cell.Type, cell.ColorIndex));
-        }
-    }
+    CopyContents(model, copy);
     return copy;
 }
 
@@ -83,7 +68,7 @@ TurnPreview::TurnPreview(const Grid::GridModel& start, bool superActive)
       _board(Copy(start)),
       _superActive(superActive),
       _edit(_board, GameLogic::BoardEdit::Cells::InPlace) {
-    ObstacleDistances(start, _distance);
+    Study();
 }
 
 void TurnPreview::CopyContents(const Grid::GridModel& from, Grid::GridModel& to) {
@@ -102,20 +87,89 @@ void TurnPreview::Reset(const Grid::GridModel& start) {
     } else {
         _start = Copy(start);
         _board = Copy(start);
+        _distance.clear();  // made for another shape of board
     }
-    ObstacleDistances(start, _distance);
+    Study();
+}
+
+void TurnPreview::Study() {
+    _obstaclesBefore.swap(_obstacles);
+    _obstacles.clear();
+    const auto cells = _start.Cells();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i]->IsObstacle()) _obstacles.push_back(i);
+    }
+    // On a board of one shape the distances depend on the obstacles' cells alone: the same cells, the
+    // same figures.
+    if (_obstacles != _obstaclesBefore || _distance.size() != cells.size()) ObstacleDistances(_start, _distance);
+    GameLogic::GravitySystem().CalculateFalls(_start, _falls);
+    _settled = _falls.empty();
+    _changedFrom.clear();  // the board holds the starting contents
+}
+
+void TurnPreview::Restore() {
+    if (!_settled) {
+        CopyContents(_start, _board);
+        return;
+    }
+    if (_changedFrom.empty()) return;
+    const int rows = _start.Rows();
+    const auto columns = static_cast<std::size_t>(_start.Columns());
+    const auto source = _start.Cells();
+    const auto target = _board.Cells();
+    for (std::size_t col = 0; col < columns; ++col) {
+        for (int row = _changedFrom[col]; row < rows; ++row) {
+            const std::size_t i = static_cast<std::size_t>(row) * columns + col;
+            target[i]->Type = source[i]->Type;
+            target[i]->ColorIndex = source[i]->ColorIndex;
+        }
+    }
 }
 
 PreviewTally TurnPreview::Play(const BotMove& move) {
-    // Falls move the copy's cells between positions, so each position gets its starting contents back.
-    CopyContents(_start, _board);
+    // Falls move the copy's cells between positions, so each changed position gets its starting
+    // contents back.
+    Restore();
     _edit.ClearChanges();
     PreviewTally tally;
-    const auto result = move.kind == BotMove::Kind::Tap ? _rules.PlayTap(_edit, move.from, _superActive)
-                                                        : _rules.PlaySwipe(_edit, move.from, move.to, _superActive);
+    // A swap listed for the starting board comes with its judgement; any other is judged here.
+    const auto swipe = [&] {
+        return move.swipe == GameLogic::SwipeKind::Ignored
+                   ? _rules.PlaySwipe(_edit, move.from, move.to, _superActive, _settled)
+                   : _rules.PlayJudgedSwipe(_edit, move.from, move.to, move.swipe, _superActive, _settled);
+    };
+    const auto result = move.kind == BotMove::Kind::Tap ? _rules.PlayTap(_edit, move.from, _superActive, _settled)
+                                                        : swipe();
     tally.cascades = result.Cascades;
     Tally(tally);
-    tally.goalsMet = !AnyObstacle(_board);
+    // An obstacle only ever leaves the board through a listed clear; a hit one stays an obstacle.
+    tally.goalsMet = static_cast<std::size_t>(tally.obstaclesCleared) == _obstacles.size();
+    if (_settled) {
+        // On a settled board only a changed cell makes anything fall, onto the empty cells right
+        // below it at the lowest (a hole under a cleared box) or above them; the swapped cells
+        // change places without being listed.
+        const int columns = _start.Columns();
+        _changedFrom.assign(static_cast<std::size_t>(columns), _start.Rows());
+        const auto lower = [&](Grid::CellPos p) {
+            int& from = _changedFrom[static_cast<std::size_t>(p.x)];
+            from = std::min(from, p.y);
+        };
+        for (const GameLogic::BoardChange& change : _edit.Changes()) lower(change.Pos);
+        if (move.kind == BotMove::Kind::Swap && _start.IsInBounds(move.from.y, move.from.x) &&
+            _start.IsInBounds(move.to.y, move.to.x)) {
+            lower(move.from);
+            lower(move.to);
+        }
+        const auto start = _start.Cells();
+        for (int col = 0; col < columns; ++col) {
+            int& from = _changedFrom[static_cast<std::size_t>(col)];
+            while (from > 0 && from < _start.Rows() &&
+                   start[static_cast<std::size_t>(from - 1) * static_cast<std::size_t>(columns) +
+                         static_cast<std::size_t>(col)]->IsEmpty()) {
+                --from;
+            }
+        }
+    }
     return tally;
 }
 

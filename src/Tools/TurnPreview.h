@@ -54,11 +54,26 @@ public:
 
 private:
     void Tally(PreviewTally& tally) const;
+    // Reads what the rules need of a new starting board: its obstacles, their distances, whether it is
+    // settled.
+    void Study();
+    // Gives the board its starting contents back where the last Play may have changed them.
+    void Restore();
 
     Grid::GridModel _start;
     Grid::GridModel _board;
     bool _superActive;
     std::vector<int> _distance;  // to the nearest obstacle of the starting board, -1 where there is none
+    // The starting board's obstacles (their cells, row by row), for which _distance was made.
+    std::vector<std::size_t> _obstacles;
+    std::vector<std::size_t> _obstaclesBefore;
+    // Nothing on the starting board can fall: then a move changes a column only from its lowest
+    // changed cell up, and the rules look for falls only in the columns it changed.
+    bool _settled = false;
+    // Per column, the lowest row the last Play may have changed (Rows() where it changed nothing);
+    // empty when the whole board must be restored.
+    std::vector<int> _changedFrom;
+    std::vector<GameLogic::FallMove> _falls;  // the starting board's, while it is studied
     GameLogic::TurnRules _rules;
     GameLogic::BoardEdit _edit;
 };

@@ -2,10 +2,12 @@
 // checked against the engine itself on a real level.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "GameLogic/Rules/TurnRules.h"
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Storage/ResourceStore.h"
 #include "Support/BoardPicture.h"
@@ -57,6 +59,64 @@ TEST(BotMovesTest, ListsMatchingSwapsPowerUpSwapsAndTapsInBoardOrder) {
         SCOPED_TRACE(c.picture);
         EXPECT_EQ(Scripts(LegalMoves(Testing::MakeBoard(c.picture))), c.moves);
     }
+}
+
+// The plain list: every pair of neighbours through the swipe decision that reads the board's cells.
+std::vector<BotMove> PlainLegalMoves(const Grid::GridModel& model) {
+    std::vector<BotMove> moves;
+    for (int row = 0; row < model.Rows(); ++row) {
+        for (int col = 0; col < model.Columns(); ++col) {
+            const Grid::CellPos here{col, row};
+            for (const Grid::CellPos there : {Grid::CellPos{col + 1, row}, Grid::CellPos{col, row + 1}}) {
+                switch (GameLogic::TurnRules::ClassifySwipe(model, here, there)) {
+                    case GameLogic::SwipeKind::Matching: moves.push_back({BotMove::Kind::Swap, here, there}); break;
+                    case GameLogic::SwipeKind::PowerUp:
+                        moves.push_back({BotMove::Kind::Swap, here, there});
+                        if (model.GetCell(row, col)->IsPowerUp() && model.GetCell(there.y, there.x)->IsPowerUp()) {
+                            moves.push_back({BotMove::Kind::Swap, there, here});
+                        }
+                        break;
+                    default: break;
+                }
+            }
+            if (model.GetCell(row, col)->IsPowerUp()) moves.push_back({BotMove::Kind::Tap, here, here});
+        }
+    }
+    return moves;
+}
+
+// The list read from the colour grid against the plain one, on random boards of every cell type, from
+// one cell to 9x9, mostly cubes of few colours so that matches are common.
+TEST(BotMovesTest, TheColourGridListIsThePlainList) {
+    std::mt19937 random(2025);
+    GameLogic::ColourGrid colours;
+    std::vector<BotMove> fast;
+    int listed = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const int rows = 1 + static_cast<int>(random() % 9);
+        const int cols = 1 + static_cast<int>(random() % 9);
+        const unsigned others = random() % 40;  // per cent of cells that are no cube
+        Grid::GridModel board;
+        board.Resize(rows, cols);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                if (random() % 100 < others) {
+                    const auto type = static_cast<Grid::CellType>(random() % Grid::CellTypeCount);
+                    const int colour = Grid::Cell::IsCubeType(type) ? static_cast<int>(type) - 1 : -1;
+                    board.SetCellSilent(r, c, Grid::Cell::Make(type, colour));
+                } else {
+                    const auto colour = static_cast<int>(random() % 3);
+                    board.SetCellSilent(r, c, Grid::Cell::Make(static_cast<Grid::CellType>(colour + 1), colour));
+                }
+            }
+        }
+        colours.Read(board);
+        LegalMoves(colours, fast);
+        const auto plain = PlainLegalMoves(board);
+        ASSERT_EQ(Scripts(fast), Scripts(plain)) << Testing::DrawBoard(board);
+        listed += static_cast<int>(plain.size());
+    }
+    EXPECT_GT(listed, 5000) << "the boards offer moves to compare";
 }
 
 // Every swap the generator lists costs a move in the real turn engine, and every neighbour swap it

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
+#include "GameLogic/Rules/GravitySystem.h"
 #include "Support/BoardPicture.h"
+#include "Tools/BotMoves.h"
 #include "Tools/TurnPreview.h"
 
 namespace Match3::Tools {
@@ -87,6 +90,113 @@ TEST(TurnPreviewTest, ObstacleDistancesAreTheManhattanDistanceToTheNearestObstac
             }
         }
     }
+}
+
+// One preview reused over every legal move in a shuffled order (it restores only what the last move
+// changed and looks for falls only in the changed columns of a settled board) against each move
+// played on a fresh copy through the rules' whole-board path: the same board after, the same
+// cascades and the same verdict on the goals; its tallies (the obstacle distances kept from the last
+// board when the obstacles stand where they did) are those of a preview made for the move alone.
+// Random 9x9 boards of cubes, obstacles, power-ups and holes, most of them settled first.
+TEST(TurnPreviewTest, AReusedPreviewPlaysEachMoveAsAFreshCopyDoes) {
+    std::mt19937 random(77);
+    const Grid::CellType others[] = {Grid::CellType::Box,    Grid::CellType::Stone,  Grid::CellType::Vase1,
+                                     Grid::CellType::Vase2,  Grid::CellType::Ice1,   Grid::CellType::Ice2,
+                                     Grid::CellType::Empty,  Grid::CellType::TNT,    Grid::CellType::LightBall,
+                                     Grid::CellType::Lightning, Grid::CellType::HorizontalRocket,
+                                     Grid::CellType::VerticalRocket};
+    const GameLogic::GravitySystem gravity;
+    const GameLogic::TurnRules rules;
+    int played = 0;
+    std::optional<TurnPreview> reused;
+    for (int round = 0; round < 80 && !HasFatalFailure(); ++round) {
+        Grid::GridModel board;
+        board.Resize(9, 9);
+        const unsigned colours = 3 + random() % 2;
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c < 9; ++c) {
+                if (random() % 100 < 18) {
+                    board.SetCellSilent(r, c, Grid::Cell::Make(others[random() % std::size(others)], -1));
+                } else {
+                    const auto colour = static_cast<int>(random() % colours);
+                    board.SetCellSilent(r, c, Grid::Cell::Make(static_cast<Grid::CellType>(colour + 1), colour));
+                }
+            }
+        }
+        if (round % 5 != 0) {
+            auto falls = gravity.CalculateFalls(board);
+            gravity.ApplyFalls(board, falls);
+        }
+        auto moves = LegalMoves(board);
+        std::shuffle(moves.begin(), moves.end(), random);
+        const bool superActive = round % 3 == 0;
+        // Carried over from round to round, as the bot keeps its previews.
+        if (reused && reused->SuperActive() == superActive) {
+            reused->Reset(board);
+        } else {
+            reused.emplace(board, superActive);
+        }
+        TurnPreview& preview = *reused;
+        for (const BotMove& move : moves) {
+            SCOPED_TRACE(move.ToScript() + "\n" + DrawBoard(board));
+            const PreviewTally tally = preview.Play(move);
+            const PreviewTally first = TurnPreview(board, superActive).Play(move);
+            EXPECT_EQ(tally.obstacleHits, first.obstacleHits);
+            EXPECT_EQ(tally.obstaclesCleared, first.obstaclesCleared);
+            EXPECT_EQ(tally.cubesCleared, first.cubesCleared);
+            EXPECT_EQ(tally.powerUpsUsed, first.powerUpsUsed);
+            EXPECT_EQ(tally.made, first.made);
+            EXPECT_EQ(tally.nearGoals, first.nearGoals);
+            Grid::GridModel copy = TurnPreview::Copy(board);
+            GameLogic::BoardEdit edit(copy, GameLogic::BoardEdit::Cells::InPlace);
+            const auto result = move.kind == BotMove::Kind::Tap
+                                    ? rules.PlayTap(edit, move.from, superActive)
+                                    : rules.PlaySwipe(edit, move.from, move.to, superActive);
+            ASSERT_TRUE(result.Played);
+            ASSERT_EQ(DrawBoard(preview.Board()), DrawBoard(copy));
+            EXPECT_EQ(tally.cascades, result.Cascades);
+            const bool obstacleLeft = std::any_of(copy.Cells().begin(), copy.Cells().end(),
+                                                  [](const Grid::CellRef& cell) { return cell->IsObstacle(); });
+            EXPECT_EQ(tally.goalsMet, !obstacleLeft);
+            ++played;
+        }
+    }
+    EXPECT_GT(played, 1000) << "the boards offer moves to compare";
+}
+
+// A preview reset to a board of another shape whose obstacles sit at the same cell indices (a wide
+// board and its tall transpose) measures the distances afresh.
+TEST(TurnPreviewTest, AResetToAnotherShapeMeasuresTheDistancesAgain) {
+    std::mt19937 random(5);
+    int compared = 0;
+    for (int round = 0; round < 40 && !HasFatalFailure(); ++round) {
+        const int rows = 3 + static_cast<int>(random() % 3);
+        const int cols = rows + 1 + static_cast<int>(random() % 3);
+        std::vector<bool> obstacle(static_cast<std::size_t>(rows * cols));
+        for (std::size_t i = 0; i < obstacle.size(); ++i) obstacle[i] = random() % 6 == 0;
+        const auto make = [&](int r, int c) {
+            Grid::GridModel board;
+            board.Resize(r, c);
+            for (int i = 0; i < r * c; ++i) {
+                const auto colour = static_cast<int>(random() % 3);
+                board.SetCellSilent(i / c, i % c,
+                                    obstacle[static_cast<std::size_t>(i)]
+                                        ? Grid::Cell::Make(Grid::CellType::Box, -1)
+                                        : Grid::Cell::Make(static_cast<Grid::CellType>(colour + 1), colour));
+            }
+            return board;
+        };
+        const Grid::GridModel wide = make(rows, cols);
+        const Grid::GridModel tall = make(cols, rows);
+        TurnPreview reused(wide, false);
+        reused.Reset(tall);
+        for (const BotMove& move : LegalMoves(tall)) {
+            SCOPED_TRACE(move.ToScript() + "\n" + DrawBoard(tall));
+            EXPECT_EQ(reused.Play(move).nearGoals, TurnPreview(tall, false).Play(move).nearGoals);
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 20) << "the boards offer moves to compare";
 }
 
 }  // namespace

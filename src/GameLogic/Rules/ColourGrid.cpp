@@ -12,10 +12,11 @@ constexpr std::array<ColourGrid::Kind, Grid::CellTypeCount> ColourGrid::KindOfTy
     for (int t = 0; t < Grid::CellTypeCount; ++t) {
         const auto type = static_cast<Grid::CellType>(t);
         const Grid::Cell cell(type, -1);
-        kinds[static_cast<std::size_t>(t)] = cell.IsCube()        ? Cube
-                                             : cell.IsPowerUp()    ? PowerUp
-                                             : cell.CanBeSwapped() ? Movable
-                                                                   : Fixed;
+        kinds[static_cast<std::size_t>(t)] = cell.IsCube()                         ? Cube
+                                             : type == Grid::CellType::LightBall ? LightBall
+                                             : cell.IsPowerUp()                  ? PowerUp
+                                             : cell.CanBeSwapped()               ? Movable
+                                                                                 : Fixed;
     }
     return kinds;
 }();

@@ -30,14 +30,22 @@ public:
     int Columns() const { return _columns; }
     std::int32_t At(int row, int col) const { return _colour[Index(row, col)]; }
     // What a read cell holds, as far as a swipe goes.
-    bool CanBeSwapped(int row, int col) const { return _kind[Index(row, col)] != Fixed; }
-    bool IsPowerUp(int row, int col) const { return _kind[Index(row, col)] == PowerUp; }
+    bool CanBeSwapped(int row, int col) const { return CanBeSwappedAt(Index(row, col)); }
+    bool IsPowerUp(int row, int col) const { return IsPowerUpAt(Index(row, col)); }
+
+    // The same and more by a cell's place in the grid, for scans that ask several questions of one cell.
+    std::size_t IndexOf(Grid::CellPos p) const { return Index(p.y, p.x); }
+    bool CanBeSwappedAt(std::size_t i) const { return _kind[i] != Fixed; }
+    bool IsPowerUpAt(std::size_t i) const { return _kind[i] >= PowerUp; }
+    bool IsLightBallAt(std::size_t i) const { return _kind[i] == LightBall; }
+    bool IsCubeAt(std::size_t i) const { return _colour[i] != NotCube; }
+    // A movable cell that is neither a cube nor a power-up: a vase.
+    bool IsVaseAt(std::size_t i) const { return _kind[i] == Movable && _colour[i] == NotCube; }
 
     // A line of three or a 2x2 square of cubes through a or b once they are exchanged, as
     // SwapValidator::WouldProduceMatch judges it. Both positions must lie on the grid.
-    bool SwapMatches(Grid::CellPos a, Grid::CellPos b) const {
-        const std::size_t ia = Index(a.y, a.x);
-        const std::size_t ib = Index(b.y, b.x);
+    bool SwapMatches(Grid::CellPos a, Grid::CellPos b) const { return SwapMatchesAt(Index(a.y, a.x), Index(b.y, b.x)); }
+    bool SwapMatchesAt(std::size_t ia, std::size_t ib) const {
         std::swap(_colour[ia], _colour[ib]);
         const bool match = MatchAt(ia) || MatchAt(ib);
         std::swap(_colour[ia], _colour[ib]);
@@ -45,9 +53,9 @@ public:
     }
 
 private:
-    // Cells that cannot be swapped (empty, fixed obstacles), those that can, and power-ups (which can);
-    // Cube only while a row is read.
-    enum Kind : std::uint8_t { Fixed, Movable, PowerUp, Cube };
+    // Cells that cannot be swapped (empty, fixed obstacles), those that can (cubes and vases), and
+    // power-ups (which can), the light ball apart; Cube only while a row is read.
+    enum Kind : std::uint8_t { Fixed, Movable, Cube, PowerUp, LightBall };
     static const std::array<Kind, Grid::CellTypeCount> KindOfType;
 
     // The board sits inside a margin of Margin non-cube cells on every side, so the scans need no

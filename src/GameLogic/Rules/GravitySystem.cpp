@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 
@@ -27,6 +28,27 @@ Weight WeightOf(const Grid::Cell& cell) {
 
 bool ByFromRow(const FallMove& a, const FallMove& b) { return a.FromRow < b.FromRow; }
 
+// The moves that settle one column, appended to `falls` by increasing FromRow.
+void ColumnFalls(const Grid::GridModel& model, int col, std::vector<FallMove>& falls) {
+    const int rows = model.Rows();
+    const int columns = model.Columns();
+    const Grid::CellRef* cell = model.Cells().data() + col;
+    // Up to the lowest empty cell nothing falls: every cell lies on the one below it.
+    int row = 0;
+    for (; row < rows && !(*cell)->IsEmpty(); ++row, cell += columns) {}
+    int land = row;
+    for (; row < rows; ++row, cell += columns) {
+        const Weight weight = WeightOf(**cell);
+        if (weight == Weight::Empty) continue;
+        if (weight == Weight::Fixed) {
+            land = row + 1;
+            continue;
+        }
+        if (row != land) falls.push_back(FallMove{row, land, col});
+        ++land;
+    }
+}
+
 }  // namespace
 
 std::vector<FallMove> GravitySystem::CalculateFalls(const Grid::GridModel& model) const {
@@ -36,26 +58,20 @@ std::vector<FallMove> GravitySystem::CalculateFalls(const Grid::GridModel& model
 }
 
 void GravitySystem::CalculateFalls(const Grid::GridModel& model, std::vector<FallMove>& falls) const {
+    // A board is at most MaxSide columns wide: every bit is every column.
+    static_assert(Grid::GridModel::MaxSide <= 64);
+    CalculateFalls(model, falls, ~std::uint64_t{0});
+}
+
+void GravitySystem::CalculateFalls(const Grid::GridModel& model, std::vector<FallMove>& falls,
+                                   std::uint64_t columns) const {
     falls.clear();
-    const auto cells = model.Cells();
-    const int rows = model.Rows();
-    const int columns = model.Columns();
-    for (int col = 0; col < columns; ++col) {
-        const Grid::CellRef* cell = cells.data() + col;
-        // Up to the lowest empty cell nothing falls: every cell lies on the one below it.
-        int row = 0;
-        for (; row < rows && !(*cell)->IsEmpty(); ++row, cell += columns) {}
-        int land = row;
-        for (; row < rows; ++row, cell += columns) {
-            const Weight weight = WeightOf(**cell);
-            if (weight == Weight::Empty) continue;
-            if (weight == Weight::Fixed) {
-                land = row + 1;
-                continue;
-            }
-            if (row != land) falls.push_back(FallMove{row, land, col});
-            ++land;
-        }
+    // Columns in increasing order, as the whole board's scan lists them.
+    const int count = model.Columns();
+    for (; columns != 0; columns &= columns - 1) {
+        const int col = std::countr_zero(columns);
+        if (col >= count) break;
+        ColumnFalls(model, col, falls);
     }
 }
 

@@ -2,6 +2,7 @@
 // bottom) and the empty cells at the top of each column get new random cubes.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "GameLogic/Rules/FallMove.h"
@@ -17,6 +18,9 @@ public:
     std::vector<FallMove> CalculateFalls(const Grid::GridModel& model) const;
     // The same into `falls` (replacing what it held), so a caller can keep one list's memory.
     void CalculateFalls(const Grid::GridModel& model, std::vector<FallMove>& falls) const;
+    // The same over the columns whose bit is set in `columns` (bit c for column c), for a board whose
+    // other columns are settled already: the moves of the whole board.
+    void CalculateFalls(const Grid::GridModel& model, std::vector<FallMove>& falls, std::uint64_t columns) const;
     // Carries the moves out; sorts them by FromRow first so every target is empty when written.
     void ApplyFalls(Grid::GridModel& model, std::vector<FallMove>& falls) const;
     // Fills each column's empty cells from the top down to the first occupied cell, column 0 first,

@@ -356,6 +356,7 @@ std::vector<MatchGroup> MatchFinder::FindMatchesThrough(const Grid::GridModel& m
     LocalScan scan(model, _scratch);
     for (const CellPos p : changed) scan.FlagThrough(p);
     std::vector<MatchGroup> groups = scan.Group();
+    if (groups.empty()) return groups;
     Finish(groups, model, _scratch, swapTo, swapFrom);
     return groups;
 }

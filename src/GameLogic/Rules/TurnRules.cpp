@@ -19,6 +19,8 @@ namespace {
 
 // Cascades on a board without refills end quickly; the bound only guards against a rule change.
 constexpr int MaxCascades = 64;
+// Cascade's mark for a board that may not be settled: the first gravity pass looks at every column.
+constexpr std::size_t WholeBoard = static_cast<std::size_t>(-1);
 
 }  // namespace
 
@@ -64,7 +66,10 @@ SwipeKind TurnRules::ClassifySwipe(const Grid::GridModel& model, CellPos from, C
 }
 
 SwipeKind TurnRules::ClassifySwipe(const Grid::GridModel& model, const ColourGrid& colours, CellPos from, CellPos to) {
-    return Classify(model, from, to, [&] { return colours.SwapMatches(from, to); });
+    if (!model.IsInBounds(from.y, from.x) || !model.IsInBounds(to.y, to.x) || !SwapValidator().IsAdjacent(from, to)) {
+        return SwipeKind::Ignored;
+    }
+    return ClassifyNeighbours(colours, from, to);
 }
 
 std::vector<MatchGroup> TurnRules::MatchesAfterSwap(const Grid::GridModel& model, CellPos from, CellPos to) const {
@@ -99,26 +104,35 @@ void TurnRules::ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& bo
     }
 }
 
-TurnRules::MoveResult TurnRules::PlaySwipe(BoardEdit& board, CellPos from, CellPos to, bool superActive) const {
+TurnRules::MoveResult TurnRules::PlaySwipe(BoardEdit& board, CellPos from, CellPos to, bool superActive,
+                                           bool settled) const {
+    return PlayJudgedSwipe(board, from, to, ClassifySwipe(board.Model(), from, to), superActive, settled);
+}
+
+TurnRules::MoveResult TurnRules::PlayJudgedSwipe(BoardEdit& board, CellPos from, CellPos to, SwipeKind kind,
+                                                 bool superActive, bool settled) const {
     Grid::GridModel& model = board.Model();
-    switch (ClassifySwipe(model, from, to)) {
+    // Exchanging two cells that can both fall keeps a settled column settled: only the changes count.
+    const std::size_t changes = settled ? board.Changes().size() : WholeBoard;
+    switch (kind) {
         case SwipeKind::Ignored:
         case SwipeKind::Refused: return {};
         case SwipeKind::PowerUp: PlayPowerUpSwap(board, from, to, superActive, nullptr); break;
         case SwipeKind::Matching: {
             model.SwapCells(from.y, from.x, to.y, to.x);
             ApplyGroups(MatchesAfterSwap(model, from, to), board);
-            return {true, Cascade(board, true)};
+            return {true, Cascade(board, true, changes)};
         }
     }
-    return {true, Cascade(board, false)};
+    return {true, Cascade(board, false, changes)};
 }
 
-TurnRules::MoveResult TurnRules::PlayTap(BoardEdit& board, CellPos pos, bool superActive) const {
+TurnRules::MoveResult TurnRules::PlayTap(BoardEdit& board, CellPos pos, bool superActive, bool settled) const {
     const Grid::GridModel& model = board.Model();
     if (!model.IsInBounds(pos.y, pos.x) || !model.GetCell(pos.y, pos.x)->IsPowerUp()) return {};
+    const std::size_t changes = settled ? board.Changes().size() : WholeBoard;
     PlayTapBlast(board, pos, superActive);
-    return {true, Cascade(board, false)};
+    return {true, Cascade(board, false, changes)};
 }
 
 void TurnRules::PlayTapBlast(BoardEdit& board, CellPos pos, bool superActive) const {
@@ -175,11 +189,21 @@ void TurnRules::PlayLightBall(BoardEdit& board, CellPos lbPos, CellPos partnerPo
     BlastPlanner::Clear(board, area.Items());
 }
 
-int TurnRules::Cascade(BoardEdit& board, bool scanned) const {
+int TurnRules::Cascade(BoardEdit& board, bool scanned, std::size_t changes) const {
     Grid::GridModel& model = board.Model();
     int cascades = 0;
     for (int i = 0; i < MaxCascades; ++i) {
-        _gravity.CalculateFalls(model, _falls);
+        // A settled column stays settled until a change in it: every way a cell becomes empty, or
+        // fixed where it was not, is a listed change. After one pass the whole board is settled.
+        if (changes == WholeBoard) {
+            _gravity.CalculateFalls(model, _falls);
+        } else {
+            const auto& listed = board.Changes();
+            std::uint64_t columns = 0;
+            for (std::size_t k = changes; k < listed.size(); ++k) columns |= std::uint64_t{1} << listed[k].Pos.x;
+            _gravity.CalculateFalls(model, _falls, columns);
+        }
+        changes = board.Changes().size();
         _gravity.ApplyFalls(model, _falls);
         // Once every group of a scan is cleared, a cube that did not move cannot be part of a new
         // match: the match would have been found and cleared already. So only the fallen cubes can

@@ -35,6 +35,18 @@ public:
     // The same with the board's colours read beforehand, for a scan over many swipes.
     static SwipeKind ClassifySwipe(const Grid::GridModel& model, const ColourGrid& colours, Grid::CellPos from,
                                    Grid::CellPos to);
+    // The same decision for two neighbours on the board, judged on the colour grid alone (inline: a
+    // legal-move scan asks it for every pair of neighbours).
+    static SwipeKind ClassifyNeighbours(const ColourGrid& colours, Grid::CellPos from, Grid::CellPos to) {
+        const std::size_t a = colours.IndexOf(from);
+        const std::size_t b = colours.IndexOf(to);
+        if (!colours.CanBeSwappedAt(a) || !colours.CanBeSwappedAt(b)) return SwipeKind::Refused;
+        if (colours.IsLightBallAt(a)) return colours.IsVaseAt(b) ? SwipeKind::Refused : SwipeKind::PowerUp;
+        if (colours.IsLightBallAt(b)) return colours.IsVaseAt(a) ? SwipeKind::Refused : SwipeKind::PowerUp;
+        if (colours.IsPowerUpAt(a) || colours.IsPowerUpAt(b)) return SwipeKind::PowerUp;
+        if (!colours.IsCubeAt(a) && !colours.IsCubeAt(b)) return SwipeKind::Ignored;
+        return colours.SwapMatchesAt(a, b) ? SwipeKind::Matching : SwipeKind::Refused;
+    }
     // A swap of a light ball with anything but a light ball or a lightning: a light-ball combination.
     static bool IsLightBallCombo(Grid::CellType a, Grid::CellType b);
 
@@ -51,13 +63,18 @@ public:
 
     // A whole move on a board that nobody animates. There is no refill: the cubes to
     // come are unknown to a bot. Rockets a light ball makes of its targets alternate horizontal and
-    // vertical, as the game draws them at random.
+    // vertical, as the game draws them at random. `settled`: nothing on the board can fall, so the
+    // falls are looked for only in the columns the move changed.
     struct MoveResult {
         bool Played = false;  // false: the move was refused or ignored and nothing changed
         int Cascades = 0;     // match checks after the move's own step that found something
     };
-    MoveResult PlaySwipe(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive) const;
-    MoveResult PlayTap(BoardEdit& board, Grid::CellPos pos, bool superActive) const;
+    MoveResult PlaySwipe(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive,
+                         bool settled = false) const;
+    // The same for a swipe judged already on this very board: `kind` is what ClassifySwipe says of it.
+    MoveResult PlayJudgedSwipe(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, SwipeKind kind,
+                               bool superActive, bool settled) const;
+    MoveResult PlayTap(BoardEdit& board, Grid::CellPos pos, bool superActive, bool settled = false) const;
 
     // The blast of a power-up swap (its cells exchanged for good) or of a tapped power-up, before any
     // fall. The rockets a light ball makes of its targets draw their direction from `rockets`, or
@@ -70,8 +87,9 @@ private:
     void PlayLightBall(BoardEdit& board, Grid::CellPos lbPos, Grid::CellPos partnerPos, const Grid::Cell& partner,
                        bool superActive, Grid::LevelStream* rockets) const;
     // Falls and matches until nothing matches; `scanned`: the board's last full scan found groups
-    // that have all been cleared since.
-    int Cascade(BoardEdit& board, bool scanned) const;
+    // that have all been cleared since. `changes`: the board's first change of this move, when the
+    // board was settled before it, so only the columns changed since can hold falls; else npos.
+    int Cascade(BoardEdit& board, bool scanned, std::size_t changes) const;
 
     MatchFinder _finder;
     GravitySystem _gravity;
