@@ -7,10 +7,7 @@
 namespace Match3::GameLogic {
 
 BoardController::BoardController()
-    : _context(*this), _lightBall(_context), _powerUps(_context, _lightBall), _gifts(_context),
-      _turn(_context, _powerUps, _gifts) {
-    _lightBall.Connect(_turn, _powerUps);
-    _powerUps.Connect(_turn);
+    : _context(*this), _blasts(_context), _gifts(_context), _turn(_context, _blasts) {
     _gifts.Connect(_turn);
 }
 
@@ -30,7 +27,7 @@ void BoardController::OnLevelReady(const Core::LevelReadyEvent& evt) {
     _context.stream = evt.Stream;
     _context.played.clear();
     Platform::Log::Info("[BoardController] Ready.");
-    _turn.Begin();
+    _turn.Begin(evt.Data.move_count);
 }
 
 }  // namespace Match3::GameLogic

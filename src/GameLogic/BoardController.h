@@ -1,6 +1,7 @@
 // The turn engine's component: takes the level, swipes and taps from the event bus and hands them to
-// its parts (the turn state machine; power-up blasts; light-ball combinations; boosters, gifts and
-// continues), which drive the view's animations and continue when they complete.
+// its parts (the turn state machine, which has the rule core's turn player carry out each turn and
+// shows its steps; the blasts' effects; boosters and continues), which drive the view's animations
+// and continue when they complete.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,8 @@
 #include "Core/EventBus.h"
 #include "Core/Events.h"
 #include "GameLogic/Rules/BoardMoves.h"
+#include "GameLogic/Turn/BlastShow.h"
 #include "GameLogic/Turn/BoardGifts.h"
-#include "GameLogic/Turn/LightBallRun.h"
-#include "GameLogic/Turn/PowerUpRun.h"
 #include "GameLogic/Turn/TurnContext.h"
 #include "GameLogic/Turn/TurnMachine.h"
 #include "Grid/CellPos.h"
@@ -34,14 +34,12 @@ public:
         return BoardMoves::Find(_context.model.get(), from, to);
     }
 
-    // --- Booster placement, starter gifts and continues ---
+    // --- Booster placement and continues ---
     bool CanSpendNow() const { return _context.model && !_turn.Processing(); }
     // Between turns, on a cube inside the board.
     bool CanPlaceAt(Grid::CellPos pos) const { return _gifts.CanPlaceAt(pos); }
     // Places a bought booster on a cube; false (nothing changed) when CanPlaceAt is false.
     bool PlacePowerUpAt(Grid::CellPos pos, Grid::CellType type) { return _gifts.PlacePowerUpAt(pos, type); }
-    // Puts a starter power-up on the first cube from the bottom-left; false when there is none.
-    bool PlaceStartingPowerUp(Grid::CellType type) { return _gifts.PlaceStartingPowerUp(type); }
     // Adds bought moves and resumes the board; ignored after a win or for amounts below 1.
     void ContinueWithMoves(int amount) { _gifts.ContinueWithMoves(amount); }
     // The moves of this attempt so far, as the server replays them.
@@ -59,8 +57,7 @@ private:
 
     // Declared in the order they are built: each part refers to the ones before it.
     TurnContext _context;
-    LightBallRun _lightBall;
-    PowerUpRun _powerUps;
+    BlastShow _blasts;
     BoardGifts _gifts;
     TurnMachine _turn;
     Core::Subscriptions _subscriptions;

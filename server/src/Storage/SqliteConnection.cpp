@@ -3,10 +3,15 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 
 namespace Match3::Server {
 
 namespace {
+
+constexpr std::chrono::milliseconds BusyTimeout{5000};
 
 DbError::Kind KindOf(int code) {
     switch (code & 0xff) {
@@ -38,18 +43,29 @@ SqliteConnection::SqliteConnection(const std::string& path, Durability durabilit
         throw DbError(DbError::Kind::Failure, "cannot open " + path + ": " + message);
     }
     sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, 5000);
+    sqlite3_busy_timeout(_db, static_cast<int>(BusyTimeout.count()));
     try {
         // The mode SQLite settled on: a file that cannot take WAL (in memory) keeps its own journal.
         std::string mode;
         char* message = nullptr;
-        const int modeRc = sqlite3_exec(
-            _db, "PRAGMA journal_mode=WAL",
-            [](void* out, int columns, char** values, char**) {
-                if (columns > 0 && values[0] != nullptr) *static_cast<std::string*>(out) = values[0];
-                return 0;
-            },
-            &mode, &message);
+        const auto setMode = [this, &mode, &message] {
+            return sqlite3_exec(
+                _db, "PRAGMA journal_mode=WAL",
+                [](void* out, int columns, char** values, char**) {
+                    if (columns > 0 && values[0] != nullptr) *static_cast<std::string*>(out) = values[0];
+                    return 0;
+                },
+                &mode, &message);
+        };
+        // Switching a file to WAL needs it to itself for a moment; processes opening one file together
+        // can meet there without the busy handler being asked, so a busy answer is tried again.
+        int modeRc = setMode();
+        for (auto until = std::chrono::steady_clock::now() + BusyTimeout;
+             KindOf(modeRc) == DbError::Kind::Busy && std::chrono::steady_clock::now() < until; modeRc = setMode()) {
+            sqlite3_free(message);
+            message = nullptr;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         if (modeRc != SQLITE_OK) {
             const std::string error = message ? message : sqlite3_errstr(modeRc);
             sqlite3_free(message);

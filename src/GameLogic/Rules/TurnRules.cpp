@@ -117,7 +117,7 @@ TurnRules::MoveResult TurnRules::PlayJudgedSwipe(BoardEdit& board, CellPos from,
     switch (kind) {
         case SwipeKind::Ignored:
         case SwipeKind::Refused: return {};
-        case SwipeKind::PowerUp: PlayPowerUpSwap(board, from, to, superActive, nullptr); break;
+        case SwipeKind::PowerUp: PlayPowerUpSwap(board, from, to, superActive); break;
         case SwipeKind::Matching: {
             model.SwapCells(from.y, from.x, to.y, to.x);
             ApplyGroups(MatchesAfterSwap(model, from, to), board);
@@ -148,16 +148,14 @@ void TurnRules::PlayTapBlast(BoardEdit& board, CellPos pos, bool superActive) co
     }
 }
 
-void TurnRules::PlayPowerUpSwap(BoardEdit& board, CellPos from, CellPos to, bool superActive,
-                                Grid::LevelStream* rockets) const {
+void TurnRules::PlayPowerUpSwap(BoardEdit& board, CellPos from, CellPos to, bool superActive) const {
     Grid::GridModel& model = board.Model();
     const Cell cellFrom = *model.GetCell(from.y, from.x);
     const Cell cellTo = *model.GetCell(to.y, to.x);
     model.SwapCells(from.y, from.x, to.y, to.x);
     if (IsLightBallCombo(cellFrom.Type, cellTo.Type)) {
         const bool fromIsLB = cellFrom.Type == CellType::LightBall;
-        PlayLightBall(board, fromIsLB ? to : from, fromIsLB ? from : to, fromIsLB ? cellTo : cellFrom, superActive,
-                      rockets);
+        PlayLightBall(board, fromIsLB ? to : from, fromIsLB ? from : to, fromIsLB ? cellTo : cellFrom, superActive);
         return;
     }
     const BlastPlan plan = BlastPlanner(superActive).PlanSwap(model, from, to, cellFrom, cellTo);
@@ -166,7 +164,7 @@ void TurnRules::PlayPowerUpSwap(BoardEdit& board, CellPos from, CellPos to, bool
 }
 
 void TurnRules::PlayLightBall(BoardEdit& board, CellPos lbPos, CellPos partnerPos, const Cell& partner,
-                              bool superActive, Grid::LevelStream* rockets) const {
+                              bool superActive) const {
     const Grid::GridModel& model = board.Model();
     const auto targets = LightBallRules::Targets(model, partner, lbPos, partnerPos, superActive);
     const auto combo = LightBallRules::ComboWith(partner.Type);
@@ -175,7 +173,6 @@ void TurnRules::PlayLightBall(BoardEdit& board, CellPos lbPos, CellPos partnerPo
         for (const CellPos t : targets) {
             CellType type = CellType::TNT;
             if (combo == LightBallRules::Combo::Rockets) {
-                if (rockets != nullptr) horizontal = rockets->Flip();
                 type = horizontal ? CellType::HorizontalRocket : CellType::VerticalRocket;
                 horizontal = !horizontal;
             }

@@ -1,7 +1,7 @@
-// The order of a turn without its animations: what a swipe or a tap does (refused, ignored, a match,
-// a power-up blast or a light-ball combination), the match cycle with its cascades, and the falls.
-// The turn engine takes its decisions from here step by step between animations; PlayMove runs a
-// whole move at once on a board, for a bot's trial moves on board copies.
+// The pieces of a turn without its animations: what a swipe is (refused, ignored, a match, a power-up
+// blast or a light-ball combination), the match checks, and applying the groups found. The turn
+// player (TurnPlay) puts them in the turn's order; PlaySwipe and PlayTap run a whole move at once on
+// a board without a refill, for a bot's trial moves on board copies.
 #pragma once
 
 #include <span>
@@ -76,16 +76,13 @@ public:
                                bool superActive, bool settled) const;
     MoveResult PlayTap(BoardEdit& board, Grid::CellPos pos, bool superActive, bool settled = false) const;
 
-    // The blast of a power-up swap (its cells exchanged for good) or of a tapped power-up, before any
-    // fall. The rockets a light ball makes of its targets draw their direction from `rockets`, or
-    // alternate horizontal and vertical without one.
-    void PlayPowerUpSwap(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive,
-                         Grid::LevelStream* rockets) const;
-    void PlayTapBlast(BoardEdit& board, Grid::CellPos pos, bool superActive) const;
-
 private:
+    // The blast of a power-up swap (its cells exchanged for good) or of a tapped power-up, before any
+    // fall.
+    void PlayPowerUpSwap(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive) const;
+    void PlayTapBlast(BoardEdit& board, Grid::CellPos pos, bool superActive) const;
     void PlayLightBall(BoardEdit& board, Grid::CellPos lbPos, Grid::CellPos partnerPos, const Grid::Cell& partner,
-                       bool superActive, Grid::LevelStream* rockets) const;
+                       bool superActive) const;
     // Falls and matches until nothing matches; `scanned`: the board's last full scan found groups
     // that have all been cleared since. `changes`: the board's first change of this move, when the
     // board was settled before it, so only the columns changed since can hold falls; else npos.

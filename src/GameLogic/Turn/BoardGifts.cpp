@@ -1,10 +1,8 @@
-// Boosters, starter gifts and continues.
+// Boosters and continues.
 #include "GameLogic/Turn/BoardGifts.h"
 
-#include "Data/MendrelRewards.h"
 #include "GameLogic/MoveCounter.h"
-#include "GameLogic/Rules/BoardChanges.h"
-#include "GameLogic/Rules/LevelRules.h"
+#include "GameLogic/Rules/TurnPlay.h"
 #include "GameLogic/Turn/BoardPresenter.h"
 #include "GameLogic/Turn/LiveService.h"
 #include "GameLogic/Turn/TurnMachine.h"
@@ -16,32 +14,17 @@ using Grid::CellType;
 
 bool BoardGifts::CanPlaceAt(CellPos pos) const {
     const auto& model = _context.model;
-    return model && !_turn->Processing() && model->IsInBounds(pos.y, pos.x) && model->GetCell(pos.y, pos.x)->IsCube();
+    return model && _turn->Play() && !_turn->Processing() && model->IsInBounds(pos.y, pos.x) &&
+           model->GetCell(pos.y, pos.x)->IsCube();
 }
 
 bool BoardGifts::PlacePowerUpAt(CellPos pos, CellType type) {
     if (!CanPlaceAt(pos)) return false;
-    BoardEdit board(*_context.model);
-    board.MakePowerUp(pos, type);
+    TurnPlay& play = *_turn->Play();
+    if (!play.Place(type, pos)) return false;
     _context.played.push_back(PlayedMove::Place(type, pos));
-    if (_context.view) BoardPresenter::Show(board.Changes(), *_context.view);
+    if (_context.view) BoardPresenter::Show(play.Changes(), *_context.view);
     return true;
-}
-
-bool BoardGifts::PlaceStartingPowerUp(CellType type) {
-    const auto& model = _context.model;
-    if (!model || _turn->Processing()) return false;
-    BoardEdit board(*model);
-    if (!LevelRules::PlaceStartingPowerUp(board, type)) return false;
-    if (_context.view) BoardPresenter::Show(board.Changes(), *_context.view);
-    return true;
-}
-
-void BoardGifts::GrantStarterGiftsOnce() {
-    if (_starterGiftsGranted) return;
-    _starterGiftsGranted = true;
-    const int count = LevelRules::StarterGiftCount(Data::MendrelRewards::Streak());
-    for (int i = 0; i < count; ++i) PlaceStartingPowerUp(LevelRules::StarterGift(i));
 }
 
 void BoardGifts::ContinueWithMoves(int amount) {
@@ -53,13 +36,9 @@ void BoardGifts::ContinueWithMoves(int amount) {
     const auto counter = LiveService<MoveCounter>();
     if (!counter) return;
     _context.played.push_back(PlayedMove::Continue(amount));
-    if (turnRunning) {
-        counter->AddMoves(amount);
-        return;
-    }
-    _turn->ClearQueue();
+    if (!turnRunning) _turn->ClearQueue();
     counter->AddMoves(amount);
-    _turn->EndProcessing();
+    _turn->Continue(amount, turnRunning);
 }
 
 }  // namespace Match3::GameLogic

@@ -1,5 +1,5 @@
-// Changes to the board from outside a turn: bought boosters, the win streak's starter power-ups, and
-// bought moves after a loss. None consumes a move or checks for matches.
+// Changes to the board from outside a turn: bought boosters and bought moves after a loss. Neither
+// consumes a move or checks for matches.
 #pragma once
 
 #include "GameLogic/Turn/TurnContext.h"
@@ -17,15 +17,11 @@ public:
 
     bool CanPlaceAt(Grid::CellPos pos) const;
     bool PlacePowerUpAt(Grid::CellPos pos, Grid::CellType type);
-    bool PlaceStartingPowerUp(Grid::CellType type);
-    // At the end of the first turn (the initial settle): the streak's starter power-ups.
-    void GrantStarterGiftsOnce();
     void ContinueWithMoves(int amount);
 
 private:
     TurnContext& _context;
     TurnMachine* _turn = nullptr;
-    bool _starterGiftsGranted = false;
 };
 
 }  // namespace Match3::GameLogic

@@ -1,4 +1,4 @@
-// The match cycle, the swipe decision, the goal check and the end of a turn.
+// Input, the queue, and the steps of each turn shown one after another.
 #include "GameLogic/Turn/TurnMachine.h"
 
 #include <algorithm>
@@ -6,21 +6,18 @@
 #include "Core/BoosterPlacement.h"
 #include "Core/EventBus.h"
 #include "Data/AccountState.h"
-#include "GameLogic/GoalTracker.h"
+#include "Data/MendrelRewards.h"
 #include "GameLogic/MoveCounter.h"
-#include "GameLogic/Rules/BoardMoves.h"
-#include "GameLogic/Rules/LevelRandomSource.h"
-#include "GameLogic/Rules/MatchFinder.h"
-#include "GameLogic/Turn/BoardGifts.h"
+#include "GameLogic/Turn/BlastShow.h"
 #include "GameLogic/Turn/BoardPresenter.h"
 #include "GameLogic/Turn/LiveService.h"
-#include "GameLogic/Turn/PowerUpRun.h"
 #include "Platform/Diagnostics/Log.h"
 
 namespace Match3::GameLogic {
 namespace {
 
 using Grid::CellPos;
+using Step = TurnPlay::Step;
 
 // Columns left to right, each column's cells together with rows descending (the refill's own order).
 bool InColumnRunsTopDown(const std::vector<CellPos>& cells) {
@@ -63,7 +60,12 @@ private:
 
 }  // namespace
 
-void TurnMachine::Begin() {
+void TurnMachine::Begin(std::int32_t moves) {
+    _play.reset();
+    _won = false;
+    _waitingContinue = false;
+    _inputQueue.clear();
+    if (_context.model) _play.emplace(*_context.model, _context.Stream(), moves, Data::MendrelRewards::Streak());
     // The board counts as busy from now on, so nothing a player does can run beside the initial
     // settle: a swipe in the meantime waits in the queue, a tap is dropped.
     _isProcessing = true;
@@ -75,9 +77,12 @@ void TurnMachine::RunInitialMatchCycle() {
         _context.After(InitialSettleDelay, [this] { RunInitialMatchCycle(); });
         return;
     }
-    if (!_context.model) return;
+    if (!_play) return;
     _isProcessing = true;
-    RunMatchCycle({0, 0}, {0, 0}, false);
+    _tapTurn = false;
+    _play->SetStreak(Data::MendrelRewards::Streak());
+    _play->BeginSettle();
+    Advance();
 }
 
 void TurnMachine::OnSwiped(const Core::SwipedEvent& evt) {
@@ -86,7 +91,7 @@ void TurnMachine::OnSwiped(const Core::SwipedEvent& evt) {
         overlay->PlacePurchased(evt.From);
         return;
     }
-    if (!_context.model) return;
+    if (!_play) return;
     if (_isProcessing) {
         // The newest swipe replaces any waiting one.
         _inputQueue.clear();
@@ -103,104 +108,99 @@ void TurnMachine::OnTapped(const Core::TappedEvent& evt) {
         overlay->PlacePurchased(evt.Cell);
         return;
     }
-    const auto& model = _context.model;
-    if (!model || _isProcessing || !model->IsInBounds(evt.Cell.y, evt.Cell.x)) return;
-    Grid::CellRef cell = model->GetCell(evt.Cell.y, evt.Cell.x);
-    if (!cell->IsPowerUp()) return;
+    if (!_play || _isProcessing) return;
+    _play->SetStreak(Data::MendrelRewards::Streak());
+    if (!_play->BeginTap(evt.Cell)) return;
     _isProcessing = true;
+    _tapTurn = true;
     _context.played.push_back(PlayedMove::Tap(evt.Cell));
-    _powerUps.Tap(evt.Cell, std::move(cell));
+    Advance();
 }
 
 void TurnMachine::HandleSwipe(CellPos from, CellPos to) {
-    Grid::GridModel& model = *_context.model;
-    switch (TurnRules::ClassifySwipe(model, from, to)) {
-        case SwipeKind::Ignored: EndProcessing(); return;
-        case SwipeKind::Refused: RefuseSwap(from, to); return;
-        case SwipeKind::PowerUp:
-            _context.played.push_back(PlayedMove::Swap(from, to));
-            _powerUps.Swap(from, to, model.GetCell(from.y, from.x), model.GetCell(to.y, to.x));
-            return;
-        case SwipeKind::Matching:
-            _context.played.push_back(PlayedMove::Swap(from, to));
-            _swap.emplace(model, from, to);
-            _swap->Execute();
-            _context.Await(_context.view->AnimateSwap(from, to), [this, from, to] { RunMatchCycle(from, to, true); });
-            return;
+    _play->SetStreak(Data::MendrelRewards::Streak());
+    const auto kind = _play->BeginSwipe(from, to);
+    if (!kind) {
+        _isProcessing = false;
+        return;
     }
+    _tapTurn = false;
+    if (*kind == SwipeKind::Matching || *kind == SwipeKind::PowerUp) _context.played.push_back(PlayedMove::Swap(from, to));
+    Advance();
 }
 
-void TurnMachine::RefuseSwap(CellPos from, CellPos to) {
-    _context.view->AnimateInvalidSwap(from, to, _context.WhileAlive([this] { EndProcessing(); }));
+void TurnMachine::Continue(int amount, bool turnRunning) {
+    if (!_play) return;
+    if (turnRunning || _play->Running()) {
+        _play->AddMoves(amount);
+        return;
+    }
+    if (_play->Continue(amount)) Advance();
 }
 
-void TurnMachine::RunMatchCycle(CellPos swapFrom, CellPos swapTo, bool isFirstSwap) {
-    Grid::GridModel& model = *_context.model;
-    // After a cleared scan only the falls and the refill changed the board, so only lines and squares
-    // through those cubes can be new.
-    const bool cleared = !isFirstSwap && _scanCleared;
-    _scanCleared = false;
-    const std::vector<MatchGroup> groups = isFirstSwap ? _rules.MatchesAfterSwap(model, swapFrom, swapTo)
-                                           : cleared   ? _rules.MatchesAfterFalls(model, _falls, _spawned)
-                                                       : _rules.Matches(model);
-    if (!groups.empty()) {
-        if (isFirstSwap) {
-            if (auto counter = LiveService<MoveCounter>()) counter->ConsumeMove();
-            Platform::Log::Info("[BoardController] Move consumed.");
+void TurnMachine::AdvanceAfter(Core::ViewTween tween) {
+    _context.Await(std::move(tween), [this] { Advance(); });
+}
+
+void TurnMachine::Advance() {
+    if (!_play) return;
+    for (;;) {
+        Core::IGridView& view = *_context.view;
+        switch (_play->Next()) {
+            case Step::MoveUsed:
+                if (auto counter = LiveService<MoveCounter>()) counter->ConsumeMove();
+                Platform::Log::Info(_tapTurn                 ? "[BoardController] Power-up tapped."
+                                    : _play->PowerUpMove() ? "[BoardController] Move consumed (power-up)."
+                                                           : "[BoardController] Move consumed.");
+                continue;
+            case Step::Activated: _blasts.Announce(_play->Fired()); continue;
+            case Step::Swapped: AdvanceAfter(view.AnimateSwap(_play->From(), _play->To())); return;
+            case Step::SwappedBack: AdvanceAfter(view.AnimateSwap(_play->To(), _play->From())); return;
+            case Step::Refused:
+                view.AnimateInvalidSwap(_play->From(), _play->To(), _context.WhileAlive([this] { Advance(); }));
+                return;
+            case Step::Highlighted:
+                _blasts.Highlight(_play->Targets(), _play->Changes(), _play->TargetsTransform(),
+                                  _context.WhileAlive([this] { Advance(); }));
+                return;
+            case Step::Cleared: BoardPresenter::Show(_play->Changes(), view); continue;
+            case Step::Effects:
+                _blasts.Effects(_play->Beams(), _play->Rings(), _context.WhileAlive([this] { Advance(); }));
+                return;
+            case Step::Fell: ShowFalls(); return;
+            case Step::Refilled: ShowRefill(); return;
+            case Step::Settled: Platform::Log::Info("[BoardController] Cascade complete — checking goals."); continue;
+            case Step::Won: ShowWon(); return;
+            case Step::Lost: ShowLost(); return;
+            case Step::Reshuffled:
+                _isProcessing = false;
+                ShowRescue();
+                continue;
+            case Step::Gifted:
+                _isProcessing = false;
+                BoardPresenter::Show(_play->Changes(), view);
+                continue;
+            case Step::Done: TurnOver(); return;
         }
-        BoardEdit board(model, std::move(_changes));
-        _rules.ApplyGroups(groups, board);
-        BoardPresenter::Show(board.Changes(), *_context.view);
-        _changes = board.TakeChanges();
-        _scanCleared = true;
-        Fall(swapFrom, swapTo);
-        return;
     }
-    if (_swap && isFirstSwap) {
-        _swap->Undo();
-        _context.Await(_context.view->AnimateSwap(swapTo, swapFrom), [this] { EndProcessing(); });
-        return;
-    }
-    CheckGoal();
 }
 
-void TurnMachine::RunGravity(CellPos cascadeFrom, CellPos cascadeTo) {
-    // Blasts cleared cells no scan has looked at: the next check scans the whole board.
-    _scanCleared = false;
-    Fall(cascadeFrom, cascadeTo);
-}
-
-void TurnMachine::Fall(CellPos cascadeFrom, CellPos cascadeTo) {
-    Grid::GridModel& model = *_context.model;
-    _gravity.CalculateFalls(model, _falls);
-    // The model is final before anything moves on screen.
-    _gravity.ApplyFalls(model, _falls);
+void TurnMachine::ShowFalls() {
     _moves.clear();
-    for (const FallMove& fall : _falls) _moves.push_back({fall.FromRow, fall.Col, fall.ToRow, fall.Col});
-    if (_falls.empty()) {
-        SpawnAndContinue(cascadeFrom, cascadeTo);
-        return;
-    }
+    for (const FallMove& fall : _play->Falls()) _moves.push_back({fall.FromRow, fall.Col, fall.ToRow, fall.Col});
     TweenBatch falls(_context.Tweens());
     _context.view->MoveTiles(_moves, [&falls](const Core::ViewTween& tween) { falls.Add(tween); });
-    _context.Await(falls.Joined(), [this, cascadeFrom, cascadeTo] {
-        LandFallenTiles();
-        SpawnAndContinue(cascadeFrom, cascadeTo);
+    _context.Await(falls.Joined(), [this] {
+        _context.view->LandTiles(_moves);
+        Advance();
     });
 }
 
-void TurnMachine::LandFallenTiles() { _context.view->LandTiles(_moves); }
-
-void TurnMachine::SpawnAndContinue(CellPos cascadeFrom, CellPos cascadeTo) {
-    Grid::GridModel& model = *_context.model;
-    _gravity.FillFromTop(model, _context.Stream(), _spawned);
-    if (_spawned.empty()) {
-        RunMatchCycle(cascadeFrom, cascadeTo, false);
-        return;
-    }
+void TurnMachine::ShowRefill() {
     // By column in the order first met, each column's rows from the bottom up. The refill hands its
     // cells over column by column, top down, so reversing each column's run is enough; anything else
     // gets the general sort.
+    _spawned = _play->Spawned();
     if (!InColumnRunsTopDown(_spawned)) {
         _spawnColumns.clear();
         for (const CellPos p : _spawned) {
@@ -221,37 +221,27 @@ void TurnMachine::SpawnAndContinue(CellPos cascadeFrom, CellPos cascadeTo) {
         std::reverse(run, end);
         run = end;
     }
-
     TweenBatch drops(_context.Tweens());
-    _context.view->SpawnTiles(model, _spawned, [&drops](const Core::ViewTween& tween) { drops.Add(tween); });
-    _context.Await(drops.Joined(), [this, cascadeFrom, cascadeTo] { RunMatchCycle(cascadeFrom, cascadeTo, false); });
+    _context.view->SpawnTiles(*_context.model, _spawned, [&drops](const Core::ViewTween& tween) { drops.Add(tween); });
+    AdvanceAfter(drops.Joined());
 }
 
-void TurnMachine::CheckGoal() {
-    Platform::Log::Info("[BoardController] Cascade complete — checking goals.");
-    const auto tracker = LiveService<GoalTracker>();
-    const auto counter = LiveService<MoveCounter>();
-    if (tracker && tracker->IsGoalMet()) {
-        if (_won) return;
-        _won = true;
-        _inputQueue.clear();
-        Core::EventBus::Publish(Core::GameWonEvent{MoveList::Format(_context.played)});
-        return;
-    }
-    if (counter && counter->MovesRemaining() <= 0) {
-        if (_waitingContinue) return;
-        _waitingContinue = true;
-        _inputQueue.clear();
-        Core::EventBus::Publish(Core::GameLostEvent{});
-        return;
-    }
-    EndProcessing();
+void TurnMachine::ShowWon() {
+    if (_won) return;
+    _won = true;
+    _inputQueue.clear();
+    Core::EventBus::Publish(Core::GameWonEvent{MoveList::Format(_context.played)});
 }
 
-void TurnMachine::Rescue() {
-    Grid::GridModel& model = *_context.model;
-    LevelRandomSource random(_context.Stream());
-    if (!BoardMoves::Rescue(model, random, _colours)) return;
+void TurnMachine::ShowLost() {
+    if (_waitingContinue) return;
+    _waitingContinue = true;
+    _inputQueue.clear();
+    Core::EventBus::Publish(Core::GameLostEvent{});
+}
+
+void TurnMachine::ShowRescue() {
+    const Grid::GridModel& model = *_context.model;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
             const Grid::Cell& cell = *model.GetCell(row, col);
@@ -265,16 +255,13 @@ void TurnMachine::Rescue() {
     Core::EventBus::Publish(Core::BoardReshuffledEvent{});
 }
 
-void TurnMachine::EndProcessing() {
+void TurnMachine::TurnOver() {
     _isProcessing = false;
-    if (_context.model && _context.view) Rescue();
-    _gifts.GrantStarterGiftsOnce();
-    if (!_inputQueue.empty()) {
-        const Core::SwipedEvent next = _inputQueue.front();
-        _inputQueue.pop_front();
-        _isProcessing = true;
-        HandleSwipe(next.From, next.To);
-    }
+    if (_inputQueue.empty()) return;
+    const Core::SwipedEvent next = _inputQueue.front();
+    _inputQueue.pop_front();
+    _isProcessing = true;
+    HandleSwipe(next.From, next.To);
 }
 
 }  // namespace Match3::GameLogic

@@ -1,25 +1,22 @@
-// The turn state machine: takes swipes and taps (or queues the newest swipe while a turn runs), runs
-// the match cycle (match, clear, fall, refill, again until nothing matches) between the view's
-// animations, checks the goals, and ends the turn with the rescue shuffle and the queued swipe.
+// The turn state machine: takes swipes and taps (or queues the newest swipe while a turn runs), has
+// the turn player carry out each turn on the board step by step, and shows every step before it
+// asks for the next one: the swap, clears, power-up activations, falls, refills, the goal check, the
+// rescue shuffle and the gifts. The turn ends with the queued swipe.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <vector>
 
 #include "Core/Events.h"
-#include "GameLogic/Rules/Commands/SwapCommand.h"
-#include "GameLogic/Rules/ColourGrid.h"
-#include "GameLogic/Rules/FallMove.h"
-#include "GameLogic/Rules/GravitySystem.h"
-#include "GameLogic/Rules/TurnRules.h"
+#include "GameLogic/Rules/TurnPlay.h"
 #include "GameLogic/Turn/TurnContext.h"
 #include "Grid/CellPos.h"
 
 namespace Match3::GameLogic {
 
-class PowerUpRun;
-class BoardGifts;
+class BlastShow;
 
 class TurnMachine {
 public:
@@ -27,11 +24,11 @@ public:
     // client is busy).
     static constexpr float InitialSettleDelay = 0.1f;
 
-    TurnMachine(TurnContext& context, PowerUpRun& powerUps, BoardGifts& gifts)
-        : _context(context), _powerUps(powerUps), _gifts(gifts) {}
+    TurnMachine(TurnContext& context, BlastShow& blasts) : _context(context), _blasts(blasts) {}
 
-    // A new level: the board counts as busy until the initial settle has run.
-    void Begin();
+    // A new level of `moves` moves on the context's board: the board counts as busy until the
+    // initial settle has run.
+    void Begin(std::int32_t moves);
     void OnSwiped(const Core::SwipedEvent& evt);
     void OnTapped(const Core::TappedEvent& evt);
 
@@ -42,45 +39,40 @@ public:
     void StopWaitingContinue() { _waitingContinue = false; }
     void ClearQueue() { _inputQueue.clear(); }
 
-    // Gravity, then the refill, then the cascade check; the player's swap (from, to) still names the
-    // spawn cells of the cascade's matches.
-    void RunGravity(Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
-    // The turn is over: rescue a board without moves, grant the starter gifts once, start a queued swipe.
-    void EndProcessing();
+    // The level's turn player; null before a level is ready.
+    TurnPlay* Play() { return _play ? &*_play : nullptr; }
+    // Bought moves for the turn player: within a turn (or before the first) only added; otherwise
+    // the board ends a turn (the rescue, the gifts still owed, then the queued swipe).
+    void Continue(int amount, bool turnRunning);
 
 private:
     void RunInitialMatchCycle();
     void HandleSwipe(Grid::CellPos from, Grid::CellPos to);
-    void RefuseSwap(Grid::CellPos from, Grid::CellPos to);
-    void RunMatchCycle(Grid::CellPos swapFrom, Grid::CellPos swapTo, bool isFirstSwap);
-    // Gravity after the match cycle's own clear (RunGravity without forgetting the scan).
-    void Fall(Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
-    void LandFallenTiles();
-    void SpawnAndContinue(Grid::CellPos cascadeFrom, Grid::CellPos cascadeTo);
-    void CheckGoal();
-    void Rescue();
+    // Shows the turn player's steps until one waits on the view; its completion goes on from there.
+    void Advance();
+    // Advance, once the tween completes.
+    void AdvanceAfter(Core::ViewTween tween);
+    void ShowFalls();
+    void ShowRefill();
+    void ShowRescue();
+    void ShowWon();
+    void ShowLost();
+    // The turn is over: start a queued swipe.
+    void TurnOver();
 
     TurnContext& _context;
-    PowerUpRun& _powerUps;
-    BoardGifts& _gifts;
-    TurnRules _rules;
-    GravitySystem _gravity;
+    BlastShow& _blasts;
+    std::optional<TurnPlay> _play;
     bool _isProcessing = false;
     bool _won = false;
     bool _waitingContinue = false;
+    bool _tapTurn = false;
     std::deque<Core::SwipedEvent> _inputQueue;
-    // The last match check found groups and cleared them all; since then only the falls in _falls and
-    // the refill in _spawned have changed the board.
-    bool _scanCleared = false;
 
     // Working values of the step in progress (reused, so a turn allocates little).
-    std::optional<Commands::SwapCommand> _swap;
-    std::vector<BoardChange> _changes;
-    std::vector<FallMove> _falls;
     std::vector<Core::TileMove> _moves;  // the falls as the view takes them
     std::vector<int> _spawnColumns;
-    std::vector<Grid::CellPos> _spawned;
-    ColourGrid _colours;  // the end-of-turn move search's
+    std::vector<Grid::CellPos> _spawned;  // the refill in the view's order
 };
 
 }  // namespace Match3::GameLogic
