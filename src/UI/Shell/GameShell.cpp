@@ -282,11 +282,6 @@ std::pair<std::shared_ptr<GameObject>, std::shared_ptr<GameObject>> GameShell::F
     return MenuKit::FramedPanel(name, parent, {DialogBackdrop, {0.5f, 0.5f}, DialogSize, DialogColour});
 }
 
-std::shared_ptr<GameObject> GameShell::Canvas() {
-    EnsureBuilt();
-    return canvas.lock();
-}
-
 std::shared_ptr<GameObject> GameShell::DialogPanel(const std::string& name) {
     EnsureBuilt();
     CloseDialog();

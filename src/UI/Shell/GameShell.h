@@ -137,8 +137,6 @@ public:
     std::shared_ptr<Platform::TextLabel> SocialStatus() const;
 
     // --- The frame, as the screens use it ---
-    // The shell's canvas, built on first use.
-    std::shared_ptr<Platform::GameObject> Canvas();
     // Closes the open dialog and opens a framed panel `name` in its place; returns the panel.
     std::shared_ptr<Platform::GameObject> DialogPanel(const std::string& name);
     // The open screen dialog's panel (not the connection dialog), or null.
@@ -189,7 +187,7 @@ private:
     float oldScale = 1.0f;
     std::shared_ptr<Link> link;
     Core::Subscriptions subscriptions;
-    // The screen families, made when the shell wakes.
+    // The screen families, made with the shell and gone with it.
     std::unique_ptr<HomeScreen> home;
     std::unique_ptr<AccountScreen> account;
     std::unique_ptr<RewardScreens> rewards;

@@ -158,20 +158,19 @@ void SocialHub::Render() {
         for (const Economy::ClanChest& chest : Economy::Catalogue::ClanChests) {
             const int m = chest.step;
             const bool claimed = data.claims && std::find(data.claims->begin(), data.claims->end(), m) != data.claims->end();
-            Row(std::to_string(m) + " BOLUM SANDIGI", std::to_string(chest.reward) + " elmas",
-                      claimed ? "ALINDI" : "ODULU AL",
-                      Guard([this, m] { ClanAction("claim", "", 0, m); }), claimed || data.score < m);
+            Row(std::to_string(m) + " BOLUM SANDIGI", std::to_string(chest.reward) + " elmas", claimed ? "ALINDI" : "ODULU AL",
+                Guard([this, m] { ClanAction("claim", "", 0, m); }), claimed || data.score < m);
         }
         Row("UYELER", "Tamamlanan bolum ve klana katki", "", {}, false);
         if (data.members) {
             for (const auto& member : Shown(*data.members)) {
                 Row(RowName(member.username),
-                          "Bolum " + std::to_string(member.level) + "  \xC2\xB7  Katki " + std::to_string(member.contribution),
-                          "", {}, false);
+                    "Bolum " + std::to_string(member.level) + "  \xC2\xB7  Katki " + std::to_string(member.contribution),
+                    "", {}, false);
             }
         }
         Row("KLANDAN AYRIL", "Ortak odullere katilimin sona erer.", "AYRIL",
-                  Guard([this] { ClanAction("leave", "", 0, 0); }), false);
+            Guard([this] { ClanAction("leave", "", 0, 0); }), false);
     } else if (socialTab == 1) {
         Row("BIRLIKTE OYNA", "Bir klana katil veya arkadaslarin icin kur.", "", {}, false);
         auto box = Container(230.0f);
@@ -186,7 +185,7 @@ void SocialHub::Render() {
             for (const auto& clan : Shown(*data.clans)) {
                 Row(RowName(clan.name), std::to_string(clan.members) + " / " + std::to_string(ClanLimit) + " uye", "KATIL",
                     Guard([this, id = clan.id] { ClanAction("join", "", id, 0); }),
-                          clan.members >= ClanLimit);
+                    clan.members >= ClanLimit);
             }
         }
     } else {
@@ -194,8 +193,8 @@ void SocialHub::Render() {
         if (data.players) {
             for (const auto& player : Shown(*data.players)) {
                 Row(std::to_string(++rank) + ".  " + RowName(player.username),
-                          "Bolum " + std::to_string(player.level) + "  \xC2\xB7  Zafer " + std::to_string(player.wins),
-                          "", {}, false);
+                    "Bolum " + std::to_string(player.level) + "  \xC2\xB7  Zafer " + std::to_string(player.wins),
+                    "", {}, false);
             }
         }
         if (rank == 0) Row("Henuz oyuncu yok", "Ilk bolumu tamamla.", "", {}, false);
@@ -204,8 +203,7 @@ void SocialHub::Render() {
     scroll->SetContent(content);
 
     MenuKit::Button(panel, "YENILE", 0.28f, 0.08f, 440.0f, 110.0f, Guard([this] { Show(); }));
-    MenuKit::Button(panel, "GERI", 0.73f, 0.08f, 440.0f, 110.0f,
-                           Guard([this] { Close(); }));
+    MenuKit::Button(panel, "GERI", 0.73f, 0.08f, 440.0f, 110.0f, Guard([this] { Close(); }));
 }
 
 void SocialHub::ClanAction(const std::string& action, const std::string& name, int clan, int step) {
