@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Core/TransitionManager.h"
+#include "Core/WeakSlot.h"
 #include "Data/AccountState.h"
 #include "Data/GameSettings.h"
 #include "Data/MendrelEconomy.h"
@@ -37,10 +38,7 @@ using Platform::Vec2;
 
 namespace {
 
-std::weak_ptr<EconomyOverlay>& CurrentSlot() {
-    static std::weak_ptr<EconomyOverlay> current;
-    return current;
-}
+using CurrentSlot = Core::WeakSlot<EconomyOverlay>;
 
 std::string TwoDigits(int value) {
     char text[16];
@@ -61,7 +59,7 @@ void SetShown(const std::weak_ptr<GameObject>& object, bool shown) {
 // --- Shared state ---
 
 std::shared_ptr<EconomyOverlay> EconomyOverlay::Current() {
-    auto overlay = CurrentSlot().lock();
+    auto overlay = CurrentSlot::Current();
     return overlay && overlay->IsAlive() ? overlay : nullptr;
 }
 
@@ -139,7 +137,7 @@ std::string EconomyOverlay::LivesText(int count, int secondsToLife) {
 // --- Lifecycle and building ---
 
 void EconomyOverlay::Awake() {
-    CurrentSlot() = Handle<EconomyOverlay>();
+    CurrentSlot::Register(Handle<EconomyOverlay>());
     Core::BoosterPlacement::Register(Handle<EconomyOverlay>());
     Input::BoardInputGate::RegisterBlocker(blocker);
 }
@@ -314,7 +312,7 @@ void EconomyOverlay::Update() {
 }
 
 void EconomyOverlay::OnDestroy() {
-    if (CurrentSlot().lock().get() == this) CurrentSlot().reset();
+    if (CurrentSlot::Current().get() == this) CurrentSlot::Register({});
     // What it built goes with it.
     if (auto root = built.lock()) root->Destroy();
 }

@@ -4,6 +4,7 @@
 
 #include "Core/EventBus.h"
 #include "Core/TransitionManager.h"
+#include "Core/WeakSlot.h"
 #include "Data/AccountClient.h"
 #include "Data/AccountState.h"
 #include "Data/HomeNotice.h"
@@ -11,8 +12,8 @@
 #include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"
 #include "Platform/Engine/Engine.h"
-#include "Platform/Scene/GameObject.h"
 #include "Platform/Render/Sprite.h"
+#include "Platform/Scene/GameObject.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Text/TextLabel.h"
 #include "Platform/Tween/TweenManager.h"
@@ -28,13 +29,13 @@
 #include "UI/Kit/MenuKit.h"
 #include "UI/ModernHud.h"
 #include "UI/ShapeLayout.h"
-#include "UI/ShellLink.h"
-#include "Wallet/Wallet.h"
 #include "UI/Shell/AccountScreen.h"
 #include "UI/Shell/HomeScreen.h"
 #include "UI/Shell/RewardScreens.h"
 #include "UI/Shell/SettingsScreen.h"
 #include "UI/Shell/SocialHub.h"
+#include "UI/ShellLink.h"
+#include "Wallet/Wallet.h"
 
 namespace Match3::UI {
 namespace {
@@ -42,10 +43,7 @@ namespace {
 using Platform::Color;
 using Platform::GameObject;
 
-std::weak_ptr<GameShell>& CurrentSlot() {
-    static std::weak_ptr<GameShell> shell;
-    return shell;
-}
+using CurrentSlot = Core::WeakSlot<GameShell>;
 
 // A screen-overlay canvas under `owner` with the 1080 x 1920 scaler that takes touches.
 std::shared_ptr<GameObject> ScreenCanvas(GameObject& owner, const char* name, int order) {
@@ -86,7 +84,7 @@ private:
 };
 
 std::shared_ptr<GameShell> GameShell::Current() {
-    auto shell = CurrentSlot().lock();
+    auto shell = CurrentSlot::Current();
     return shell && shell->IsAlive() ? shell : nullptr;
 }
 
@@ -149,7 +147,7 @@ GameShell::GameShell()
 GameShell::~GameShell() = default;
 
 void GameShell::Awake() {
-    CurrentSlot() = Handle<GameShell>();
+    CurrentSlot::Register(Handle<GameShell>());
     subscriptions.Add(Core::EventBus::Subscribe(this, &GameShell::AttemptRefused));
     subscriptions.Add(Core::EventBus::Subscribe(this, &GameShell::SignedOut));
     link = std::make_shared<Link>(Handle<GameShell>());
@@ -239,7 +237,7 @@ void GameShell::OnDestroy() {
     // Leaving a scene while paused must not freeze the next one.
     GetEngine().GetTime().SetTimeScale(1.0f);
     BlockedFlag() = false;
-    if (CurrentSlot().lock().get() == this) CurrentSlot().reset();
+    if (CurrentSlot::Current().get() == this) CurrentSlot::Register({});
     if (ShellLink::Current() == link) ShellLink::Register({});
     link.reset();
     subscriptions.Reset();
