@@ -34,14 +34,14 @@ Ledger& State() {
     return ledger;
 }
 
-std::int64_t ParseTimer(const std::string& text) {
+}  // namespace
+
+std::int64_t MendrelEconomy::ParseTimer(const std::string& text) {
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     return (ec == std::errc() && ptr == end) ? value : 0;
 }
-
-}  // namespace
 
 std::int64_t MendrelEconomy::Now() { return Platform::UtcClock::Current().UnixSeconds(); }
 

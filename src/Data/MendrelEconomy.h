@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Economy/Catalogue.h"
 #include "Economy/LedgerRules.h"
@@ -38,6 +39,8 @@ public:
 
     static void Refresh();
     static void ApplyServer(int count, int gems, std::int64_t timer);
+    // A stored life timer (NextKey's text) in Unix seconds; 0 unless the whole text is a number.
+    static std::int64_t ParseTimer(const std::string& text);
 
     // Admits a level attempt when a life is left and no account request is in flight. With an account,
     // a start the server refuses ends the attempt and is announced as an AttemptRefusedEvent.

@@ -1,7 +1,6 @@
 // Applying and caching the account's profile, and the guest snapshot.
 #include "Data/Account/ProfileSync.h"
 
-#include <charconv>
 #include <cstdint>
 
 #include "Data/MendrelEconomy.h"
@@ -18,13 +17,6 @@ namespace {
 constexpr const char* Tag = "[AccountClient] ";
 
 Platform::PreferenceStore& Store() { return Platform::PreferenceStore::Current(); }
-
-std::int64_t ParseInt64(const std::string& text) {
-    std::int64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return (ec == std::errc() && ptr == end) ? value : 0;
-}
 
 }  // namespace
 
@@ -82,7 +74,7 @@ void ProfileSync::RestoreGuest() {
     const std::string saved = Store().GetString(GuestKey, "");
     if (!saved.empty()) {
         if (auto guest = Platform::JsonMapper::FromJson<GuestCache>(saved)) {
-            MendrelEconomy::ApplyServer(guest->lives, guest->gems, ParseInt64(guest->next));
+            MendrelEconomy::ApplyServer(guest->lives, guest->gems, MendrelEconomy::ParseTimer(guest->next));
             SaveSystem::SaveCurrentLevel(guest->level);
             SetRewards(guest->wins, guest->stars, guest->streak, guest->renovations, guest->chests, guest->daily);
         } else {
