@@ -23,6 +23,9 @@ public:
     void CalculateFalls(const Grid::GridModel& model, std::vector<FallMove>& falls, std::uint64_t columns) const;
     // Carries the moves out; sorts them by FromRow first so every target is empty when written.
     void ApplyFalls(Grid::GridModel& model, std::vector<FallMove>& falls) const;
+    // CalculateFalls over `columns` and ApplyFalls in one pass over the board: the same board and the
+    // same moves in `falls`, in the order ApplyFalls leaves them (by FromRow, then column).
+    void Settle(Grid::GridModel& model, std::vector<FallMove>& falls, std::uint64_t columns) const;
     // Fills each column's empty cells from the top down to the first occupied cell, column 0 first,
     // and returns their positions. The cubes come from the attempt's cube lane, the one the level's
     // random cells were drawn from.
@@ -31,7 +34,10 @@ public:
     void FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream, std::vector<Grid::CellPos>& filled) const;
 
 private:
-    // Sorting room for ApplyFalls, kept between calls; holds nothing that matters afterwards.
+    // Orders `falls` by FromRow, keeping the order of equal rows.
+    void SortByFromRow(int rows, std::vector<FallMove>& falls) const;
+
+    // Sorting room, kept between calls; holds nothing that matters afterwards.
     mutable std::vector<FallMove> _sorted;
 };
 

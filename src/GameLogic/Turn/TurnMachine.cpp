@@ -244,7 +244,7 @@ void TurnMachine::ShowRescue() {
     const Grid::GridModel& model = *_context.model;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
-            const Grid::Cell& cell = *model.GetCell(row, col);
+            const Grid::Cell& cell = model.GetCell(row, col);
             if (!cell.IsCube()) continue;
             if (auto tile = _context.view->GetTileView(row, col)) {
                 tile->UpdateVisual(cell);

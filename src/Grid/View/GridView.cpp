@@ -67,7 +67,7 @@ void GridView::BuildView(const GridModel& model) {
     BuildBoardMat(model);
     for (int row = 0; row < _rows; ++row) {
         for (int col = 0; col < _columns; ++col) {
-            const Cell& cell = *model.GetCell(row, col);
+            const Cell& cell = model.GetCell(row, col);
             if (!cell.IsEmpty()) SpawnTileInternal(row, col, cell);
         }
     }
@@ -301,10 +301,10 @@ Core::ViewTween GridView::MoveTileView(int fromRow, int fromCol, int toRow, int 
     return Awaitable(tile->AnimateFall(GridToWorld(toRow, toCol), FallSecondsPerUnit, MinFallSeconds));
 }
 
-Core::ViewTween GridView::SpawnTileAt(int row, int col, const CellRef& cell, Vec3 fromWorldPos) {
+Core::ViewTween GridView::SpawnTileAt(int row, int col, const Cell& cell, Vec3 fromWorldPos) {
     if (!InBounds(row, col)) return GetEngine().Tweens().Empty();
     auto tile = SpawnTileView(fromWorldPos);
-    tile->UpdateVisual(cell ? *cell : Cell(CellType::Empty, -1));
+    tile->UpdateVisual(cell);
     Place(row, col, tile);
     return Awaitable(tile->AnimateFall(GridToWorld(row, col), FallSecondsPerUnit, MinFallSeconds));
 }

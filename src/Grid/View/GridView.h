@@ -74,7 +74,7 @@ public:
     Core::ViewTween AnimateSwap(CellPos a, CellPos b) override;
     void AnimateInvalidSwap(CellPos from, CellPos to, std::function<void()> onComplete) override;
     Core::ViewTween MoveTileView(int fromRow, int fromCol, int toRow, int toCol) override;
-    Core::ViewTween SpawnTileAt(int row, int col, const CellRef& cell, Platform::Vec3 fromWorldPos) override;
+    Core::ViewTween SpawnTileAt(int row, int col, const Cell& cell, Platform::Vec3 fromWorldPos) override;
     void MergeCell(int row, int col, Platform::Vec3 destination) override;
     void ClearCell(int row, int col) override;
 

@@ -190,7 +190,7 @@ void ExpectSameGroups(const std::vector<MatchGroup>& local, const std::vector<Ma
 struct RandomBoards {
     std::uint32_t state = 987654u;
     std::uint32_t Next() { return (state = state * 1664525u + 1013904223u) >> 16; }
-    Grid::CellRef Cube() {
+    Grid::Cell Cube() {
         const auto c = static_cast<std::int32_t>(Next() % 3);
         return Grid::Cell::Make(static_cast<CellType>(c + 1), c);
     }
@@ -225,7 +225,7 @@ TEST(MatchFinderTest, CascadeScanThroughFallenAndNewCubesFindsWhatTheFullScanFin
             std::vector<CellPos> changed;
             for (const auto& fall : falls) changed.push_back({fall.Col, fall.ToRow});
             for (int col = 0; col < model.Columns(); ++col) {
-                for (int row = model.Rows() - 1; row >= 0 && model.GetCell(row, col)->IsEmpty(); --row) {
+                for (int row = model.Rows() - 1; row >= 0 && model.GetCell(row, col).IsEmpty(); --row) {
                     model.SetCellSilent(row, col, random.Cube());
                     changed.push_back({col, row});
                 }

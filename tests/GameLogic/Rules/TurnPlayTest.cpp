@@ -100,7 +100,7 @@ TEST(TurnPlayTest, StepsHandTheViewWhatTheyDid) {
     EXPECT_EQ(f.play->Fired()[0].Type, CellType::LightBall);
     EXPECT_EQ(f.play->Fired()[0].Pos, (CellPos{2, 3}));
     ASSERT_EQ(f.play->Next(), Step::Swapped);
-    EXPECT_EQ(f.model.GetCell(3, 3)->Type, CellType::LightBall) << "the board is final when the step is shown";
+    EXPECT_EQ(f.model.GetCell(3, 3).Type, CellType::LightBall) << "the board is final when the step is shown";
 
     ASSERT_EQ(f.play->Next(), Step::Highlighted);
     ASSERT_TRUE(f.play->TargetsTransform());
@@ -114,7 +114,7 @@ TEST(TurnPlayTest, StepsHandTheViewWhatTheyDid) {
         EXPECT_EQ(changes[i].Pos, targets[i]);
         EXPECT_TRUE(changes[i].Type == CellType::HorizontalRocket || changes[i].Type == CellType::VerticalRocket);
         EXPECT_EQ(f.play->Beams()[i].Type, changes[i].Type);
-        EXPECT_EQ(f.model.GetCell(targets[i].y, targets[i].x)->Type, changes[i].Type);
+        EXPECT_EQ(f.model.GetCell(targets[i].y, targets[i].x).Type, changes[i].Type);
     }
     ASSERT_EQ(f.play->Next(), Step::Cleared);
     EXPECT_FALSE(f.play->Changes().empty());
