@@ -163,11 +163,18 @@ std::vector<Grid::CellPos> GravitySystem::FillFromTop(Grid::GridModel& model, Gr
 
 void GravitySystem::FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream,
                                 std::vector<Grid::CellPos>& filled) const {
+    FillFromTop(model, stream, filled, ~std::uint64_t{0});
+}
+
+void GravitySystem::FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream, std::vector<Grid::CellPos>& filled,
+                                std::uint64_t looked) const {
     filled.clear();
     const auto cells = model.MutableCells();
     const int rows = model.Rows();
     const int columns = model.Columns();
-    for (int col = 0; col < columns; ++col) {
+    for (; looked != 0; looked &= looked - 1) {
+        const int col = std::countr_zero(looked);
+        if (col >= columns) break;
         for (int row = rows - 1; row >= 0; --row) {
             Grid::Cell& cell =
                 cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(col)];

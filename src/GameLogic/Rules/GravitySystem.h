@@ -32,6 +32,10 @@ public:
     std::vector<Grid::CellPos> FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream) const;
     // The same into `filled` (replacing what it held).
     void FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream, std::vector<Grid::CellPos>& filled) const;
+    // The same over the columns whose bit is set, for a board whose other columns have no empty cell
+    // at the top: the cells of the whole board's refill, in its order.
+    void FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream, std::vector<Grid::CellPos>& filled,
+                     std::uint64_t columns) const;
 
 private:
     // Orders `falls` by FromRow, keeping the order of equal rows.

@@ -27,6 +27,11 @@ TurnPlay::TurnPlay(Grid::GridModel& model, Grid::LevelStream& stream, std::int32
     : _model(&model), _stream(&stream), _goals(LevelRules::GoalCounts(model)), _moves(moves), _stepLimit(stepLimit) {
     _goalMet = _goals.empty();
     SetStreak(streak);
+    // A turn's lists grow to at most the board's size: allocated once.
+    const std::size_t cells = model.Cells().size();
+    _falls.reserve(cells);
+    _spawned.reserve(cells);
+    _changes.reserve(cells);
 }
 
 void TurnPlay::SetStreak(int streak) {
@@ -91,7 +96,7 @@ bool TurnPlay::Place(CellType type, CellPos pos) {
         !_model->GetCell(pos.y, pos.x).IsCube()) {
         return false;
     }
-    if (_model->Writes() != _writesSeen) _unsettled = AllColumns;
+    if (_model->Writes() != _writesSeen) _unsettled = _fallen = AllColumns;
     BoardEdit board = Edit();
     board.MakePowerUp(pos, type);
     Keep(board);
@@ -141,7 +146,7 @@ void TurnPlay::ClearArea(std::span<const CellPos> cells, bool twice) {
 }
 
 TurnPlay::Step TurnPlay::Next() {
-    if (_model->Writes() != _writesSeen) _unsettled = AllColumns;
+    if (_model->Writes() != _writesSeen) _unsettled = _fallen = AllColumns;
     const Step step = Advance();
     _writesSeen = _model->Writes();
     return step;
@@ -283,13 +288,14 @@ TurnPlay::Step TurnPlay::Advance() {
 
             case Phase::Fall:
                 if (!CountStep()) return Step::Done;
-                _gravity.Settle(*_model, _falls, std::exchange(_unsettled, 0));
+                _fallen = std::exchange(_unsettled, 0);
+                _gravity.Settle(*_model, _falls, _fallen);
                 _phase = Phase::Refill;
                 if (!_falls.empty()) return Step::Fell;
                 continue;
 
             case Phase::Refill:
-                _gravity.FillFromTop(*_model, *_stream, _spawned);
+                _gravity.FillFromTop(*_model, *_stream, _spawned, _fallen);
                 _phase = Phase::Match;
                 if (!_spawned.empty()) return Step::Refilled;
                 continue;

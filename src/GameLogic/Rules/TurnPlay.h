@@ -83,6 +83,7 @@ public:
         _model = &model;
         _stream = &stream;
         _unsettled = AllColumns;
+        _fallen = AllColumns;
     }
 
     // The streak as it stands now: it decides the stronger power-ups of the blasts to come and the
@@ -175,6 +176,8 @@ private:
     // settled. Only the player's own steps are tracked; a board written by anyone else since the
     // last step (its write count moved) is looked at whole.
     std::uint64_t _unsettled = AllColumns;
+    // The columns the last fall looked at: only they can have empty cells at the top.
+    std::uint64_t _fallen = AllColumns;
     std::uint64_t _writesSeen = 0;
 
     // The turn in progress.

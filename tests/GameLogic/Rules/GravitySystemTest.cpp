@@ -155,8 +155,9 @@ TEST(GravitySystemTest, RefillDrawsTheAttemptsCubesInColumnOrder) {
 
 
 // Settle against CalculateFalls and ApplyFalls on random boards of every kind of cell with many gaps,
-// over every column and over a few: the same moves in the same order, the same board.
-TEST(GravitySystemTest, SettleInOnePassMatchesCalculatingAndApplying) {
+// over every column and over a few: the same moves in the same order, the same board; and the refill
+// of a few columns against the whole board's.
+TEST(GravitySystemTest, SettleAndRefillOfSomeColumnsMatchTheWholeBoards) {
     std::uint32_t state = 424242u;
     const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 16; };
     const GravitySystem gravity;
@@ -183,6 +184,33 @@ TEST(GravitySystemTest, SettleInOnePassMatchesCalculatingAndApplying) {
         ASSERT_EQ(falls, expected) << "round " << round << "\n" << Testing::DrawBoard(settled);
         ASSERT_TRUE(std::ranges::equal(settled.Cells(), plain.Cells()))
             << "round " << round << "\n" << Testing::DrawBoard(settled) << "\n" << Testing::DrawBoard(plain);
+
+        // Settled and refilled whole, then emptied only in the columns looked at: the falls and the
+        // refill of those columns alone are the whole board's.
+        Grid::LevelStream plainStream(static_cast<std::uint64_t>(round));
+        gravity.CalculateFalls(plain, expected);
+        gravity.ApplyFalls(plain, expected);
+        gravity.FillFromTop(plain, plainStream);
+        Grid::LevelStream settledStream = plainStream;
+        settled = plain;
+        for (int col = 0; col < columns; ++col) {
+            if ((columnsLooked >> col & 1u) == 0) continue;
+            for (int row = 0; row < rows; ++row) {
+                if (next() % 3 == 0) {
+                    plain.SetCellSilent(row, col, Grid::Cell());
+                    settled.SetCellSilent(row, col, Grid::Cell());
+                }
+            }
+        }
+        gravity.CalculateFalls(plain, expected);
+        gravity.ApplyFalls(plain, expected);
+        const auto expectedFilled = gravity.FillFromTop(plain, plainStream);
+        gravity.Settle(settled, falls, columnsLooked);
+        std::vector<CellPos> filled;
+        gravity.FillFromTop(settled, settledStream, filled, columnsLooked);
+        ASSERT_EQ(falls, expected) << "round " << round;
+        ASSERT_EQ(filled, expectedFilled) << "round " << round;
+        ASSERT_TRUE(std::ranges::equal(settled.Cells(), plain.Cells())) << "round " << round;
     }
 }
 
