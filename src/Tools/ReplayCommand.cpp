@@ -1,8 +1,11 @@
 // replay: plays a written move list on the headless turn player and prints every bus event the turns
 // give, then the final board.
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "GameLogic/Rules/LevelPlay.h"
