@@ -26,9 +26,9 @@ struct BoardLayout {
     float cellSize = 1.0f;
     Platform::Vec2 centre;  // the middle of the free space, where the board's frame goes
 
-    // Fits `rows` × `columns` cells, with `padding` world units of frame around them, into the camera's
-    // view: between the insets when there are any, else centred `verticalOffset` above the camera's
-    // centre on the whole view.
+    // Fits `rows` × `columns` cells into the camera's view: with `padding` world units of frame around
+    // them between the insets when there are any, else in the whole view with their centre at world
+    // (0, verticalOffset).
     static BoardLayout Fit(const Platform::OrthoView& view, const std::optional<ScreenInsets>& insets, float padding,
                            float verticalOffset, int rows, int columns);
 
