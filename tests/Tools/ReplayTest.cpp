@@ -422,7 +422,7 @@ TEST_F(ReplayTest, TimedMovesComeDuringTheTurnBeforeThem) {
         // Each of the two later swaps matches when played after the first.
         {"@0 swap 2,1 2,2; @900 swap 2,6 3,6; @901 swap 3,3 4,3", 18, "the newest swipe replaces the waiting one"},
         {"swap 2,1 2,2; @1 swap 2,6 3,6; swap 3,3 4,3", 17, "an untimed move plays the waiting swipe first"},
-        {"swap 2,1 2,2; @1 place TNT 4,6; @2 tap 4,6", 19, "no booster during a turn, and no tap"},
+        {"swap 2,1 2,2; @1 place TNT 4,6; tap 4,6", 19, "no booster during a turn: the tap finds a cube"},
         {"place TNT 4,6; swap 2,1 2,2; @1 tap 4,6", 19, "a tap during a turn is dropped"},
         {"place TNT 4,6; tap 2,2; @1 tap 4,6", 19, "a tap on a cube begins no turn: the next tap is played"},
     };
