@@ -1,6 +1,8 @@
 // The turn player's steps told as the turn engine tells them.
 #include "Tools/ReplayAnnouncer.h"
 
+#include <utility>
+
 #include "GameLogic/Turn/BoardPresenter.h"
 #include "GameLogic/Turn/TurnLog.h"
 #include "Grid/View/LevelBuilder.h"
@@ -50,17 +52,19 @@ void ReplayAnnouncer::Show(const std::vector<GameLogic::BoardChange>& changes) c
     }
 }
 
+void ReplayAnnouncer::ListInput() {
+    // The turn engine lists a swap or a tap as its turn begins: a tap's turn and a power-up swap's begin
+    // with the move used, a matching swap's with the swap shown.
+    if (_input) _played.push_back(*std::exchange(_input, std::nullopt));
+}
+
 void ReplayAnnouncer::Stepped(Step step, const TurnPlay& play) {
     switch (step) {
-        case Step::MoveUsed: {
-            const bool tapped = _input && _input->kind == PlayedMove::Kind::Tap;
-            // The turn engine lists a move when its turn begins; a turn that uses one began with it.
-            if (_input) _played.push_back(*_input);
-            _input.reset();
+        case Step::MoveUsed:
+            ListInput();
             _moves.ConsumeMove();
-            Platform::Log::Info(GameLogic::TurnLog::MoveUsed(tapped, play.PowerUpMove()));
+            Platform::Log::Info(GameLogic::TurnLog::MoveUsed(_tapTurn, play.PowerUpMove()));
             break;
-        }
         case Step::Activated:
             for (const GameLogic::FiredPowerUp& power : play.Fired()) {
                 Core::EventBus::Publish(Core::PowerUpActivatedEvent{power.Type, _layout.CellCentre(power.Pos.y, power.Pos.x)});
@@ -73,7 +77,7 @@ void ReplayAnnouncer::Stepped(Step step, const TurnPlay& play) {
         case Step::Won: Core::EventBus::Publish(Core::GameWonEvent{GameLogic::MoveList::Format(_played)}); break;
         case Step::Lost: Core::EventBus::Publish(Core::GameLostEvent{}); break;
         case Step::Reshuffled: Core::EventBus::Publish(Core::BoardReshuffledEvent{}); break;
-        case Step::Swapped:
+        case Step::Swapped: ListInput(); break;
         case Step::Refused:
         case Step::SwappedBack:
         case Step::Effects:

@@ -31,8 +31,11 @@ public:
     // Input as the swipe handler publishes it, whether or not the board takes it.
     void Swiped(Grid::CellPos from, Grid::CellPos to);
     void Tapped(Grid::CellPos cell);
-    // The swipe or tap about to be played: a turn it begins that uses a move lists it.
-    void Begins(const GameLogic::PlayedMove& move) { _input = move; }
+    // The swipe or tap about to be played: the turn it begins, if any, lists it.
+    void Begins(const GameLogic::PlayedMove& move) {
+        _input = move;
+        _tapTurn = move.kind == GameLogic::PlayedMove::Kind::Tap;
+    }
     // A booster put on the board (its change in the player's Changes()), and bought moves, announced
     // before the turn's end they set off.
     void Placed(Grid::CellType type, Grid::CellPos cell, const GameLogic::TurnPlay& play);
@@ -43,14 +46,17 @@ public:
 
 private:
     void Show(const std::vector<GameLogic::BoardChange>& changes) const;
+    void ListInput();
 
     Grid::LevelData _level;
     Grid::BoardLayout _layout;
     GameLogic::GoalTally _goals;
     GameLogic::MoveTally _moves;
     Core::Subscriptions _subscriptions;
-    // The input whose turn runs, and what the turn engine carried out so far.
+    // The input about to begin a turn, whether the last one began with a tap, and what the turn
+    // engine carried out so far.
     std::optional<GameLogic::PlayedMove> _input;
+    bool _tapTurn = false;
     std::vector<GameLogic::PlayedMove> _played;
 };
 
