@@ -1,7 +1,6 @@
 // replay: plays a written move list on the headless turn player and prints every bus event the turns
 // give, then the final board.
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "GameLogic/Rules/LevelPlay.h"
+#include "GameLogic/Rules/LevelReplay.h"
 #include "Grid/GridModel.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/System/ProcessSignals.h"
@@ -61,7 +61,8 @@ class ReplayRun {
 public:
     ReplayRun(const Grid::LevelData& level, std::uint64_t seed, int streak, std::ostream& err)
         : _announcer(level, HeadlessLayout(level)), _err(err) {
-        _play.emplace(level, seed, streak, std::numeric_limits<std::int64_t>::max(), &_announcer);
+        _play.emplace(level, seed, streak, GameLogic::LevelReplay::MaxSteps, &_announcer);
+        CheckSteps();
     }
 
     void Give(const ScriptedMove& move) {
@@ -104,7 +105,17 @@ public:
     }
 
     // The end of the list: a swipe still waiting is played.
-    void Finish() { PlayQueued(); }
+    void Finish() {
+        PlayQueued();
+        CheckSteps();
+    }
+
+    // A replay runs under the server's step cap: past it the board is left mid-turn, so the run fails.
+    void CheckSteps() const {
+        if (!_play->Exhausted()) return;
+        throw std::runtime_error("the replay passed " + std::to_string(GameLogic::LevelReplay::MaxSteps) +
+                                 " match checks and falls, where the server stops replaying; its last turn did not end");
+    }
 
     const GameLogic::LevelPlay& Play() const { return *_play; }
     const Core::GoalMap& GoalsRemaining() const { return _announcer.GoalsRemaining(); }
@@ -164,6 +175,7 @@ void RunReplay(const ReplayOptions& options, std::ostream& out, std::ostream& er
         if (Platform::ProcessSignals::StopRequested()) return;
         run.Give(move);
         Flush(recorder, out);
+        run.CheckSteps();
     }
     run.Finish();
     Flush(recorder, out);
