@@ -17,13 +17,9 @@ Grid::GridModel& LevelPlay::Built(Grid::GridModel& model, const Grid::LevelData&
 }
 
 void LevelPlay::Run() {
-    if (_watcher == nullptr) {
-        while (_play.Next() != TurnPlay::Step::Done) {
-        }
-        return;
-    }
-    for (TurnPlay::Step step = _play.Next();; step = _play.Next()) {
-        _watcher->Stepped(step, _play);
+    for (;;) {
+        const TurnPlay::Step step = _play.Next();
+        if (_watcher != nullptr) _watcher->Stepped(step, _play);
         if (step == TurnPlay::Step::Done) return;
     }
 }

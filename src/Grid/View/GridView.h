@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Core/BoardView.h"
-#include "Grid/View/BoardLayout.h"
 #include "Grid/CellPos.h"
+#include "Grid/View/BoardLayout.h"
 #include "Grid/View/TileView.h"
 #include "Grid/View/TileViewTemplate.h"
 #include "Platform/Math/Vector.h"
