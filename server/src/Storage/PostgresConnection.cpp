@@ -175,9 +175,17 @@ std::vector<PostgresConnection::Result> PostgresConnection::Exchange(const std::
     for (const DbStatement& write : _deferred) queue.push_back({&write.sql, &write.params});
     queue.insert(queue.end(), statements.begin(), statements.end());
     if (queue.empty()) return {};
-    // A lost session is tried once more only when all of this is reads, in no transaction begun before.
-    bool rereadable = (opens || !_inTransaction) && _deferred.empty() && !statements.empty();
-    for (const Outgoing& statement : statements) rereadable = rereadable && statement.sql->starts_with("SELECT ");
+    // A lost session is tried once more on a fresh one when nothing sent can have lasted: reads outside
+    // a transaction, or a transaction this exchange began and does not commit (the server rolled it
+    // back with the session). A write whose answer was lost may have been applied, so it is never sent
+    // twice.
+    bool reads = !_inTransaction && !statements.empty();
+    bool commits = false;
+    for (const Outgoing& statement : statements) {
+        reads = reads && statement.sql->starts_with("SELECT ");
+        commits = commits || *statement.sql == "COMMIT";
+    }
+    const bool rereadable = reads || (opens && !commits);
     Answers answers = Pipeline(queue);
     if (answers.error && rereadable && PQstatus(_conn) != CONNECTION_OK) {
         Reopen();

@@ -1,7 +1,7 @@
 // PostgreSQL backend through libpq. Each session waits at most 5 s for a row lock, so a request that
 // queues behind a long one is answered 503 instead of hanging. A session the server ended (a restart)
-// is reopened before its next use, and a read or BEGIN that finds it lost is sent once more on the
-// reopened one. Statements are prepared once per session, so the server parses and plans each text once.
+// is reopened before its next use, and a read, or a transaction's opening statements up to its COMMIT,
+// that find it lost are sent once more on the reopened one. Statements are prepared once per session, so the server parses and plans each text once.
 // Statements go out in libpq's pipeline mode: a BEGIN waits to be sent with the transaction's first
 // statement, deferred writes with the next statement or the COMMIT, a batch all at once, and a text's
 // preparation with its first run, so each of those costs one round trip to the server.
