@@ -207,7 +207,7 @@ bool PostgresConnection::Retryable(const std::string& statement) const {
     // Only a lost session outside a transaction, and only a statement that changes nothing: a write
     // whose answer was lost may have been applied, so it is never sent twice.
     if (PQstatus(_conn) == CONNECTION_OK || _inTransaction) return false;
-    return statement.starts_with("SELECT ") || statement == "BEGIN";
+    return statement.starts_with("SELECT ");
 }
 
 namespace {
