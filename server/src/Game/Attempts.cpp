@@ -110,8 +110,8 @@ void Attempts::CountBooster(DbConnection& db, std::int64_t id, std::string_view 
 void Attempts::RecordReplay(DbConnection& db, std::int64_t id, const GameLogic::ReplayVerdict& verdict,
                             std::int64_t micros) {
     db.Defer("UPDATE attempts SET moves = $1, reason = $2, replay_us = $3, refusals = refusals + $4 WHERE id = $5",
-               {static_cast<std::int64_t>(verdict.moves), verdict.reason, micros,
-                std::int64_t{verdict.verified ? 0 : 1}, id});
+             {static_cast<std::int64_t>(verdict.moves), verdict.reason, micros, std::int64_t{verdict.verified ? 0 : 1},
+              id});
 }
 
 GameLogic::ReplayAllowance Attempts::Allowance(const Attempt& attempt) {
