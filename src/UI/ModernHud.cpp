@@ -11,10 +11,12 @@
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Scene/Scene.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/RectTransform.h"
+#include "UI/Kit/MenuKit.h"
 #include "UI/ShapeLayout.h"
 
 namespace Match3::UI {
@@ -90,6 +92,15 @@ std::string ModernHud::GoalsText(const Core::GoalMap& counts) {
     return text;
 }
 
+std::shared_ptr<Platform::Button> ModernHud::PauseButton(const std::shared_ptr<GameObject>& parent,
+                                                         std::function<void()> action) {
+    auto button = MenuKit::RoundButton(parent, PauseLabel, PausePicture, {0.5f, 1.0f}, PauseDiameter, std::move(action));
+    const Vec2 size{PauseDiameter, PauseDiameter + MenuKit::CaptionHeight};
+    PlaceByShape(button->Object(), PlaceAt({0.5f, 1.0f}, {PauseX, PauseY}, size),
+                 PlaceAt({0.0f, 1.0f}, {ShapeLayout::SideWidth * 0.5f, WidePauseY}, size));
+    return button;
+}
+
 void ModernHud::OnEnable() {
     if (!subscriptions.Empty()) return;
     subscriptions.Add(Core::EventBus::Subscribe(this, &ModernHud::Goals));
@@ -147,7 +158,7 @@ void ModernHud::Build() {
     goals = text(PlaceAt({0.5f, 1.0f}, {-205.2f, CountersY}, {640.0f, 150.0f}),
                  PlaceAt({0.0f, 1.0f}, {side, WideGoalsY}, {ShapeLayout::SideWidth - 20.0f, 150.0f}), 36.0f,
                  {1.0f, 1.0f, 1.0f, 1.0f});
-    moves = text(PlaceAt({0.5f, 1.0f}, {367.2f, CountersY}, {220.0f, 150.0f}),
+    moves = text(PlaceAt({0.5f, 1.0f}, {200.0f, CountersY}, {220.0f, 150.0f}),
                  PlaceAt({0.0f, 1.0f}, {side, WideMovesY}, {300.0f, 150.0f}), MovesFont, {1.0f, 1.0f, 1.0f, 1.0f});
     levelLabel->SetText(LevelText(Core::LevelSceneCoordinator::PlayedLevel(GetEngine())));
     level = levelLabel;

@@ -2,6 +2,7 @@
 // every fifth level), the goals as text two to a line, and the moves left. It only listens.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,8 +13,9 @@
 #include "Platform/Text/TextLabel.h"
 
 namespace Match3::Platform {
+class Button;
 class GameObject;
-}
+}  // namespace Match3::Platform
 
 namespace Match3::UI {
 
@@ -29,11 +31,16 @@ public:
     // beside it) and the goals and moves counters under it.
     static constexpr float LevelLineY = -67.2f;
     static constexpr float CountersY = -192.0f;
-    // The pause button's centre right of the top centre, clear of the moves counter below it.
-    static constexpr float PauseX = 313.2f;
+    // The round pause button with its label under it, at the bar's right end: its centre right of the
+    // top centre and below the top edge.
+    static constexpr const char* PauseLabel = "DURAKLAT";
+    static constexpr const char* PausePicture = "Mendrel/Icons/Pause";
+    static constexpr float PauseDiameter = 150.0f;
+    static constexpr float PauseX = 420.0f;
+    static constexpr float PauseY = -150.0f;
     // A wide window: the bar is the left column; the pause button, the goals and the moves stand below
     // the level line, their centres this far below the top edge.
-    static constexpr float WidePauseY = -175.0f;
+    static constexpr float WidePauseY = -205.0f;
     static constexpr float WideGoalsY = -350.0f;
     static constexpr float WideMovesY = -540.0f;
 
@@ -43,6 +50,10 @@ public:
     static std::string GoalsText(const Core::GoalMap& counts);
     // The goal's name on the bar.
     static const char* GoalName(Grid::CellType type);
+
+    // The pause button on `parent` (a canvas that takes touches) in its place for the window's shape.
+    static std::shared_ptr<Platform::Button> PauseButton(const std::shared_ptr<Platform::GameObject>& parent,
+                                                         std::function<void()> action);
 
     void Goals(const Core::GoalUpdatedEvent& e);
     void Moves(const Core::MovesChangedEvent& e);

@@ -54,6 +54,7 @@ TEST(ArtSheets, EveryPictureHasItsDocumentedSize) {
         {"Mendrel/Icons/Heart", 128, 128},
         {"Mendrel/Icons/Diamond", 128, 128},
         {"Mendrel/Icons/Ice", 128, 128},
+        {"Mendrel/Icons/Pause", 128, 128},
         {"Mendrel/EstateBackdrop", 720, 1280},
         {"Mendrel/HarborBackdrop", 720, 1280},
         {"Mendrel/EstateDecor", 1200, 400},
