@@ -47,6 +47,7 @@ TEST(ArtSheets, EveryPictureHasItsDocumentedSize) {
         {"Mendrel/Obstacles/Vase2", 256, 256},
         {"Mendrel/BoardFrame", 128, 128},
         {"Mendrel/Panel", 256, 256},
+        {"Mendrel/Band", 940, 130},
         {"Mendrel/Button", 160, 120},
         {"Mendrel/ActionButton", 1000, 200},
         {"Mendrel/Check", 128, 128},
