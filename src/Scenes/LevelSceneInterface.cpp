@@ -132,11 +132,12 @@ void AddPopups(Platform::Scene& scene, UI::LevelUIController& controller) {
 
     auto [lose, losePanel] = MakePopup(root, "Lose popup");
     Heading(losePanel, "HAMLE KALMADI", {0.5f, 0.84f}, {820.0f, 130.0f}, 68.0f, Gold);
-    Heading(losePanel, "Hedefler tamamlanmadi. Yeniden denemek 1 can harcar.", {0.5f, 0.6f}, {780.0f, 200.0f}, 38.0f,
+    // The text and the two buttons with even gaps under the title, the last one clear of the rim.
+    Heading(losePanel, "Hedefler tamamlanmadi. Yeniden denemek 1 can harcar.", {0.5f, 0.64f}, {780.0f, 200.0f}, 38.0f,
             White);
-    auto retry = EconomyOverlay::Button(losePanel, "YENIDEN DENE", {0.5f, 0.3f}, {720.0f, 140.0f},
+    auto retry = EconomyOverlay::Button(losePanel, "YENIDEN DENE", {0.5f, 0.4f}, {720.0f, 140.0f},
                                         call(&UI::LevelUIController::OnRetryClicked));
-    EconomyOverlay::Button(losePanel, "ANA MENU", {0.5f, 0.15f}, {720.0f, 110.0f},
+    EconomyOverlay::Button(losePanel, "ANA MENU", {0.5f, 0.22f}, {720.0f, 110.0f},
                            call(&UI::LevelUIController::OnHomeClicked));
     controller.SetLosePopup(lose, retry);
     // Built hidden: the popups show only when a level ends, never in the scene's first frames.
