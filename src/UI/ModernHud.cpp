@@ -28,9 +28,9 @@ namespace {
 
 constexpr Color Outline{0.02f, 0.05f, 0.12f, 1.0f};
 // The moves left stand out: the largest text of the bar.
-constexpr float MovesFont = 72.0f;
-constexpr Vec2 MovesSize{320.0f, 210.0f};
-constexpr float LevelFont = 42.0f;
+constexpr float MovesFont = 70.0f;
+constexpr Vec2 MovesSize{300.0f, 200.0f};
+constexpr float LevelFont = 38.0f;
 
 // An element's place: an anchor, and an offset from it in reference units.
 struct Place {
@@ -129,10 +129,10 @@ void ModernHud::Build() {
         return label;
     };
     const float side = ShapeLayout::SideWidth * 0.5f;
-    auto levelLabel = text(PlaceAt({0.5f, 1.0f}, {LevelX, MovesY}, {420.0f, 110.0f}),
+    auto levelLabel = text(PlaceAt({0.5f, 1.0f}, {LevelX, MovesY}, {400.0f, 110.0f}),
                            PlaceAt({0.0f, 1.0f}, {side, WideLevelY}, {ShapeLayout::SideWidth - 20.0f, 85.0f}), LevelFont,
                            {1.0f, 0.86f, 0.43f, 1.0f});
-    moves = text(PlaceAt({0.5f, 1.0f}, {0.0f, MovesY}, MovesSize), PlaceAt({0.0f, 1.0f}, {side, WideMovesY}, MovesSize),
+    moves = text(PlaceAt({0.5f, 1.0f}, {MovesX, MovesY}, MovesSize), PlaceAt({0.0f, 1.0f}, {side, WideMovesY}, MovesSize),
                  MovesFont, {1.0f, 1.0f, 1.0f, 1.0f});
     levelLabel->SetText(LevelText(Core::LevelSceneCoordinator::PlayedLevel(GetEngine())));
     level = levelLabel;

@@ -30,7 +30,8 @@ public:
     static constexpr float RuleHeight = 7.0f;
     // Centres below the top edge and right of the top centre, in reference units: the level line at
     // the left, the moves in the middle, the round pause button with its word under it at the right.
-    static constexpr float LevelX = -300.0f;
+    static constexpr float LevelX = -320.0f;
+    static constexpr float MovesX = 40.0f;
     static constexpr float MovesY = -150.0f;
     static constexpr const char* PauseLabel = "DURAKLAT";
     static constexpr const char* PausePicture = "Mendrel/Icons/Pause";

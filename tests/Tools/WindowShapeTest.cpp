@@ -1,6 +1,7 @@
 // The interface at every window shape, played headless through the real game: every button of the
-// level screen, the store and a shell dialog lies wholly on screen and no two of them overlap, and a
-// button's picture sits beside its label.
+// level screen, the store and a shell dialog lies wholly on screen and no two of them overlap, the
+// HUD's texts and the store's notice line touch no button, and a button's picture sits beside its
+// label.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "Platform/Storage/ResourceStore.h"
 #include "Platform/Text/TextBlock.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Canvas.h"
 #include "Platform/UI/PointerEvents.h"
 #include "Platform/UI/RectLayout.h"
 #include "Platform/UI/RectTransform.h"
@@ -29,6 +31,13 @@ struct Shape {
 constexpr Shape Shapes[] = {{540, 960}, {1280, 720}, {768, 1024}, {1920, 1080}};
 
 std::string Name(const Shape& shape) { return std::to_string(shape.width) + "x" + std::to_string(shape.height); }
+
+// Two rectangles share more than a half-pixel sliver.
+bool Overlap(const Platform::LayoutRect& a, const Platform::LayoutRect& b) {
+    constexpr float Slack = 0.5f;
+    return a.x + Slack < b.x + b.width && b.x + Slack < a.x + a.width && a.y + Slack < b.y + b.height &&
+           b.y + Slack < a.y + a.height;
+}
 
 // Every shown button's label and rectangle, or a failure naming what lies off screen or overlaps.
 void ExpectButtonsFit(ShotSession& game, const Shape& shape, const std::string& screen) {
@@ -51,12 +60,27 @@ void ExpectButtonsFit(ShotSession& game, const Shape& shape, const std::string& 
     }
     for (std::size_t i = 0; i < shown.size(); ++i) {
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
-            const auto& a = shown[i].rect;
-            const auto& b = shown[j].rect;
-            const bool overlap = a.x + Slack < b.x + b.width && b.x + Slack < a.x + a.width &&
-                                 a.y + Slack < b.y + b.height && b.y + Slack < a.y + a.height;
-            EXPECT_FALSE(overlap) << '"' << shown[i].label << "\" and \"" << shown[j].label << "\" overlap on the "
-                                  << screen << " at " << Name(shape);
+            EXPECT_FALSE(Overlap(shown[i].rect, shown[j].rect))
+                << '"' << shown[i].label << "\" and \"" << shown[j].label << "\" overlap on the " << screen << " at "
+                << Name(shape);
+        }
+    }
+}
+
+// Each of `labels` (shown texts) lies clear of every shown button's rectangle.
+void ExpectLabelsClearOfButtons(ShotSession& game, const Shape& shape, const std::string& screen,
+                                const std::vector<std::shared_ptr<Platform::TextLabel>>& labels) {
+    const Platform::Vec2 size{static_cast<float>(shape.width), static_cast<float>(shape.height)};
+    for (const auto& label : labels) {
+        ASSERT_NE(label, nullptr) << screen << " at " << Name(shape);
+        const auto placed = Platform::Canvas::Locate(label->Object(), size);
+        ASSERT_TRUE(placed.has_value()) << '"' << label->Text() << "\" on the " << screen;
+        for (const auto& target : Platform::PointerDispatcher::Of(game.GetEngine())->Targets()) {
+            if (!target.button) continue;
+            const auto text = UI::EconomyOverlay::ButtonLabel(*target.button);
+            EXPECT_FALSE(Overlap(placed->rect, target.rect))
+                << "the text \"" << label->Text() << "\" and the button \"" << (text ? text->Text() : "?")
+                << "\" touch on the " << screen << " at " << Name(shape);
         }
     }
 }
@@ -109,9 +133,21 @@ TEST(WindowShape, TheLevelScreenAndTheStoreFitEveryShape) {
         ShotSession game(At(shape));
         game.Boot(Core::TransitionManager::LevelSceneName);
         ExpectButtonsFit(game, shape, "level screen");
+        const auto hud = game.GetEngine().FindFirst<UI::ModernHud>();
+        ASSERT_NE(hud, nullptr);
+        ExpectLabelsClearOfButtons(game, shape, "level screen", {hud->LevelLabel(), hud->MovesLabel()});
+        const Platform::Vec2 screen{static_cast<float>(shape.width), static_cast<float>(shape.height)};
+        const auto levelLine = Platform::Canvas::Locate(hud->LevelLabel()->Object(), screen);
+        const auto moves = Platform::Canvas::Locate(hud->MovesLabel()->Object(), screen);
+        ASSERT_TRUE(levelLine && moves);
+        EXPECT_FALSE(Overlap(levelLine->rect, moves->rect)) << "the level line runs into the moves at " << Name(shape);
         game.TapButton(UI::EconomyOverlay::StoreLabel);
         game.Wait(0.3f);
         ExpectButtonsFit(game, shape, "store");
+        // The failure dialog is the same panel: its notice line sits between the chat and close buttons.
+        const auto store = game.GetEngine().FindFirst<UI::EconomyOverlay>();
+        ASSERT_NE(store, nullptr);
+        ExpectLabelsClearOfButtons(game, shape, "store", {store->Notice()});
     }
 }
 
