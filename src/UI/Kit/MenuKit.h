@@ -58,7 +58,7 @@ public:
                                                     float height, std::function<void()> action);
     // A round button: `picture` (the whole button, drawn with its aspect kept) `diameter` units wide,
     // its label small under it; the picture and the label both take the touch. Without the picture
-    // it is a flat green disc-sized square. A click runs `action` as the standard button's does.
+    // its face is a flat green square. A click runs `action` as the standard button's does.
     static constexpr float CaptionHeight = 44.0f;
     static std::shared_ptr<Platform::Button> RoundButton(const std::shared_ptr<Platform::GameObject>& parent,
                                                          const std::string& value, const char* picture,
