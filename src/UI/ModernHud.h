@@ -38,11 +38,12 @@ public:
     static constexpr float PauseDiameter = 150.0f;
     static constexpr float PauseX = 420.0f;
     static constexpr float PauseY = -150.0f;
-    // A wide window: the bar is the left column; the level line, the pause button and the moves stand
-    // down it, their centres this far below the top edge.
+    // A wide window: the bar is the left column; the level line and the pause button stand at its top,
+    // their centres this far below the top edge, and the moves this far above the column's middle,
+    // level with the board's.
     static constexpr float WideLevelY = -67.2f;
     static constexpr float WidePauseY = -215.0f;
-    static constexpr float WideMovesY = -470.0f;
+    static constexpr float WideMovesY = 0.0f;
 
     // "BOLUM 10  ·  ZOR" on every fifth level, else "BOLUM 11".
     static std::string LevelText(int level);
