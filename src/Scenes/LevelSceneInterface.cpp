@@ -70,7 +70,8 @@ std::shared_ptr<UI::GoalEntryUI> MakeGoalEntry(const std::shared_ptr<GameObject>
     auto icon = Picture(node, "Icon", {0.27f, 0.5f}, {96.0f, 96.0f}, "Mendrel/Obstacles/Box");
     auto count = Heading(node, "", {0.74f, 0.64f}, {110.0f, 66.0f}, 46.0f, White);
     auto check = Picture(node, "Checkmark", {0.74f, 0.64f}, {62.0f, 62.0f}, "Mendrel/Check");
-    auto name = EconomyOverlay::Label(node, "", {0.74f, 0.2f}, {120.0f, 32.0f}, 24.0f, {0.72f, 0.84f, 0.96f, 1.0f}, true);
+    constexpr Color NameColour{0.72f, 0.84f, 0.96f, 1.0f};
+    auto name = EconomyOverlay::Label(node, "", {0.74f, 0.2f}, {120.0f, 32.0f}, 24.0f, NameColour, true);
     entry->SetParts(icon, count, check, name);
     return entry;
 }

@@ -270,7 +270,8 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
         PurchaseButton::Mark(purchase);
         if (quiet) Quiet(*purchase);
     }
-    Quiet(*Button(box, ChatLabel, next(90.0f, NoticeGap), {780.0f, 90.0f}, Bound([](EconomyOverlay& o) { o.OpenChat(); })));
+    const Vec2 chatAt = next(90.0f, NoticeGap);
+    Quiet(*Button(box, ChatLabel, chatAt, {780.0f, 90.0f}, Bound([](EconomyOverlay& o) { o.OpenChat(); })));
     notice = Label(box, "", next(NoticeHeight, NoticeGap), {790.0f, NoticeHeight}, 23.0f, {0.8f, 1.0f, 1.0f, 1.0f});
     auto close = Button(box, CloseLabel, next(90.0f, 0.0f), {780.0f, 90.0f}, Bound(&EconomyOverlay::Close));
     Quiet(*close);

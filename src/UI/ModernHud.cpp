@@ -132,8 +132,8 @@ void ModernHud::Build() {
     auto levelLabel = text(PlaceAt({0.5f, 1.0f}, {LevelX, MovesY}, {400.0f, 110.0f}),
                            PlaceAt({0.0f, 1.0f}, {side, WideLevelY}, {ShapeLayout::SideWidth - 20.0f, 85.0f}), LevelFont,
                            {1.0f, 0.86f, 0.43f, 1.0f});
-    moves = text(PlaceAt({0.5f, 1.0f}, {MovesX, MovesY}, MovesSize), PlaceAt({0.0f, 0.5f}, {side, WideMovesY}, MovesSize),
-                 MovesFont, {1.0f, 1.0f, 1.0f, 1.0f});
+    moves = text(PlaceAt({0.5f, 1.0f}, {MovesX, MovesY}, MovesSize),
+                 PlaceAt({0.0f, 0.5f}, {side, WideMovesY}, MovesSize), MovesFont, {1.0f, 1.0f, 1.0f, 1.0f});
     levelLabel->SetText(LevelText(Core::LevelSceneCoordinator::PlayedLevel(GetEngine())));
     level = levelLabel;
 

@@ -4,6 +4,7 @@
 // label.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "Tools/ShotSession.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/ModernHud.h"
+#include "UI/Shell/GameShell.h"
+#include "UI/Shell/HomeScreen.h"
 
 namespace Match3::Tools {
 namespace {
@@ -162,15 +165,56 @@ TEST(WindowShape, AButtonsPictureSitsBesideItsLabelAtEveryShape) {
     Platform::ResourceStore::SetCurrent(nullptr);
 }
 
+// The home's status band lies on screen, the heart and the diamond inside it on either side of its
+// middle, clear of every button.
+void ExpectStatusIconsOnTheBand(ShotSession& game, const Shape& shape) {
+    const Platform::Vec2 size{static_cast<float>(shape.width), static_cast<float>(shape.height)};
+    const auto shell = game.GetEngine().FindFirst<UI::GameShell>();
+    ASSERT_NE(shell, nullptr);
+    const auto status = shell->Status();
+    ASSERT_NE(status, nullptr);
+    const auto column = status->GetTransform().Parent();
+    ASSERT_NE(column, nullptr);
+    std::optional<Platform::Canvas::Located> band;
+    for (const auto& child : column->GetTransform().Children()) {
+        if (child->Name() == UI::HomeScreen::BandName) band = Platform::Canvas::Locate(*child, size);
+    }
+    ASSERT_TRUE(band.has_value()) << "no status band at " << Name(shape);
+    const Platform::LayoutRect& b = band->rect;
+    EXPECT_TRUE(b.x >= 0.0f && b.x + b.width <= size.x && b.y >= 0.0f && b.y + b.height <= size.y)
+        << "the status band runs off the screen at " << Name(shape);
+    std::vector<Platform::LayoutRect> icons;
+    for (const auto& child : status->GetTransform().Children()) {
+        if (child->Name() == UI::HomeScreen::IconName) icons.push_back(Platform::Canvas::Locate(*child, size)->rect);
+    }
+    ASSERT_EQ(icons.size(), 2u) << "the heart and the diamond at " << Name(shape);
+    for (const auto& icon : icons) {
+        EXPECT_TRUE(icon.x >= b.x && icon.x + icon.width <= b.x + b.width && icon.y >= b.y &&
+                    icon.y + icon.height <= b.y + b.height)
+            << "a status icon lies off its band at " << Name(shape);
+        for (const auto& target : Platform::PointerDispatcher::Of(game.GetEngine())->Targets()) {
+            if (!target.button) continue;
+            EXPECT_FALSE(Overlap(icon, target.rect)) << "a status icon on a button at " << Name(shape);
+        }
+    }
+    const float middle = b.x + b.width * 0.5f;
+    EXPECT_LT(icons[0].x + icons[0].width, middle) << "the heart stands left of the middle at " << Name(shape);
+    EXPECT_GT(icons[1].x, middle) << "the diamond stands right of the middle at " << Name(shape);
+}
+
 TEST(WindowShape, TheHomeScreenAndAShellDialogFitEveryShape) {
+    // The status icons come with the build's resources.
+    Platform::ResourceStore::SetCurrent(std::make_shared<Platform::ResourceStore>(MENDREL_BUILD_RESOURCES));
     for (const Shape& shape : Shapes) {
         ShotSession game(At(shape));
         game.Boot(Core::TransitionManager::MainSceneName);
         ExpectButtonsFit(game, shape, "home screen");
+        ExpectStatusIconsOnTheBand(game, shape);
         game.TapButton("AYARLAR");
         game.Wait(0.3f);
         ExpectButtonsFit(game, shape, "settings");
     }
+    Platform::ResourceStore::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ void Band(const std::shared_ptr<GameObject>& band) {
 std::shared_ptr<GameObject> Icon(const std::shared_ptr<GameObject>& parent, const char* path) {
     auto sprite = Platform::Sprite::Load(path);
     if (!sprite) return nullptr;
-    auto node = MenuKit::Rect("Icon", parent, {0.5f, 0.5f}, {HomeScreen::IconSize, HomeScreen::IconSize});
+    auto node = MenuKit::Rect(HomeScreen::IconName, parent, {0.5f, 0.5f}, {HomeScreen::IconSize, HomeScreen::IconSize});
     auto image = node->AddComponent<Platform::Image>();
     image->SetSprite(std::move(sprite));
     image->SetPreserveAspect(true);
@@ -77,7 +77,9 @@ void HomeScreen::Build(const std::shared_ptr<GameObject>& root, bool level) {
     subtitle = GameShell::Text(panel, GameShell::HomeSubtitle(Data::MendrelRewards::Renovations()), 0.835f, 35.0f,
                                GameShell::White, 65.0f);
     // The status line lies on a translucent band, never straight on the busy estate.
-    Band(GameShell::Rect(panel, 0.76f, BandSize.x, BandSize.y));
+    auto band = GameShell::Rect(panel, 0.76f, BandSize.x, BandSize.y);
+    band->SetName(BandName);
+    Band(band);
     auto line = GameShell::Text(panel, "", 0.76f, 35.0f, GameShell::White, 95.0f);
     status = line;
     const auto owner = line->Object().shared_from_this();

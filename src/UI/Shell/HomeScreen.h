@@ -31,6 +31,9 @@ public:
     // Reference units between the status line's first line and the icons at its ends, and their size.
     static constexpr float IconGap = 14.0f;
     static constexpr float IconSize = 52.0f;
+    // The band under the status line (beside the line's label) and the icons on the label.
+    static constexpr const char* BandName = "Status band";
+    static constexpr const char* IconName = "Status icon";
 
 private:
     void Play();
