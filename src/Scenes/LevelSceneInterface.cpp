@@ -128,7 +128,9 @@ void AddPopups(Platform::Scene& scene, UI::LevelUIController& controller) {
     Heading(winPanel, "Bolum tamamlandi: 1 yildiz + 5 elmas", {0.5f, 0.44f}, {800.0f, 90.0f}, 36.0f, White);
     auto next = EconomyOverlay::Button(winPanel, "SIRADAKI BOLUM", {0.5f, 0.29f}, {720.0f, 140.0f},
                                        call(&UI::LevelUIController::OnNextLevelClicked));
-    EconomyOverlay::Button(winPanel, "ANA MENU", {0.5f, 0.15f}, {720.0f, 110.0f}, call(&UI::LevelUIController::OnHomeClicked));
+    // The way home is quieter than the popup's one primary action.
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(winPanel, "ANA MENU", {0.5f, 0.15f}, {720.0f, 110.0f},
+                                                  call(&UI::LevelUIController::OnHomeClicked)));
     controller.SetWinPopup(win, std::move(stars), next);
 
     auto [lose, losePanel] = MakePopup(root, "Lose popup");
@@ -138,8 +140,8 @@ void AddPopups(Platform::Scene& scene, UI::LevelUIController& controller) {
             White);
     auto retry = EconomyOverlay::Button(losePanel, "YENIDEN DENE", {0.5f, 0.4f}, {720.0f, 140.0f},
                                         call(&UI::LevelUIController::OnRetryClicked));
-    EconomyOverlay::Button(losePanel, "ANA MENU", {0.5f, 0.22f}, {720.0f, 110.0f},
-                           call(&UI::LevelUIController::OnHomeClicked));
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(losePanel, "ANA MENU", {0.5f, 0.22f}, {720.0f, 110.0f},
+                                                  call(&UI::LevelUIController::OnHomeClicked)));
     controller.SetLosePopup(lose, retry);
     // Built hidden: the popups show only when a level ends, never in the scene's first frames.
     win->SetActive(false);
