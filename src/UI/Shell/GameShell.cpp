@@ -8,11 +8,8 @@
 #include "Data/AccountClient.h"
 #include "Data/AccountState.h"
 #include "Data/HomeNotice.h"
-#include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
-#include "Data/SaveSystem.h"
 #include "Platform/Engine/Engine.h"
-#include "Platform/Render/Sprite.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Text/TextLabel.h"
@@ -34,8 +31,8 @@
 #include "UI/Shell/RewardScreens.h"
 #include "UI/Shell/SettingsScreen.h"
 #include "UI/Shell/SocialHub.h"
+#include "UI/Shell/VictoryScreen.h"
 #include "UI/ShellLink.h"
-#include "Wallet/Wallet.h"
 
 namespace Match3::UI {
 namespace {
@@ -142,7 +139,8 @@ GameShell::GameShell()
       account(std::make_unique<AccountScreen>(*this)),
       rewards(std::make_unique<RewardScreens>(*this)),
       settings(std::make_unique<SettingsScreen>(*this)),
-      social(std::make_unique<SocialHub>(*this)) {}
+      social(std::make_unique<SocialHub>(*this)),
+      victory(std::make_unique<VictoryScreen>(*this)) {}
 
 GameShell::~GameShell() = default;
 
@@ -323,62 +321,7 @@ void GameShell::Victory(int completed) {
     BlockedFlag() = true;
     ShowHome(false);
     if (const auto button = pauseButton.lock()) button->SetActive(false);
-    auto panel = DialogPanel("Victory");
-    Text(panel, "BOLUM " + std::to_string(completed) + "\nTAMAMLANDI!", 0.79f, 70.0f, Gold, 270.0f);
-    const bool super = Data::MendrelRewards::SuperActive();
-    Text(panel,
-         "+" + std::to_string(Economy::Catalogue::WinStars) + " YILDIZ     +" + std::to_string(Economy::Catalogue::WinBonus) +
-             " ELMAS\nGalibiyet serisi: " + std::to_string(Data::MendrelRewards::Streak()) + " / 10\n" +
-             (super ? "SUPER KURE ETKIN: IKI RENK TEMIZLER"
-                    : "10 galibiyet: Super Kure\n1 / 2 / 3 seri: baslangic guclendiricileri"),
-         0.57f, 38.0f, White, 300.0f);
-    // A guest's win lives in the preference file only; a refused save must not pass for a kept one.
-    if (Wallet::Current().Unsaved()) {
-        Text(panel, UnsavedText, 0.42f, 32.0f, {1.0f, 0.55f, 0.45f, 1.0f}, 90.0f);
-    }
-    const std::string next = completed >= LastLevel
-                                 ? std::to_string(LastLevel) + " BOLUM TAMAMLANDI"
-                                 : "SIRADAKI: BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());
-    Btn(panel, next, 0.32f, Guard([completed](GameShell& shell) {
-            Platform::Engine& engine = shell.GetEngine();
-            if (completed < LastLevel && Data::MendrelEconomy::Begin()) {
-                Core::TransitionManager::LoadLevelScene(engine);
-            } else {
-                Core::TransitionManager::LoadMainScene(engine);
-            }
-        }));
-    AddVictoryStars(panel);
-    // The next level is the victory's primary action; the way home is quieter.
-    MenuKit::Quiet(*Btn(panel, "ANA MENU", 0.21f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); })));
-}
-
-void GameShell::AddVictoryStars(const std::shared_ptr<GameObject>& panel) {
-    const auto picture = Platform::Sprite::Load("Mendrel/Star");
-    if (!picture) return;
-    // Three stars between the reward text and the buttons fly in one by one, each from above and small
-    // to its place, on real time.
-    const std::pair<float, float> places[] = {{0.3f, 190.0f}, {0.5f, 240.0f}, {0.7f, 190.0f}};
-    auto& tweens = GetEngine().Tweens();
-    int i = 0;
-    for (const auto& [x, size] : places) {
-        auto star = MenuKit::Rect("Victory star", panel, {x, StarsY}, {size, size});
-        auto image = star->AddComponent<Platform::Image>();
-        image->SetSprite(picture);
-        image->SetPreserveAspect(true);
-        image->SetRaycastTarget(false);
-        star->GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
-        const auto rect = star->GetComponent<Platform::RectTransform>();
-        rect->SetAnchoredPosition({0.0f, StarFlight});
-        const float delay = StarDelay + StarStep * static_cast<float>(i++);
-        tweens.Scale(star->weak_from_this(), 1.0f, StarSeconds)->SetEase(Platform::Ease::OutBack).SetDelay(delay).SetUnscaled();
-        Platform::RectTransform* place = rect.get();
-        tweens
-            .To<float>(rect, [place] { return place->Placement().anchoredPosition.y; },
-                       [place](float y) { place->SetAnchoredPosition({0.0f, y}); }, 0.0f, StarSeconds)
-            ->SetEase(Platform::Ease::OutQuad)
-            .SetDelay(delay)
-            .SetUnscaled();
-    }
+    victory->Build(DialogPanel("Victory"), completed);
 }
 
 void GameShell::NetworkFailure(const std::string& error, std::function<void()> retry) {

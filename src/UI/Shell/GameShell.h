@@ -31,6 +31,7 @@ class HomeScreen;
 class RewardScreens;
 class SettingsScreen;
 class SocialHub;
+class VictoryScreen;
 
 class GameShell : public Platform::Component {
 public:
@@ -62,13 +63,6 @@ public:
     // The home screen's line under the title: the estate's name after `renovations` renovations.
     static const char* HomeSubtitle(int renovations);
     static constexpr int LastLevel = Economy::Catalogue::LevelCap;
-    // The victory's stars: their centre height on the panel, the rise they fly in from (reference
-    // units), the wait before the first, the step between two, and each one's flight.
-    static constexpr float StarsY = 0.425f;
-    static constexpr float StarFlight = 260.0f;
-    static constexpr float StarDelay = 0.1f;
-    static constexpr float StarStep = 0.2f;
-    static constexpr float StarSeconds = 0.35f;
     static constexpr int NameLimit = Economy::Catalogue::NameMax;
     static constexpr int PasswordLimit = Economy::Catalogue::PasswordMax;
 
@@ -168,7 +162,6 @@ private:
     // A dialog's dimmed backdrop under `parent` and the framed panel on it.
     static std::pair<std::shared_ptr<Platform::GameObject>, std::shared_ptr<Platform::GameObject>> FramedPanel(
         const std::string& name, const std::shared_ptr<Platform::GameObject>& parent);
-    void AddVictoryStars(const std::shared_ptr<Platform::GameObject>& panel);
     void CloseConnection();
 
     std::weak_ptr<Platform::GameObject> canvas;
@@ -193,6 +186,7 @@ private:
     std::unique_ptr<RewardScreens> rewards;
     std::unique_ptr<SettingsScreen> settings;
     std::unique_ptr<SocialHub> social;
+    std::unique_ptr<VictoryScreen> victory;
 };
 
 }  // namespace Match3::UI
