@@ -345,12 +345,20 @@ void GameShell::NetworkFailure(const std::string& error, std::function<void()> r
 }
 
 std::shared_ptr<GameObject> GameShell::Open(const std::string& title, const std::string& body, float backY) {
+    DialogRows rows;
+    rows.backY = backY;
+    return Open(title, body, rows);
+}
+
+std::shared_ptr<GameObject> GameShell::Open(const std::string& title, const std::string& body, const DialogRows& rows) {
     EnsureBuilt();
     ShowHome(false);
     auto panel = DialogPanel("Dialog");
-    Text(panel, title, 0.82f, 65.0f, {1.0f, 0.86f, 0.35f, 1.0f}, 140.0f);
-    message = Text(panel, body, 0.67f, 36.0f, White, 300.0f);
-    Btn(panel, "GERI", backY, Guard([](GameShell& shell) {
+    Text(panel, title, rows.titleY, 65.0f, {1.0f, 0.86f, 0.35f, 1.0f}, 140.0f);
+    auto text = Text(panel, body, rows.bodyY, 36.0f, White, 300.0f);
+    text->Object().GetComponent<Platform::RectTransform>()->SetSizeDelta({rows.bodyWidth, 300.0f});
+    message = text;
+    Btn(panel, "GERI", rows.backY, Guard([](GameShell& shell) {
             shell.CloseDialog();
             shell.ShowHome(true);
         }));

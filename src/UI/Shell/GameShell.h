@@ -97,10 +97,22 @@ public:
     // --- Screens (the families' entry points) ---
     void Victory(int completed);
     void NetworkFailure(const std::string& error, std::function<void()> retry);
+    // Where Open puts a dialog's title, body and back button (fractions of the panel's height), and
+    // how wide the body may run (reference units).
+    struct DialogRows {
+        float titleY = 0.82f;
+        float bodyY = 0.67f;
+        float backY = 0.19f;
+        float bodyWidth = 1000.0f;
+    };
+    // Reference units a body text stays inside a panel's frame on either side.
+    static constexpr float InnerMargin = 110.0f;
     // A dialog with a title, a body text and a way back home; returns its panel for more buttons.
     // The back button sits at `backY` of the panel's height.
     std::shared_ptr<Platform::GameObject> Open(const std::string& title, const std::string& body,
                                                float backY = 0.19f);
+    std::shared_ptr<Platform::GameObject> Open(const std::string& title, const std::string& body,
+                                               const DialogRows& rows);
     void Pause();
     void Resume();
     void Account();

@@ -13,7 +13,9 @@
 #include "Platform/Text/Utf8.h"
 #include "Platform/UI/InputField.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Image.h"
 #include "UI/EstateArt.h"
+#include "UI/Shell/RewardScreens.h"
 #include "UI/Shell/ShellFixture.h"
 
 namespace Match3::UI {
@@ -87,6 +89,19 @@ TEST_F(ShellScreensTest, RenovationCostsThreeStarsAndTheEstateFollows) {
     TapButton("GELISTIR");
     EXPECT_EQ(Body(), "Bolum kazan, yildiz biriktir ve konagini gelistir.\n3 yildiz = 1 gelisim ve 10 deneme "
                       "elmasi\nTamamlanan gelisim: 0");
+    // A star for each one of the price, lit for the stars held.
+    const auto lit = [this] {
+        int stars = 0;
+        int count = 0;
+        for (const auto& child : Shell()->Dialog()->GetTransform().Children()) {
+            if (child->Name() != "Task star") continue;
+            ++stars;
+            if (child->GetComponent<Platform::Image>()->GetColor() == RewardScreens::LitStar) ++count;
+        }
+        EXPECT_EQ(stars, 3);
+        return count;
+    };
+    EXPECT_EQ(lit(), 2);
     TapButton("3 YILDIZLA GELISTIR");
     EXPECT_EQ(Body(), "3 yildiz gerekiyor.");
     EXPECT_EQ(Data::MendrelRewards::Stars(), 2);
@@ -95,6 +110,7 @@ TEST_F(ShellScreensTest, RenovationCostsThreeStarsAndTheEstateFollows) {
     TapButton("3 YILDIZLA GELISTIR");
     EXPECT_EQ(Body(), "Gelisim tamamlandi! +10 elmas");
     EXPECT_EQ(Data::MendrelRewards::Stars(), 4);
+    EXPECT_EQ(lit(), 3) << "the stars follow the renovation";
     EXPECT_EQ(Data::MendrelEconomy::Diamonds(), 110);
     EXPECT_EQ(StoreOnDisk()->GetInt(Data::MendrelRewards::RenovationsKey, 0), 1);
     const auto estate = Shell()->Object().GetComponent<EstateArt>();
