@@ -10,12 +10,16 @@
 #include "Data/MendrelRewards.h"
 #include "Data/MendrelSettings.h"
 #include "Platform/Audio/AudioMixer.h"
+#include "Platform/Render/Sprite.h"
+#include "Platform/Render/Texture.h"
 #include "Platform/Text/Utf8.h"
 #include "Platform/UI/InputField.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Image.h"
 #include "UI/EstateArt.h"
+#include "UI/Kit/MenuKit.h"
 #include "UI/Shell/RewardScreens.h"
+#include "UI/Shell/SettingsScreen.h"
 #include "UI/Shell/ShellFixture.h"
 
 namespace Match3::UI {
@@ -133,13 +137,30 @@ TEST_F(ShellScreensTest, FrameRateAndSoundApplyAtOnceAndAreKept) {
     EXPECT_EQ(game.GetTime().TargetFrameRate(), 60);
     EXPECT_EQ(StoreOnDisk()->GetInt(Data::MendrelSettings::FpsKey, 0), 60);
 
+    // The speaker on the sound button shows the state, the button's text stays.
+    const auto speaker = [this] {
+        const auto button = FindButton("SES AC / KAPAT");
+        if (!button) return Platform::TextureRef{};
+        for (const auto& child : button->GetTransform().Children()) {
+            const auto image = child->GetComponent<Platform::Image>();
+            if (child->Name() == MenuKit::IconName && image && image->GetSprite()) return image->GetSprite()->GetTexture();
+        }
+        return Platform::TextureRef{};
+    };
+    ASSERT_NE(speaker(), nullptr);
+    EXPECT_EQ(speaker(), Platform::Texture::Load(SettingsScreen::SoundOnIcon));
     TapButton("SES AC / KAPAT");
     EXPECT_EQ(Body(), "Ses kapali");
     EXPECT_EQ(game.GetAudio().Volume(), 0.0f);
     EXPECT_EQ(StoreOnDisk()->GetInt(Data::MendrelSettings::SoundKey, 1), 0);
+    EXPECT_EQ(speaker(), Platform::Texture::Load(SettingsScreen::SoundOffIcon));
+    TapButton("GERI");
+    TapButton("AYARLAR");
+    EXPECT_EQ(speaker(), Platform::Texture::Load(SettingsScreen::SoundOffIcon)) << "a settings screen opened later";
     TapButton("SES AC / KAPAT");
     EXPECT_EQ(Body(), "Ses acik");
     EXPECT_EQ(game.GetAudio().Volume(), 1.0f);
+    EXPECT_EQ(speaker(), Platform::Texture::Load(SettingsScreen::SoundOnIcon));
 
     // Without a release client the update button does nothing.
     TapButton("GUNCELLE / SURUMU KONTROL ET");
