@@ -23,6 +23,7 @@
 #include "Platform/UI/RectTransform.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/EstateArt.h"
+#include "UI/Kit/Entrance.h"
 #include "UI/Kit/MenuKit.h"
 #include "UI/ModernHud.h"
 #include "UI/ShapeLayout.h"
@@ -166,6 +167,8 @@ void GameShell::EnsureBuilt() {
     built = true;
     inLevel = GetEngine().ActiveScene().Name() == Core::TransitionManager::LevelSceneName;
 
+    // The scene comes in from the dimmed backdrop, over every canvas of the scene.
+    veil = Entrance::Scene(Object(), DialogBackdrop, VeilSortOrder);
     auto root = ScreenCanvas(Object(), CanvasName, SortOrder);
     canvas = root;
     auto top = ScreenCanvas(Object(), ConnectionCanvasName, ConnectionSortOrder);
@@ -231,6 +234,7 @@ void GameShell::OnDestroy() {
     // What the shell built goes with it (its scene may live on without it).
     if (const auto root = canvas.lock()) root->Destroy();
     if (const auto top = connectionCanvas.lock()) top->Destroy();
+    if (const auto cover = veil.lock(); cover && cover->IsAlive()) cover->Destroy();
     if (const auto estate = Object().GetComponent<EstateArt>()) estate->Destroy();
     // Leaving a scene while paused must not freeze the next one.
     GetEngine().GetTime().SetTimeScale(1.0f);
@@ -280,10 +284,14 @@ std::pair<std::shared_ptr<GameObject>, std::shared_ptr<GameObject>> GameShell::F
 
 std::shared_ptr<GameObject> GameShell::DialogPanel(const std::string& name) {
     EnsureBuilt();
+    // A dialog that replaces another (a tab of the social hub, a screen built again) takes its place
+    // at once; one that opens over the game or the home screen comes in.
+    const bool replacing = dialog.lock() != nullptr;
     CloseDialog();
     auto [backdrop, panel] = FramedPanel(name, canvas.lock());
     dialogBackdrop = backdrop;
     dialog = panel;
+    if (!replacing) Entrance::Dialog(GetEngine(), backdrop, panel);
     return panel;
 }
 
@@ -330,6 +338,7 @@ void GameShell::NetworkFailure(const std::string& error, std::function<void()> r
     CloseConnection();
     auto [backdrop, panel] = FramedPanel("Connection", connectionCanvas.lock());
     connection = backdrop;
+    Entrance::Dialog(GetEngine(), backdrop, panel);
     Text(panel, "BAGLANTI", 0.8f, 65.0f, Gold, 140.0f);
     Text(panel, error + "\nKaydin silinmedi. Tekrar deneme ayni islem kimligini kullanir.", 0.61f, 35.0f, White,
          300.0f);
@@ -362,9 +371,6 @@ std::shared_ptr<GameObject> GameShell::Open(const std::string& title, const std:
             shell.CloseDialog();
             shell.ShowHome(true);
         }));
-    // Unscaled: the pause menu runs at a time scale of 0.
-    panel->GetTransform().SetLocalScale({OpenScale, OpenScale, 1.0f});
-    GetEngine().Tweens().Scale(panel->weak_from_this(), 1.0f, OpenSeconds)->SetEase(Platform::Ease::OutBack).SetUnscaled();
     return panel;
 }
 

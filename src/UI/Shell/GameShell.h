@@ -44,6 +44,8 @@ public:
     // dialogs, the level's popups), so nothing under it can send the same purchase again.
     static constexpr const char* ConnectionCanvasName = "Mendrel Connection";
     static constexpr int ConnectionSortOrder = 1000;
+    // The veil a new scene fades in from lies over everything.
+    static constexpr int VeilSortOrder = 2000;
     static constexpr Platform::Color HomeColour{0.03f, 0.12f, 0.21f, 1.0f};
     static constexpr Platform::Color ShadeColour{0.02f, 0.05f, 0.14f, 0.08f};
     static constexpr Platform::Color DialogColour{0.035f, 0.065f, 0.16f, 1.0f};
@@ -58,8 +60,6 @@ public:
     static constexpr float OutlineWidth = 0.15f;
     // Texts this large or larger are titles.
     static constexpr float TitleFont = 60.0f;
-    static constexpr float OpenSeconds = 0.22f;
-    static constexpr float OpenScale = 0.92f;
     // The home screen's line under the title: the estate's name after `renovations` renovations.
     static const char* HomeSubtitle(int renovations);
     static constexpr int LastLevel = Economy::Catalogue::LevelCap;
@@ -181,6 +181,7 @@ private:
     std::weak_ptr<Platform::GameObject> dialogBackdrop;
     std::weak_ptr<Platform::GameObject> connectionCanvas;
     std::weak_ptr<Platform::GameObject> connection;
+    std::weak_ptr<Platform::GameObject> veil;  // while the scene fades in
     std::weak_ptr<Platform::GameObject> busySign;
     std::weak_ptr<Platform::TextLabel> busyText;
     std::weak_ptr<Platform::GameObject> pauseButton;
