@@ -264,6 +264,8 @@ void GameShell::Pause() {
     BlockedFlag() = true;
     ShowHome(true);
     if (const auto button = pauseButton.lock()) button->SetActive(false);
+    // The pause menu comes in over the board as a scene does.
+    veil = Entrance::Scene(Object(), DialogBackdrop, VeilSortOrder);
 }
 
 void GameShell::Resume() {

@@ -49,6 +49,22 @@ TEST_F(EntranceTest, TapsReachAScreenWhileItComesInAndTheMotionEndsInTime) {
     EXPECT_TRUE(Still());
 }
 
+TEST_F(EntranceTest, ThePauseMenuFadesInAndAnswersAtOnce) {
+    Boot("MainScene");
+    TapButton("OYNA  \xC2\xB7  BOLUM 1");
+    Wait(1.0f);
+    ASSERT_EQ(Veil(), nullptr);
+    TapButton("II  DURAKLAT");
+    ASSERT_TRUE(Shell()->HomeShown());
+    EXPECT_NE(Veil(), nullptr);
+    TapButton("DEVAM ET");
+    EXPECT_FALSE(Shell()->HomeShown()) << "the menu answers while it fades in";
+    TapButton("II  DURAKLAT");
+    Wait(Entrance::Seconds);
+    EXPECT_EQ(Veil(), nullptr);
+    EXPECT_TRUE(Still()) << "a paused level draws no new frame once the menu is in";
+}
+
 TEST_F(EntranceTest, ADialogThatReplacesAnotherTakesItsPlaceAtOnce) {
     Boot("MainScene");
     Wait(1.0f);
