@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Core/TransitionManager.h"
@@ -157,9 +158,17 @@ void VictoryScreen::Build(const std::shared_ptr<GameObject>& panel, int complete
     const float homeY = rows[row] - buttonStep;
 
     Text(panel, "BOLUM " + std::to_string(completed) + "\nTAMAMLANDI!", titleY, 70.0f, Gold, 270.0f);
+    // The lines keep inside the panel's frame.
+    const auto inside = [](const std::shared_ptr<Platform::TextLabel>& label, float height) {
+        label->Object().GetComponent<Platform::RectTransform>()->SetSizeDelta(
+            {GameShell::DialogSize.x - 2.0f * GameShell::InnerMargin, height});
+        return label;
+    };
     const int streak = Data::MendrelRewards::Streak();
-    CountUp(Text(panel, RewardText(0.0f, streak, super), rewardY, 38.0f, White, 300.0f), streak, super);
-    if (unsaved) Text(panel, GameShell::UnsavedText, unsavedY, 32.0f, Color{1.0f, 0.55f, 0.45f, 1.0f}, 90.0f);
+    CountUp(inside(Text(panel, RewardText(0.0f, streak, super), rewardY, 38.0f, White, 300.0f), 300.0f), streak, super);
+    if (unsaved) {
+        inside(Text(panel, GameShell::UnsavedText, unsavedY, 32.0f, Color{1.0f, 0.55f, 0.45f, 1.0f}, 90.0f), 90.0f);
+    }
 
     constexpr int LastLevel = GameShell::LastLevel;
     const std::string next = completed >= LastLevel
@@ -225,7 +234,12 @@ void VictoryScreen::CountUp(const std::shared_ptr<Platform::TextLabel>& label, i
         .To<float>(label, [progress] { return *progress; },
                    [progress, weak, streak, super](float value) {
                        *progress = value;
-                       if (const auto text = weak.lock()) text->SetText(RewardText(value, streak, super));
+                       const auto text = weak.lock();
+                       if (!text) return;
+                       // Only a changed count makes a new picture of the lines.
+                       if (std::string lines = RewardText(value, streak, super); lines != text->Text()) {
+                           text->SetText(std::move(lines));
+                       }
                    },
                    1.0f, CountSeconds)
         ->SetEase(Platform::Ease::OutQuad)
