@@ -9,6 +9,7 @@
 #include "Platform/Scene/GameObject.h"
 #include "Platform/SoftwareRender/FrameLayer.h"
 #include "Platform/UI/Image.h"
+#include "UI/ModernHud.h"
 #include "UI/Shell/ShellFixture.h"
 
 namespace Match3::UI {
@@ -54,12 +55,12 @@ TEST_F(EntranceTest, ThePauseMenuFadesInAndAnswersAtOnce) {
     TapButton("OYNA  \xC2\xB7  BOLUM 1");
     Wait(1.0f);
     ASSERT_EQ(Veil(), nullptr);
-    TapButton("II  DURAKLAT");
+    TapButton(ModernHud::PauseLabel);
     ASSERT_TRUE(Shell()->HomeShown());
     EXPECT_NE(Veil(), nullptr);
     TapButton("DEVAM ET");
     EXPECT_FALSE(Shell()->HomeShown()) << "the menu answers while it fades in";
-    TapButton("II  DURAKLAT");
+    TapButton(ModernHud::PauseLabel);
     Wait(Entrance::Seconds);
     EXPECT_EQ(Veil(), nullptr);
     EXPECT_TRUE(Still()) << "a paused level draws no new frame once the menu is in";
