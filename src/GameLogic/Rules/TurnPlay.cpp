@@ -29,6 +29,10 @@ TurnPlay::TurnPlay(Grid::GridModel& model, Grid::LevelStream& stream, std::int32
     SetStreak(streak);
 }
 
+TurnPlay::TurnPlay(Grid::GridModel& model, bool superActive)
+    : _model(&model), _stream(nullptr), _preview(true), _moves(0), _superActive(superActive),
+      _stepLimit(std::numeric_limits<std::int64_t>::max()) {}
+
 void TurnPlay::SetStreak(int streak) {
     _streak = streak;
     _superActive = LevelRules::SuperActive(streak);
@@ -59,6 +63,15 @@ std::optional<SwipeKind> TurnPlay::BeginSwipe(CellPos from, CellPos to) {
     _from = from;
     _to = to;
     return _swipe;
+}
+
+bool TurnPlay::BeginJudgedSwipe(CellPos from, CellPos to, SwipeKind kind) {
+    if (!Open() || Running()) return false;
+    Begin(Phase::SwipeStart);
+    _swipe = kind;
+    _from = from;
+    _to = to;
+    return true;
 }
 
 bool TurnPlay::BeginTap(CellPos pos) {
@@ -217,11 +230,16 @@ TurnPlay::Step TurnPlay::Next() {
                 if (_transform) {
                     const bool rockets = LightBallRules::ComboWith(_partner.Type) == LightBallRules::Combo::Rockets;
                     BoardEdit board = Edit();
+                    bool horizontal = false;
                     for (const CellPos p : _targets) {
                         if (!_model->IsInBounds(p.y, p.x)) continue;
-                        // The attempt's stream, drawn for each target in the order they light up.
+                        // The attempt's stream, drawn for each target in the order they light up; a
+                        // preview alternates.
                         CellType type = CellType::TNT;
-                        if (rockets) type = _stream->Flip() ? CellType::HorizontalRocket : CellType::VerticalRocket;
+                        if (rockets) {
+                            horizontal = _preview ? !horizontal : _stream->Flip();
+                            type = horizontal ? CellType::HorizontalRocket : CellType::VerticalRocket;
+                        }
                         board.Restyle(p, type);
                         if (rockets) _beams.push_back({type, p});
                     }
@@ -269,13 +287,26 @@ TurnPlay::Step TurnPlay::Next() {
 
             case Phase::Fall:
                 if (!CountStep()) return Step::Done;
-                _gravity.CalculateFalls(*_model, _falls);
+                if (_preview && _settledStart) {
+                    // Every way a cell becomes empty, or fixed where it was not, is a listed change,
+                    // and the last fall settled the whole board.
+                    std::uint64_t columns = 0;
+                    for (const BoardChange& change : _changes) columns |= std::uint64_t{1} << change.Pos.x;
+                    _gravity.CalculateFalls(*_model, _falls, columns);
+                } else {
+                    _gravity.CalculateFalls(*_model, _falls);
+                }
                 _gravity.ApplyFalls(*_model, _falls);
                 _phase = Phase::Refill;
                 if (!_falls.empty()) return Step::Fell;
                 continue;
 
             case Phase::Refill:
+                if (_preview) {
+                    _spawned.clear();
+                    _phase = Phase::Match;
+                    continue;
+                }
                 _gravity.FillFromTop(*_model, *_stream, _spawned);
                 _phase = Phase::Match;
                 if (!_spawned.empty()) return Step::Refilled;
@@ -303,7 +334,7 @@ TurnPlay::Step TurnPlay::Next() {
                     _phase = Phase::EndTurn;
                     return Step::SwappedBack;
                 }
-                _phase = Phase::GoalCheck;
+                _phase = _preview ? Phase::Idle : Phase::GoalCheck;
                 return Step::Settled;
             }
 
@@ -332,6 +363,10 @@ TurnPlay::Step TurnPlay::Next() {
             }
 
             case Phase::EndTurn: {
+                if (_preview) {
+                    _phase = Phase::Idle;
+                    return Step::Done;
+                }
                 _phase = Phase::Gifts;
                 // A power-up is a move (a tap): such a board needs no look for a swap.
                 if (HoldsPowerUp(*_model)) continue;

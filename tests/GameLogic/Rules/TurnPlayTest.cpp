@@ -122,6 +122,49 @@ TEST(TurnPlayTest, StepsHandTheViewWhatTheyDid) {
     EXPECT_FALSE(f.play->Beams().empty());
 }
 
+// A preview runs a move's steps up to the settled board: no refill, no goal check, no turn's end, and
+// the rockets a light ball makes alternate instead of drawing from a stream (it has none).
+TEST(TurnPlayTest, APreviewStopsWhereTheBoardSettlesWithoutRefilling) {
+    {
+        auto model = MakeBoard(R"(
+            y  g  b
+            b  r  y
+            y  r  b
+            g  b  g
+            b  r  y)");
+        TurnPlay preview = TurnPlay::Preview(model, false);
+        ASSERT_EQ(preview.BeginSwipe({0, 0}, {0, 1}), SwipeKind::Refused);
+        EXPECT_EQ(PlayOut(preview), (std::vector<Step>{Step::Refused}));
+        // The swap makes a column of three reds; the green above them falls between two greens.
+        ASSERT_EQ(preview.BeginSwipe({1, 0}, {1, 1}), SwipeKind::Matching);
+        EXPECT_EQ(PlayOut(preview), (std::vector<Step>{Step::Swapped, Step::MoveUsed, Step::Cleared, Step::Fell,
+                                                       Step::Cleared, Step::Fell, Step::Settled}));
+        EXPECT_EQ(DrawBoard(model), NormalizePicture(R"(
+            .  .  .
+            y  .  b
+            b  .  y
+            y  .  b
+            b  b  y)"));
+        EXPECT_FALSE(preview.Won());
+        EXPECT_TRUE(preview.Open()) << "a preview takes move after move";
+    }
+    Grid::GridModel model = MakeBoard(Board);
+    TurnPlay preview = TurnPlay::Preview(model, false);
+    ASSERT_TRUE(preview.BeginJudgedSwipe({2, 3}, {3, 3}, SwipeKind::PowerUp));
+    Step step = preview.Next();
+    while (step != Step::Highlighted && step != Step::Done) step = preview.Next();
+    ASSERT_EQ(step, Step::Highlighted);
+    ASSERT_TRUE(preview.TargetsTransform());
+    ASSERT_GE(preview.Changes().size(), 2u);
+    for (std::size_t i = 0; i < preview.Changes().size(); ++i) {
+        EXPECT_EQ(preview.Changes()[i].Type, i % 2 == 0 ? CellType::HorizontalRocket : CellType::VerticalRocket);
+    }
+    std::vector<Step> rest = PlayOut(preview);
+    EXPECT_EQ(std::count(rest.begin(), rest.end(), Step::Refilled), 0);
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(rest.back(), Step::Settled);
+}
+
 TEST(TurnPlayTest, NothingElseStartsWhileATurnRuns) {
     Fixture f(Board);
     ASSERT_TRUE(f.play->BeginSwipe({2, 0}, {3, 0}));
