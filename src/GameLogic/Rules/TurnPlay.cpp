@@ -125,6 +125,7 @@ void TurnPlay::ConsumeMove() {
 }
 
 void TurnPlay::Tally() {
+    if (_preview) return;  // counts no goals
     for (const BoardChange& change : _changes) {
         if (change.Kind != ChangeKind::ObstacleCleared) continue;
         const auto goal = std::find_if(_goals.begin(), _goals.end(),
@@ -183,8 +184,8 @@ TurnPlay::Step TurnPlay::Next() {
                     _targets = LightBallRules::Targets(*_model, _partner, _lbPos, _partnerPos, _superActive);
                     _afterSwap = Phase::LightBall;
                 } else {
-                    _plan.emplace(BlastPlanner(_superActive).PlanSwap(*_model, _from, _to, cellFrom, cellTo));
-                    _fired.insert(_fired.end(), _plan->Chained.begin(), _plan->Chained.end());
+                    BlastPlanner(_superActive).PlanSwap(*_model, _from, _to, cellFrom, cellTo, _plan);
+                    _fired.insert(_fired.end(), _plan.Chained.begin(), _plan.Chained.end());
                     _afterSwap = Phase::PlannedBlast;
                 }
                 _phase = Phase::ShowSwap;
@@ -209,8 +210,8 @@ TurnPlay::Step TurnPlay::Next() {
                     _transform = false;
                     _phase = Phase::LightBallShow;
                 } else {
-                    _plan.emplace(BlastPlanner(_superActive).PlanTap(*_model, _from, cell));
-                    _fired.insert(_fired.end(), _plan->Chained.begin(), _plan->Chained.end());
+                    BlastPlanner(_superActive).PlanTap(*_model, _from, cell, _plan);
+                    _fired.insert(_fired.end(), _plan.Chained.begin(), _plan.Chained.end());
                     _phase = Phase::PlannedBlast;
                 }
                 return Step::Activated;
@@ -261,20 +262,22 @@ TurnPlay::Step TurnPlay::Next() {
             case Phase::TransformedBlast: {
                 const OrderedCellSet area =
                     LightBallRules::TransformedArea(*_model, _targets, _lbPos, _partnerPos, _superActive);
-                _rings = BlastPlanner::CollectTNTs(*_model, area.Items(), std::nullopt);
+                // The rings are for a view; a preview has none.
+                if (!_preview) _rings = BlastPlanner::CollectTNTs(*_model, area.Items(), std::nullopt);
                 ClearArea(area.Items());
                 _phase = Phase::Effects;
                 return Step::Cleared;
             }
 
             case Phase::PlannedBlast: {
-                const BlastPlan plan = std::move(*_plan);
-                _plan.reset();
+                const BlastPlan& plan = _plan;
                 const auto cells = plan.Cells.Items();
-                // Found before clearing, while the TNTs are still on the board.
-                _rings = BlastPlanner::CollectTNTs(*_model, cells, plan.TntExclude);
+                if (!_preview) {
+                    // Found before clearing, while the TNTs are still on the board.
+                    _rings = BlastPlanner::CollectTNTs(*_model, cells, plan.TntExclude);
+                    _beams = plan.Beams;
+                }
                 ClearArea(cells, plan.ClearTwice);
-                _beams = plan.Beams;
                 _phase = Phase::Effects;
                 return Step::Cleared;
             }

@@ -193,7 +193,7 @@ private:
     Grid::CellPos _partnerPos;
     Grid::Cell _partner{Grid::CellType::Empty, -1};
     bool _transform = false;
-    std::optional<BlastPlan> _plan;
+    BlastPlan _plan{0, 0};  // the planned blast, its memory kept from one blast to the next
 
     TurnRules _rules;
     GravitySystem _gravity;

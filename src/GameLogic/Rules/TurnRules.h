@@ -36,8 +36,10 @@ public:
     // The same decision for two neighbours on the board, judged on the colour grid alone (inline: a
     // legal-move scan asks it for every pair of neighbours).
     static SwipeKind ClassifyNeighbours(const ColourGrid& colours, Grid::CellPos from, Grid::CellPos to) {
-        const std::size_t a = colours.IndexOf(from);
-        const std::size_t b = colours.IndexOf(to);
+        return ClassifyNeighboursAt(colours, colours.IndexOf(from), colours.IndexOf(to));
+    }
+    // The same by the two cells' places in the grid (ColourGrid::IndexOf).
+    static SwipeKind ClassifyNeighboursAt(const ColourGrid& colours, std::size_t a, std::size_t b) {
         if (!colours.CanBeSwappedAt(a) || !colours.CanBeSwappedAt(b)) return SwipeKind::Refused;
         if (colours.IsLightBallAt(a)) return colours.IsVaseAt(b) ? SwipeKind::Refused : SwipeKind::PowerUp;
         if (colours.IsLightBallAt(b)) return colours.IsVaseAt(a) ? SwipeKind::Refused : SwipeKind::PowerUp;

@@ -1,6 +1,7 @@
 // Blast pattern: full rows and full columns through the origin, half the width on each side.
 #pragma once
 
+#include "PowerUps/Strategies/AffectedCells.h"
 #include "PowerUps/Strategies/IActivationStrategy.h"
 
 namespace Match3::PowerUps::Strategies {
@@ -11,8 +12,11 @@ public:
     explicit CrossStrategy(int totalWidth) : _half(totalWidth / 2) {}
     int HalfWidth() const { return _half; }
     std::vector<Grid::CellPos> GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const override;
+    void AddAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                          GameLogic::OrderedCellSet& area) const override;
 
 private:
+    void Collect(Grid::CellPos origin, AffectedCells& cells) const;
     int _half;
 };
 

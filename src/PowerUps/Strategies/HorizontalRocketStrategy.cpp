@@ -5,11 +5,20 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> HorizontalRocketStrategy::GetAffectedCells(Grid::CellPos origin,
-                                                                      const Grid::GridModel& model) const {
+std::vector<Grid::CellPos> HorizontalRocketStrategy::GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const {
     AffectedCells cells(model);
-    cells.AddRow(origin.y);
+    Collect(origin, cells);
     return cells.Take();
+}
+
+void HorizontalRocketStrategy::AddAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                                                GameLogic::OrderedCellSet& area) const {
+    AffectedCells cells(model, area);
+    Collect(origin, cells);
+}
+
+void HorizontalRocketStrategy::Collect(Grid::CellPos origin, AffectedCells& cells) const {
+    cells.AddRow(origin.y);
 }
 
 }  // namespace Match3::PowerUps::Strategies

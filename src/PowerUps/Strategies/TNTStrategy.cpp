@@ -7,8 +7,18 @@ namespace Match3::PowerUps::Strategies {
 
 std::vector<Grid::CellPos> TNTStrategy::GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const {
     AffectedCells cells(model);
-    cells.AddSquare(origin, _radius);
+    Collect(origin, cells);
     return cells.Take();
+}
+
+void TNTStrategy::AddAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                                   GameLogic::OrderedCellSet& area) const {
+    AffectedCells cells(model, area);
+    Collect(origin, cells);
+}
+
+void TNTStrategy::Collect(Grid::CellPos origin, AffectedCells& cells) const {
+    cells.AddSquare(origin, _radius);
 }
 
 }  // namespace Match3::PowerUps::Strategies

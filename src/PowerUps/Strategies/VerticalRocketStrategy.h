@@ -1,6 +1,7 @@
 // Blast pattern: the origin's whole column.
 #pragma once
 
+#include "PowerUps/Strategies/AffectedCells.h"
 #include "PowerUps/Strategies/IActivationStrategy.h"
 
 namespace Match3::PowerUps::Strategies {
@@ -8,6 +9,11 @@ namespace Match3::PowerUps::Strategies {
 class VerticalRocketStrategy final : public IActivationStrategy {
 public:
     std::vector<Grid::CellPos> GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const override;
+    void AddAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                          GameLogic::OrderedCellSet& area) const override;
+
+private:
+    void Collect(Grid::CellPos origin, AffectedCells& cells) const;
 };
 
 }  // namespace Match3::PowerUps::Strategies
