@@ -60,7 +60,8 @@ public:
     // A player of trial moves on `model` (which must outlive it): each turn stops once the board
     // settles, before the goal check and the turn's end, and nothing refills, since the cubes to come
     // are unknown. Nothing is drawn from a stream: the rockets a light ball makes of its targets
-    // alternate horizontal and vertical, starting horizontal. No moves or goals are counted.
+    // alternate horizontal and vertical, starting horizontal. No moves or goals are counted, and no
+    // rings or beams are collected for a view, so no Effects step comes.
     static TurnPlay Preview(Grid::GridModel& model, bool superActive) { return TurnPlay(model, superActive); }
 
     // A turn begins with one of these and runs through Next() until it says Done. A move while a

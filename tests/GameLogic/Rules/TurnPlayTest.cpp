@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,69 @@ TEST(TurnPlayTest, APreviewStopsWhereTheBoardSettlesWithoutRefilling) {
     EXPECT_EQ(std::count(rest.begin(), rest.end(), Step::Refilled), 0);
     ASSERT_FALSE(rest.empty());
     EXPECT_EQ(rest.back(), Step::Settled);
+}
+
+// A preview is the game's own turn cut where the board settles, without the effects only a view
+// shows: on random boards under a roof of stones, every swap and tap a turn takes leaves a preview the same board after the same steps, for
+// each turn that needed no refill (and no light ball, whose rockets a preview alternates).
+TEST(TurnPlayTest, APreviewPlaysTheTurnUpToTheSettledBoard) {
+    std::mt19937 random(9);
+    const char* others[] = {"bo", "v", "ice", "tnt", "hro", "vro", "zap", "s"};
+    const char* cubes[] = {"r", "g", "b", "y"};
+    int compared = 0;
+    for (int round = 0; round < 30 && !HasFailure(); ++round) {
+        std::string picture = "s s s s s s s\ns s s s s s s\n";
+        for (int row = 0; row < 6; ++row) {
+            for (int col = 0; col < 7; ++col) {
+                picture += random() % 100 < 15 ? others[random() % std::size(others)] : cubes[random() % 4];
+                picture += col + 1 < 7 ? " " : "\n";
+            }
+        }
+        const Grid::GridModel board = MakeBoard(picture);
+        std::vector<std::pair<CellPos, CellPos>> moves;
+        for (int row = 0; row < board.Rows(); ++row) {
+            for (int col = 0; col < board.Columns(); ++col) {
+                if (board.GetCell(row, col)->IsPowerUp()) moves.push_back({{col, row}, {col, row}});
+                for (const CellPos to : {CellPos{col + 1, row}, CellPos{col, row + 1}}) {
+                    const SwipeKind kind = TurnRules::ClassifySwipe(board, {col, row}, to);
+                    if (kind == SwipeKind::Matching || kind == SwipeKind::PowerUp) moves.push_back({{col, row}, to});
+                }
+            }
+        }
+        for (const auto& [from, to] : moves) {
+            SCOPED_TRACE(std::to_string(from.x) + "," + std::to_string(from.y) + " to " + std::to_string(to.x) + "," +
+                         std::to_string(to.y) + "\n" + picture);
+            // Boards of their own cells, drawn from the same picture.
+            Grid::GridModel turnBoard = MakeBoard(picture);
+            Grid::GridModel previewBoard = MakeBoard(picture);
+            Grid::LevelStream stream(3);
+            TurnPlay turn(turnBoard, stream, 30, 0);
+            TurnPlay preview = TurnPlay::Preview(previewBoard, false);
+            // A board without an empty cell has nothing to fall: the preview looks for falls only
+            // where its steps changed the board, the turn over the whole board.
+            preview.SetSettled(true);
+            if (from == to) {
+                ASSERT_TRUE(turn.BeginTap(from));
+                ASSERT_TRUE(preview.BeginTap(from));
+            } else {
+                ASSERT_TRUE(turn.BeginSwipe(from, to));
+                ASSERT_TRUE(preview.BeginSwipe(from, to));
+            }
+            std::vector<Step> turnSteps = PlayOut(turn);
+            if (std::count(turnSteps.begin(), turnSteps.end(), Step::Refilled) > 0 ||
+                std::count(turnSteps.begin(), turnSteps.end(), Step::Reshuffled) > 0) {
+                continue;
+            }
+            // What follows the settled board is the turn's end, which a preview leaves out; it shows no
+            // effects either.
+            while (!turnSteps.empty() && turnSteps.back() != Step::Settled) turnSteps.pop_back();
+            std::erase(turnSteps, Step::Effects);
+            EXPECT_EQ(PlayOut(preview), turnSteps);
+            EXPECT_EQ(DrawBoard(previewBoard), DrawBoard(turnBoard));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 300) << "the boards offer turns without a refill to compare";
 }
 
 TEST(TurnPlayTest, NothingElseStartsWhileATurnRuns) {
