@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,20 @@ TEST(StrategiesTest, Patterns) {
     }
 }
 
+// A board of random cells of the kinds given, each cube of its own colour.
+Grid::GridModel RandomBoard(std::mt19937& random, int rows, int cols, std::span<const CellType> kinds) {
+    Grid::GridModel model;
+    model.Resize(rows, cols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const CellType type = kinds[random() % kinds.size()];
+            const int colour = Grid::Cell::IsCubeType(type) ? static_cast<int>(type) - 1 : -1;
+            model.SetCellSilent(r, c, Grid::Cell::Make(type, colour));
+        }
+    }
+    return model;
+}
+
 // Adding a pattern straight into a blast area (the chain's way, no list of its own) against adding
 // the pattern's list: the same area in the same order, on random boards from one cell to 9x9, with
 // part of the area taken already and origins on every cell.
@@ -211,21 +226,15 @@ TEST(StrategiesTest, APatternAddedToAnAreaIsItsListAddedInOrder) {
     for (int round = 0; round < 60; ++round) {
         const int rows = 1 + static_cast<int>(random() % 9);
         const int cols = 1 + static_cast<int>(random() % 9);
-        Grid::GridModel model;
-        model.Resize(rows, cols);
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                const CellType type = kinds[random() % std::size(kinds)];
-                const int colour = Grid::Cell::IsCubeType(type) ? static_cast<int>(type) - 1 : -1;
-                model.SetCellSilent(r, c, Grid::Cell::Make(type, colour));
-            }
-        }
+        const Grid::GridModel model = RandomBoard(random, rows, cols, kinds);
         const std::vector<std::shared_ptr<IActivationStrategy>> strategies = {
             std::make_shared<TNTStrategy>(2),         std::make_shared<TNTStrategy>(4),
             std::make_shared<CrossStrategy>(1),       std::make_shared<CrossStrategy>(3),
             std::make_shared<HorizontalRocketStrategy>(), std::make_shared<VerticalRocketStrategy>(),
-            std::make_shared<LightningStrategy>(1, CellType::Empty), std::make_shared<LightningStrategy>(3, CellType::TNT),
+            std::make_shared<LightningStrategy>(1, CellType::Empty),
+            std::make_shared<LightningStrategy>(3, CellType::TNT),
             std::make_shared<LightningStrategy>(5, CellType::HorizontalRocket),
+            std::make_shared<LightBallRocketStrategy>(1),  std::make_shared<LightBallTNTStrategy>(2),
             std::make_shared<LightBallStrategy>(1, false)};
         for (const auto& strategy : strategies) {
             for (int r = 0; r < rows; ++r) {
@@ -295,19 +304,13 @@ TEST(StrategiesTest, AFewTargetsAreTheHeadOfTheWholeRanking) {
     for (int round = 0; round < 200; ++round) {
         const int rows = 1 + static_cast<int>(random() % 9);
         const int cols = 1 + static_cast<int>(random() % 9);
-        Grid::GridModel model;
-        model.Resize(rows, cols);
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < cols; ++c) {
-                const CellType type = kinds[random() % std::size(kinds)];
-                model.SetCellSilent(r, c, Grid::Cell::Make(type, Grid::Cell::IsCubeType(type) ? 0 : -1));
-            }
-        }
+        const Grid::GridModel model = RandomBoard(random, rows, cols, kinds);
         const CellPos origin{static_cast<int>(random() % static_cast<unsigned>(cols)),
                              static_cast<int>(random() % static_cast<unsigned>(rows))};
         const auto all = LightningStrategy::Targets(model, origin, Grid::GridModel::MaxCells);
         for (const int count : {1, 2, 3, 5, 8}) {
-            const auto head = std::vector<CellPos>(all.begin(), all.begin() + std::min<std::ptrdiff_t>(count, static_cast<std::ptrdiff_t>(all.size())));
+            const auto length = std::min(static_cast<std::size_t>(count), all.size());
+            const std::vector<CellPos> head(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(length));
             ASSERT_EQ(LightningStrategy::Targets(model, origin, count), head)
                 << rows << "x" << cols << " board, origin " << origin.x << "," << origin.y << ", " << count;
             ++compared;

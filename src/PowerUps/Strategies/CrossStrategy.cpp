@@ -5,19 +5,7 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> CrossStrategy::GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const {
-    AffectedCells cells(model);
-    Collect(origin, cells);
-    return cells.Take();
-}
-
-void CrossStrategy::AddAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
-                                     GameLogic::OrderedCellSet& area) const {
-    AffectedCells cells(model, area);
-    Collect(origin, cells);
-}
-
-void CrossStrategy::Collect(Grid::CellPos origin, AffectedCells& cells) const {
+void CrossStrategy::Collect(Grid::CellPos origin, const Grid::GridModel& /*model*/, AffectedCells& cells) const {
     for (int row = origin.y - _half; row <= origin.y + _half; ++row) cells.AddRow(row);
     for (int col = origin.x - _half; col <= origin.x + _half; ++col) cells.AddColumn(col);
 }

@@ -5,19 +5,8 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> HorizontalRocketStrategy::GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const {
-    AffectedCells cells(model);
-    Collect(origin, cells);
-    return cells.Take();
-}
-
-void HorizontalRocketStrategy::AddAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
-                                                GameLogic::OrderedCellSet& area) const {
-    AffectedCells cells(model, area);
-    Collect(origin, cells);
-}
-
-void HorizontalRocketStrategy::Collect(Grid::CellPos origin, AffectedCells& cells) const {
+void HorizontalRocketStrategy::Collect(Grid::CellPos origin,
+                                       const Grid::GridModel& /*model*/, AffectedCells& cells) const {
     cells.AddRow(origin.y);
 }
 

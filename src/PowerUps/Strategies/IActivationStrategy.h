@@ -17,7 +17,8 @@ public:
     virtual std::vector<Grid::CellPos> GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const = 0;
     // The same cells added to `area` in the same order (those in it already stay where they are).
     // Patterns that need no list of their own add them directly, so a chain allocates nothing for them.
-    virtual void AddAffectedCells(Grid::CellPos origin, const Grid::GridModel& model, GameLogic::OrderedCellSet& area) const {
+    virtual void AddAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                                  GameLogic::OrderedCellSet& area) const {
         area.AddAll(GetAffectedCells(origin, model));
     }
 };

@@ -76,19 +76,6 @@ std::vector<Grid::CellPos> LightningStrategy::Targets(const Grid::GridModel& mod
     return result;
 }
 
-std::vector<Grid::CellPos> LightningStrategy::GetAffectedCells(Grid::CellPos origin,
-                                                               const Grid::GridModel& model) const {
-    AffectedCells cells(model);
-    Collect(origin, model, cells);
-    return cells.Take();
-}
-
-void LightningStrategy::AddAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
-                                         GameLogic::OrderedCellSet& area) const {
-    AffectedCells cells(model, area);
-    Collect(origin, model, cells);
-}
-
 void LightningStrategy::Collect(Grid::CellPos origin, const Grid::GridModel& model, AffectedCells& cells) const {
     cells.Add(origin);
     cells.Add({origin.x + 1, origin.y});

@@ -5,19 +5,7 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> TNTStrategy::GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const {
-    AffectedCells cells(model);
-    Collect(origin, cells);
-    return cells.Take();
-}
-
-void TNTStrategy::AddAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
-                                   GameLogic::OrderedCellSet& area) const {
-    AffectedCells cells(model, area);
-    Collect(origin, cells);
-}
-
-void TNTStrategy::Collect(Grid::CellPos origin, AffectedCells& cells) const {
+void TNTStrategy::Collect(Grid::CellPos origin, const Grid::GridModel& /*model*/, AffectedCells& cells) const {
     cells.AddSquare(origin, _radius);
 }
 

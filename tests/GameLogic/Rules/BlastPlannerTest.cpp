@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameLogic/Rules/BlastPlanner.h"
+#include "GameLogic/Rules/TurnRules.h"
 #include "Support/BoardPicture.h"
 
 namespace Match3::GameLogic {
@@ -107,7 +108,8 @@ TEST(BlastPlannerTest, AReusedPlanPlansWhatAFreshOneDoes) {
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
                 const CellType type = kinds[random() % std::size(kinds)];
-                model.SetCellSilent(r, c, Grid::Cell::Make(type, Grid::Cell::IsCubeType(type) ? static_cast<int>(type) - 1 : -1));
+                const int colour = Grid::Cell::IsCubeType(type) ? static_cast<int>(type) - 1 : -1;
+                model.SetCellSilent(r, c, Grid::Cell::Make(type, colour));
             }
         }
         const BlastPlanner planner(round % 2 == 0);
@@ -122,9 +124,8 @@ TEST(BlastPlannerTest, AReusedPlanPlansWhatAFreshOneDoes) {
                 for (const CellPos to : {CellPos{c + 1, r}, CellPos{c, r + 1}}) {
                     if (!model.IsInBounds(to.y, to.x)) continue;
                     const Grid::Cell other = *model.GetCell(to.y, to.x);
-                    const bool lightBallCombo = (cell.Type == CellType::LightBall) != (other.Type == CellType::LightBall) &&
-                                                cell.Type != CellType::Lightning && other.Type != CellType::Lightning;
-                    if (lightBallCombo || other.IsEmpty()) continue;
+                    // A light-ball combination is planned by the light ball's rules, not here.
+                    if (TurnRules::IsLightBallCombo(cell.Type, other.Type) || other.IsEmpty()) continue;
                     // Planned with the cells exchanged, as a swap leaves them.
                     Grid::GridModel swapped = model;
                     swapped.SwapCells(r, c, to.y, to.x);

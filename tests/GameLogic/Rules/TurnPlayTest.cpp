@@ -167,8 +167,9 @@ TEST(TurnPlayTest, APreviewStopsWhereTheBoardSettlesWithoutRefilling) {
 }
 
 // A preview is the game's own turn cut where the board settles, without the effects only a view
-// shows: on random boards under a roof of stones, every swap and tap a turn takes leaves a preview the same board after the same steps, for
-// each turn that needed no refill (and no light ball, whose rockets a preview alternates).
+// shows: on random boards under a roof of stones, every swap and tap a turn takes leaves a preview the
+// same board after the same steps, for each turn that needed no refill (and no light ball, whose
+// rockets a preview alternates).
 TEST(TurnPlayTest, APreviewPlaysTheTurnUpToTheSettledBoard) {
     std::mt19937 random(9);
     const char* others[] = {"bo", "v", "ice", "tnt", "hro", "vro", "zap", "s"};
