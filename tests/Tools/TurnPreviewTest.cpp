@@ -159,7 +159,7 @@ TEST(TurnPreviewTest, AReusedPreviewPlaysEachMoveAsAFreshCopyDoes) {
             ASSERT_EQ(DrawBoard(preview.Board()), DrawBoard(copy));
             EXPECT_EQ(tally.cascades, clears - 1);
             const bool obstacleLeft = std::any_of(copy.Cells().begin(), copy.Cells().end(),
-                                                  [](const Grid::CellRef& cell) { return cell->IsObstacle(); });
+                                                  [](const Grid::Cell& cell) { return cell.IsObstacle(); });
             EXPECT_EQ(tally.goalsMet, !obstacleLeft);
             ++played;
         }

@@ -80,7 +80,7 @@ void BlastPlanner::ExpandChain(const Grid::GridModel& model, std::size_t seeds, 
     for (std::size_t head = seeds; head < area.Size(); ++head) {
         const CellPos p = area.Items()[head];
         if (!model.IsInBounds(p.y, p.x)) continue;
-        const Grid::Cell& cell = *model.GetCell(p.y, p.x);
+        const Grid::Cell& cell = model.GetCell(p.y, p.x);
         if (!cell.IsPowerUp()) continue;
         fired.push_back({cell.Type, p});
         ComboResolver::Single(cell, model, _superActive)->AddAffectedCells(p, model, area);
@@ -109,7 +109,7 @@ std::vector<CellPos> BlastPlanner::CollectTNTs(const Grid::GridModel& model, std
     std::vector<CellPos> tnts;
     for (const CellPos p : cells) {
         if (exclude && *exclude == p) continue;
-        if (model.IsInBounds(p.y, p.x) && model.GetCell(p.y, p.x)->Type == CellType::TNT) tnts.push_back(p);
+        if (model.IsInBounds(p.y, p.x) && model.GetCell(p.y, p.x).Type == CellType::TNT) tnts.push_back(p);
     }
     return tnts;
 }
@@ -123,7 +123,7 @@ void BlastPlanner::Clear(BoardEdit& board, std::span<const CellPos> cells) {
     std::vector<CellPos> many;
     for (const CellPos p : cells) {
         if (!model.IsInBounds(p.y, p.x)) continue;
-        const Grid::Cell& cell = *model.GetCell(p.y, p.x);
+        const Grid::Cell& cell = model.GetCell(p.y, p.x);
         if (cell.IsObstacle()) {
             obstacles.HitObstacle(p, board);
             continue;

@@ -34,8 +34,8 @@ SwipeKind Classify(const Grid::GridModel& model, CellPos from, CellPos to, Match
         !SwapValidator().IsAdjacent(from, to)) {
         return SwipeKind::Ignored;
     }
-    const Cell& cellFrom = *model.GetCell(from.y, from.x);
-    const Cell& cellTo = *model.GetCell(to.y, to.x);
+    const Cell& cellFrom = model.GetCell(from.y, from.x);
+    const Cell& cellTo = model.GetCell(to.y, to.x);
     const CellType a = cellFrom.Type;
     const CellType b = cellTo.Type;
     if (TurnRules::Immovable(a) || TurnRules::Immovable(b)) return SwipeKind::Refused;
@@ -60,26 +60,42 @@ SwipeKind TurnRules::ClassifySwipe(const Grid::GridModel& model, const ColourGri
 }
 
 std::vector<MatchGroup> TurnRules::MatchesAfterSwap(const Grid::GridModel& model, CellPos from, CellPos to) const {
+    std::vector<MatchGroup> groups;
+    MatchesAfterSwap(model, from, to, groups);
+    return groups;
+}
+
+void TurnRules::MatchesAfterSwap(const Grid::GridModel& model, CellPos from, CellPos to,
+                                 std::vector<MatchGroup>& groups) const {
     // A settled board holds no match, so every match now runs through one of the swapped cells.
     const CellPos swapped[] = {to, from};
-    std::vector<MatchGroup> groups = _finder.FindMatchesThrough(model, swapped, to, from);
+    _finder.FindMatchesThrough(model, swapped, groups, to, from);
     const bool vertical = to.x == from.x;
     for (MatchGroup& group : groups) {
         if (group.Shape != MatchShape::HLine4 && group.Shape != MatchShape::VLine4) continue;
         group.Shape = vertical ? MatchShape::VLine4 : MatchShape::HLine4;
         group.PowerUpToSpawn = vertical ? CellType::VerticalRocket : CellType::HorizontalRocket;
     }
-    return groups;
 }
 
 std::vector<MatchGroup> TurnRules::MatchesAfterFalls(const Grid::GridModel& model, std::span<const FallMove> falls,
                                                      std::span<const CellPos> filled) const {
+    std::vector<MatchGroup> groups;
+    MatchesAfterFalls(model, falls, filled, groups);
+    return groups;
+}
+
+void TurnRules::MatchesAfterFalls(const Grid::GridModel& model, std::span<const FallMove> falls,
+                                  std::span<const CellPos> filled, std::vector<MatchGroup>& groups) const {
     _changed.clear();
     for (const FallMove& fall : falls) _changed.push_back({fall.Col, fall.ToRow});
     _changed.insert(_changed.end(), filled.begin(), filled.end());
     // Past a quarter of the board one sweep over it all is the cheaper way to the same groups.
-    if (_changed.size() * 4 > model.Cells().size()) return _finder.FindAllMatches(model);
-    return _finder.FindMatchesThrough(model, _changed);
+    if (_changed.size() * 4 > model.Cells().size()) {
+        _finder.FindAllMatches(model, groups);
+    } else {
+        _finder.FindMatchesThrough(model, _changed, groups);
+    }
 }
 
 void TurnRules::ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& board) const {

@@ -27,7 +27,7 @@ constexpr const char* Chain = R"(
 TEST(BlastPlannerTest, ATapFiresEveryPowerUpInTheAreaOnceInOrder) {
     const auto model = MakeBoard(Chain);
     const auto before = DrawBoard(model);
-    const BlastPlan plan = BlastPlanner(false).PlanTap(model, {0, 0}, *model.GetCell(0, 0));
+    const BlastPlan plan = BlastPlanner(false).PlanTap(model, {0, 0}, model.GetCell(0, 0));
 
     EXPECT_EQ(plan.Chained, (std::vector<FiredPowerUp>{{CellType::TNT, {2, 0}}, {CellType::VerticalRocket, {1, 1}}}));
     EXPECT_EQ(plan.Beams,
@@ -41,7 +41,7 @@ TEST(BlastPlannerTest, ATapFiresEveryPowerUpInTheAreaOnceInOrder) {
 
 TEST(BlastPlannerTest, ClearingTheAreaHitsObstaclesAndLetsClearedCubesHitTheirNeighbours) {
     auto model = MakeBoard(Chain);
-    const BlastPlan plan = BlastPlanner(false).PlanTap(model, {0, 0}, *model.GetCell(0, 0));
+    const BlastPlan plan = BlastPlanner(false).PlanTap(model, {0, 0}, model.GetCell(0, 0));
     BoardEdit board(model);
     BlastPlanner::Clear(board, plan.Cells.Items());
 
@@ -66,8 +66,8 @@ TEST(BlastPlannerTest, ATntSwappedWithARocketFiresTheWideCrossWithoutARingOfItsO
         g  b  y  r  g
         r  tnt hro b  y)");
     // The swipe from the TNT onto the rocket, exchanged as the turn engine does before planning.
-    const auto tnt = *model.GetCell(0, 1);
-    const auto rocket = *model.GetCell(0, 2);
+    const auto tnt = model.GetCell(0, 1);
+    const auto rocket = model.GetCell(0, 2);
     model.SwapCells(0, 1, 0, 2);
     const BlastPlan plan = BlastPlanner(false).PlanSwap(model, {1, 0}, {2, 0}, tnt, rocket);
 
@@ -115,7 +115,7 @@ TEST(BlastPlannerTest, AReusedPlanPlansWhatAFreshOneDoes) {
         const BlastPlanner planner(round % 2 == 0);
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < cols; ++c) {
-                const Grid::Cell cell = *model.GetCell(r, c);
+                const Grid::Cell cell = model.GetCell(r, c);
                 if (!cell.IsPowerUp()) continue;
                 if (cell.Type != CellType::LightBall) {
                     planner.PlanTap(model, {c, r}, cell, reused);
@@ -123,7 +123,7 @@ TEST(BlastPlannerTest, AReusedPlanPlansWhatAFreshOneDoes) {
                 }
                 for (const CellPos to : {CellPos{c + 1, r}, CellPos{c, r + 1}}) {
                     if (!model.IsInBounds(to.y, to.x)) continue;
-                    const Grid::Cell other = *model.GetCell(to.y, to.x);
+                    const Grid::Cell other = model.GetCell(to.y, to.x);
                     // A light-ball combination is planned by the light ball's rules, not here.
                     if (TurnRules::IsLightBallCombo(cell.Type, other.Type) || other.IsEmpty()) continue;
                     // Planned with the cells exchanged, as a swap leaves them.
