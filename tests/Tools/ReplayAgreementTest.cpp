@@ -44,7 +44,7 @@ SceneGame PlayInScene(const LevelSource& source, std::uint64_t seed, int streak,
         const Grid::GridModel& model = session.Model();
         for (int cell = 0; cell < model.Rows() * model.Columns(); ++cell) {
             const Grid::CellPos at{cell % model.Columns(), cell / model.Columns()};
-            if (!model.GetCell(at.y, at.x)->IsCube()) continue;
+            if (!model.GetCell(at.y, at.x).IsCube()) continue;
             EXPECT_EQ(session.Place(Grid::CellType::TNT, at), "");
             add("place TNT " + std::to_string(at.x) + "," + std::to_string(at.y));
             ++game.placed;
