@@ -13,6 +13,18 @@ using Grid::CellPos;
 using Grid::CellType;
 using PowerUps::ComboResolver;
 
+namespace {
+
+// A list for the patterns of one blast, reused by each power-up it sets off: room for a whole board,
+// so a pattern seldom grows it.
+std::vector<CellPos> PatternList(const Grid::GridModel& model) {
+    std::vector<CellPos> pattern;
+    pattern.reserve(model.Cells().size());
+    return pattern;
+}
+
+}  // namespace
+
 BlastPlan BlastPlanner::PlanSwap(const Grid::GridModel& model, CellPos from, CellPos to, const Grid::Cell& cellFrom,
                                  const Grid::Cell& cellTo) const {
     const auto strategy = ComboResolver::Resolve(cellFrom, cellTo, from, to, model, _superActive);
@@ -29,9 +41,11 @@ BlastPlan BlastPlanner::PlanSwap(const Grid::GridModel& model, CellPos from, Cel
         skip.Add(to);
     }
     plan.Cells = skip;
-    plan.Cells.AddAll(strategy->GetAffectedCells(origin, model));
+    std::vector<CellPos> pattern = PatternList(model);
+    strategy->AppendAffectedCells(origin, model, pattern);
+    plan.Cells.AddAll(pattern);
     plan.Beams = SwapBeams(cellFrom, cellTo, from, to);
-    ExpandChain(model, skip, plan.Cells, plan.Chained);
+    ExpandChain(model, skip, plan.Cells, plan.Chained, pattern);
     for (const FiredPowerUp& fired : plan.Chained) {
         if (ComboResolver::IsRocket(fired.Type)) plan.Beams.push_back(fired);
     }
@@ -46,9 +60,11 @@ BlastPlan BlastPlanner::PlanTap(const Grid::GridModel& model, CellPos pos, const
     OrderedCellSet skip(model.Rows(), model.Columns());
     skip.Add(pos);
     plan.Cells = skip;
-    plan.Cells.AddAll(ComboResolver::Single(cell, model, _superActive)->GetAffectedCells(pos, model));
+    std::vector<CellPos> pattern = PatternList(model);
+    ComboResolver::AppendSingle(cell, pos, model, _superActive, pattern);
+    plan.Cells.AddAll(pattern);
     if (ComboResolver::IsRocket(cell.Type)) plan.Beams.push_back({cell.Type, pos});
-    ExpandChain(model, skip, plan.Cells, plan.Chained);
+    ExpandChain(model, skip, plan.Cells, plan.Chained, pattern);
     for (const FiredPowerUp& fired : plan.Chained) {
         if (ComboResolver::IsRocket(fired.Type)) plan.Beams.push_back(fired);
     }
@@ -57,6 +73,12 @@ BlastPlan BlastPlanner::PlanTap(const Grid::GridModel& model, CellPos pos, const
 
 void BlastPlanner::ExpandChain(const Grid::GridModel& model, const OrderedCellSet& skip, OrderedCellSet& area,
                                std::vector<FiredPowerUp>& fired) const {
+    std::vector<CellPos> pattern = PatternList(model);
+    ExpandChain(model, skip, area, fired, pattern);
+}
+
+void BlastPlanner::ExpandChain(const Grid::GridModel& model, const OrderedCellSet& skip, OrderedCellSet& area,
+                               std::vector<FiredPowerUp>& fired, std::vector<CellPos>& pattern) const {
     // The area grows while it is walked: walk by index.
     for (std::size_t head = 0; head < area.Size(); ++head) {
         const CellPos p = area.Items()[head];
@@ -64,7 +86,9 @@ void BlastPlanner::ExpandChain(const Grid::GridModel& model, const OrderedCellSe
         const Grid::Cell& cell = model.GetCell(p.y, p.x);
         if (!cell.IsPowerUp()) continue;
         fired.push_back({cell.Type, p});
-        area.AddAll(ComboResolver::Single(cell, model, _superActive)->GetAffectedCells(p, model));
+        pattern.clear();
+        ComboResolver::AppendSingle(cell, p, model, _superActive, pattern);
+        area.AddAll(pattern);
     }
 }
 

@@ -62,6 +62,10 @@ public:
     bool SuperActive() const { return _superActive; }
 
 private:
+    // The same, with `pattern` the caller's list for each power-up's cells (its contents are lost).
+    void ExpandChain(const Grid::GridModel& model, const OrderedCellSet& skip, OrderedCellSet& area,
+                     std::vector<FiredPowerUp>& fired, std::vector<Grid::CellPos>& pattern) const;
+
     bool _superActive;
 };
 

@@ -1,4 +1,5 @@
-// Collects blast positions in first-added order, skipping positions off the board or already taken.
+// Appends blast positions to a caller's list in the order added, skipping positions off the board.
+// Repeats stay in: the blast's ordered set drops them.
 #pragma once
 
 #include <vector>
@@ -10,24 +11,20 @@ namespace Match3::PowerUps::Strategies {
 
 class AffectedCells {
 public:
-    explicit AffectedCells(const Grid::GridModel& model)
-        : _rows(model.Rows()),
-          _columns(model.Columns()),
-          _taken(static_cast<std::size_t>(_rows > 0 && _columns > 0 ? _rows * _columns : 0), false) {}
+    AffectedCells(const Grid::GridModel& model, std::vector<Grid::CellPos>& out)
+        : _rows(model.Rows()), _columns(model.Columns()), _out(out) {}
 
     void Add(Grid::CellPos p) {
         if (p.x < 0 || p.y < 0 || p.x >= _columns || p.y >= _rows) return;
-        const auto index = static_cast<std::size_t>(p.y) * static_cast<std::size_t>(_columns) +
-                           static_cast<std::size_t>(p.x);
-        if (_taken[index]) return;
-        _taken[index] = true;
-        _cells.push_back(p);
+        _out.push_back(p);
     }
     void AddRow(int row) {
-        for (int x = 0; x < _columns; ++x) Add({x, row});
+        if (row < 0 || row >= _rows) return;
+        for (int x = 0; x < _columns; ++x) _out.push_back({x, row});
     }
     void AddColumn(int col) {
-        for (int y = 0; y < _rows; ++y) Add({col, y});
+        if (col < 0 || col >= _columns) return;
+        for (int y = 0; y < _rows; ++y) _out.push_back({col, y});
     }
     // The square of side 2 x radius + 1 centred on the point, row offsets outermost.
     void AddSquare(Grid::CellPos centre, int radius) {
@@ -36,13 +33,10 @@ public:
         }
     }
 
-    std::vector<Grid::CellPos> Take() { return std::move(_cells); }
-
 private:
     int _rows;
     int _columns;
-    std::vector<bool> _taken;
-    std::vector<Grid::CellPos> _cells;
+    std::vector<Grid::CellPos>& _out;
 };
 
 }  // namespace Match3::PowerUps::Strategies

@@ -10,7 +10,8 @@ public:
     // A total width of 3 gives three rows and three columns; 1 gives one of each.
     explicit CrossStrategy(int totalWidth) : _half(totalWidth / 2) {}
     int HalfWidth() const { return _half; }
-    std::vector<Grid::CellPos> GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const override;
+    void AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                             std::vector<Grid::CellPos>& out) const override;
 
 private:
     int _half;

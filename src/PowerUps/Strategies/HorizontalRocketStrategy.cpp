@@ -5,11 +5,10 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> HorizontalRocketStrategy::GetAffectedCells(Grid::CellPos origin,
-                                                                      const Grid::GridModel& model) const {
-    AffectedCells cells(model);
+void HorizontalRocketStrategy::AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                                                   std::vector<Grid::CellPos>& out) const {
+    AffectedCells cells(model, out);
     cells.AddRow(origin.y);
-    return cells.Take();
 }
 
 }  // namespace Match3::PowerUps::Strategies

@@ -7,7 +7,8 @@ namespace Match3::PowerUps::Strategies {
 
 class HorizontalRocketStrategy final : public IActivationStrategy {
 public:
-    std::vector<Grid::CellPos> GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const override;
+    void AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                             std::vector<Grid::CellPos>& out) const override;
 };
 
 }  // namespace Match3::PowerUps::Strategies

@@ -9,7 +9,8 @@ class LightBallRocketStrategy final : public IActivationStrategy {
 public:
     explicit LightBallRocketStrategy(int colorIndex) : _colorIndex(colorIndex) {}
     int ColorIndex() const { return _colorIndex; }
-    std::vector<Grid::CellPos> GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const override;
+    void AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                             std::vector<Grid::CellPos>& out) const override;
 
 private:
     int _colorIndex;

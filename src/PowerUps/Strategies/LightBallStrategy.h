@@ -12,7 +12,8 @@ public:
     LightBallStrategy(int colorIndex, bool superActive) : _colorIndex(colorIndex), _superActive(superActive) {}
     int ColorIndex() const { return _colorIndex; }
     bool SuperActive() const { return _superActive; }
-    std::vector<Grid::CellPos> GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const override;
+    void AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                             std::vector<Grid::CellPos>& out) const override;
 
 private:
     int _colorIndex;

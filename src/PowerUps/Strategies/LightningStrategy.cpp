@@ -54,9 +54,9 @@ std::vector<Grid::CellPos> LightningStrategy::Targets(const Grid::GridModel& mod
     return result;
 }
 
-std::vector<Grid::CellPos> LightningStrategy::GetAffectedCells(Grid::CellPos origin,
-                                                               const Grid::GridModel& model) const {
-    AffectedCells cells(model);
+void LightningStrategy::AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                                            std::vector<Grid::CellPos>& out) const {
+    AffectedCells cells(model, out);
     cells.Add(origin);
     cells.Add({origin.x + 1, origin.y});
     cells.Add({origin.x - 1, origin.y});
@@ -71,7 +71,6 @@ std::vector<Grid::CellPos> LightningStrategy::GetAffectedCells(Grid::CellPos ori
             cells.AddColumn(target.x);
         }
     }
-    return cells.Take();
 }
 
 }  // namespace Match3::PowerUps::Strategies

@@ -12,7 +12,8 @@ public:
     LightningStrategy(int charges, Grid::CellType payload) : _charges(charges), _payload(payload) {}
     int Charges() const { return _charges; }
     Grid::CellType Payload() const { return _payload; }
-    std::vector<Grid::CellPos> GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const override;
+    void AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                             std::vector<Grid::CellPos>& out) const override;
 
     // The `count` cells the lightning strikes: stones, then boxes, then vases, then anything else,
     // farthest from the origin first within each; equal scores keep board order (row 0 first).

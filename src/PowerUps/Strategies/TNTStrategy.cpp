@@ -5,10 +5,10 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> TNTStrategy::GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const {
-    AffectedCells cells(model);
+void TNTStrategy::AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                                      std::vector<Grid::CellPos>& out) const {
+    AffectedCells cells(model, out);
     cells.AddSquare(origin, _radius);
-    return cells.Take();
 }
 
 }  // namespace Match3::PowerUps::Strategies

@@ -9,7 +9,8 @@ class TNTStrategy final : public IActivationStrategy {
 public:
     explicit TNTStrategy(int radius) : _radius(radius) {}
     int Radius() const { return _radius; }
-    std::vector<Grid::CellPos> GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const override;
+    void AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                             std::vector<Grid::CellPos>& out) const override;
 
 private:
     int _radius;

@@ -5,11 +5,10 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> VerticalRocketStrategy::GetAffectedCells(Grid::CellPos origin,
-                                                                    const Grid::GridModel& model) const {
-    AffectedCells cells(model);
+void VerticalRocketStrategy::AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
+                                                 std::vector<Grid::CellPos>& out) const {
+    AffectedCells cells(model, out);
     cells.AddColumn(origin.x);
-    return cells.Take();
 }
 
 }  // namespace Match3::PowerUps::Strategies
