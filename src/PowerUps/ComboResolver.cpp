@@ -2,7 +2,6 @@
 #include "PowerUps/ComboResolver.h"
 
 #include <array>
-#include <type_traits>
 
 #include "PowerUps/Strategies/CrossStrategy.h"
 #include "PowerUps/Strategies/HorizontalRocketStrategy.h"
@@ -36,33 +35,18 @@ ComboResolver::StrategyPtr LightBall(int colorIndex, bool superActive) {
     return std::make_unique<LightBallStrategy>(colorIndex, superActive);
 }
 
-// Calls `use` with the pattern of a power-up fired alone, made on the stack.
-template <class Use>
-decltype(auto) WithSingle(const Grid::Cell& cell, const Grid::GridModel& model, bool superActive, Use&& use) {
-    switch (cell.Type) {
-        case CellType::VerticalRocket: return use(VerticalRocketStrategy());
-        case CellType::TNT: return use(TNTStrategy(2));
-        case CellType::LightBall:
-            return use(LightBallStrategy(ComboResolver::MostCommonColorIndex(model), superActive));
-        case CellType::Lightning: return use(LightningStrategy(1, CellType::Empty));
-        case CellType::HorizontalRocket:
-        default: return use(HorizontalRocketStrategy());
-    }
-}
-
 }  // namespace
 
 ComboResolver::StrategyPtr ComboResolver::Single(const Grid::Cell& cell, const Grid::GridModel& model,
                                                  bool superActive) {
-    return WithSingle(cell, model, superActive, [](const auto& strategy) -> StrategyPtr {
-        return std::make_unique<std::remove_cvref_t<decltype(strategy)>>(strategy);
-    });
-}
-
-void ComboResolver::AppendSingle(const Grid::Cell& cell, Grid::CellPos origin, const Grid::GridModel& model,
-                                 bool superActive, std::vector<Grid::CellPos>& out) {
-    WithSingle(cell, model, superActive,
-               [&](const auto& strategy) { strategy.AppendAffectedCells(origin, model, out); });
+    switch (cell.Type) {
+        case CellType::VerticalRocket: return std::make_unique<VerticalRocketStrategy>();
+        case CellType::TNT: return std::make_unique<TNTStrategy>(2);
+        case CellType::LightBall: return LightBall(MostCommonColorIndex(model), superActive);
+        case CellType::Lightning: return std::make_unique<LightningStrategy>(1, CellType::Empty);
+        case CellType::HorizontalRocket:
+        default: return std::make_unique<HorizontalRocketStrategy>();
+    }
 }
 
 ComboResolver::StrategyPtr ComboResolver::Resolve(const Grid::Cell& cellFrom, const Grid::Cell& cellTo,

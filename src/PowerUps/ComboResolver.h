@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "Grid/Cell.h"
 #include "Grid/CellPos.h"
@@ -19,10 +18,6 @@ public:
 
     // A power-up fired alone (tapped, chained, or fired by a light-ball sequence).
     static StrategyPtr Single(const Grid::Cell& cell, const Grid::GridModel& model, bool superActive);
-    // The same pattern appended to `out` at `origin` (see IActivationStrategy::AppendAffectedCells),
-    // with no strategy object made: the blasts' path.
-    static void AppendSingle(const Grid::Cell& cell, Grid::CellPos origin, const Grid::GridModel& model,
-                             bool superActive, std::vector<Grid::CellPos>& out);
     // A swapped pair; the caller chooses the origin the pattern is applied at.
     static StrategyPtr Resolve(const Grid::Cell& cellFrom, const Grid::Cell& cellTo, Grid::CellPos originFrom,
                                Grid::CellPos originTo, const Grid::GridModel& model, bool superActive);

@@ -50,12 +50,8 @@ OrderedCellSet LightBallRules::PopArea(const Grid::GridModel& model, const std::
 OrderedCellSet LightBallRules::TransformedArea(const Grid::GridModel& model, const std::vector<CellPos>& targets,
                                                CellPos lbPos, CellPos partnerPos, bool superActive) {
     OrderedCellSet cells = PopArea(model, targets, lbPos, partnerPos);
-    std::vector<CellPos> pattern;  // one list for every target's pattern
-    pattern.reserve(model.Cells().size());
     for (const CellPos t : targets) {
-        pattern.clear();
-        ComboResolver::AppendSingle(model.GetCell(t.y, t.x), t, model, superActive, pattern);
-        cells.AddAll(pattern);
+        ComboResolver::Single(model.GetCell(t.y, t.x), model, superActive)->AddAffectedCells(t, model, cells);
     }
     return cells;
 }

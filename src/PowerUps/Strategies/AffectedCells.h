@@ -1,9 +1,10 @@
-// Appends blast positions to a caller's list in the order added, skipping positions off the board.
-// Repeats stay in: the blast's ordered set drops them.
+// Collects blast positions in first-added order, skipping positions off the board or already taken:
+// into a list of its own, or straight into a blast area.
 #pragma once
 
 #include <vector>
 
+#include "GameLogic/Rules/OrderedCellSet.h"
 #include "Grid/CellPos.h"
 #include "Grid/GridModel.h"
 
@@ -11,20 +12,31 @@ namespace Match3::PowerUps::Strategies {
 
 class AffectedCells {
 public:
-    AffectedCells(const Grid::GridModel& model, std::vector<Grid::CellPos>& out)
-        : _rows(model.Rows()), _columns(model.Columns()), _out(out) {}
+    explicit AffectedCells(const Grid::GridModel& model)
+        : _rows(model.Rows()),
+          _columns(model.Columns()),
+          _taken(static_cast<std::size_t>(_rows > 0 && _columns > 0 ? _rows * _columns : 0), false) {}
+    // Adds to `area` (a set for this board) instead, which answers what is taken.
+    AffectedCells(const Grid::GridModel& model, GameLogic::OrderedCellSet& area)
+        : _rows(model.Rows()), _columns(model.Columns()), _area(&area) {}
 
     void Add(Grid::CellPos p) {
         if (p.x < 0 || p.y < 0 || p.x >= _columns || p.y >= _rows) return;
-        _out.push_back(p);
+        if (_area != nullptr) {
+            _area->Add(p);
+            return;
+        }
+        const auto index = static_cast<std::size_t>(p.y) * static_cast<std::size_t>(_columns) +
+                           static_cast<std::size_t>(p.x);
+        if (_taken[index]) return;
+        _taken[index] = true;
+        _cells.push_back(p);
     }
     void AddRow(int row) {
-        if (row < 0 || row >= _rows) return;
-        for (int x = 0; x < _columns; ++x) _out.push_back({x, row});
+        for (int x = 0; x < _columns; ++x) Add({x, row});
     }
     void AddColumn(int col) {
-        if (col < 0 || col >= _columns) return;
-        for (int y = 0; y < _rows; ++y) _out.push_back({col, y});
+        for (int y = 0; y < _rows; ++y) Add({col, y});
     }
     // The square of side 2 x radius + 1 centred on the point, row offsets outermost.
     void AddSquare(Grid::CellPos centre, int radius) {
@@ -33,10 +45,14 @@ public:
         }
     }
 
+    std::vector<Grid::CellPos> Take() { return std::move(_cells); }
+
 private:
     int _rows;
     int _columns;
-    std::vector<Grid::CellPos>& _out;
+    std::vector<bool> _taken;
+    std::vector<Grid::CellPos> _cells;
+    GameLogic::OrderedCellSet* _area = nullptr;
 };
 
 }  // namespace Match3::PowerUps::Strategies

@@ -5,9 +5,7 @@
 
 namespace Match3::PowerUps::Strategies {
 
-void CrossStrategy::AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
-                                        std::vector<Grid::CellPos>& out) const {
-    AffectedCells cells(model, out);
+void CrossStrategy::Collect(Grid::CellPos origin, const Grid::GridModel& /*model*/, AffectedCells& cells) const {
     for (int row = origin.y - _half; row <= origin.y + _half; ++row) cells.AddRow(row);
     for (int col = origin.x - _half; col <= origin.x + _half; ++col) cells.AddColumn(col);
 }

@@ -5,9 +5,8 @@
 
 namespace Match3::PowerUps::Strategies {
 
-void HorizontalRocketStrategy::AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
-                                                   std::vector<Grid::CellPos>& out) const {
-    AffectedCells cells(model, out);
+void HorizontalRocketStrategy::Collect(Grid::CellPos origin,
+                                       const Grid::GridModel& /*model*/, AffectedCells& cells) const {
     cells.AddRow(origin.y);
 }
 

@@ -12,8 +12,7 @@ public:
     LightBallStrategy(int colorIndex, bool superActive) : _colorIndex(colorIndex), _superActive(superActive) {}
     int ColorIndex() const { return _colorIndex; }
     bool SuperActive() const { return _superActive; }
-    void AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
-                             std::vector<Grid::CellPos>& out) const override;
+    std::vector<Grid::CellPos> GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const override;
 
 private:
     int _colorIndex;

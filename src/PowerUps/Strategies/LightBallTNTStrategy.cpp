@@ -5,9 +5,7 @@
 
 namespace Match3::PowerUps::Strategies {
 
-void LightBallTNTStrategy::AppendAffectedCells(Grid::CellPos /*origin*/, const Grid::GridModel& model,
-                                               std::vector<Grid::CellPos>& out) const {
-    AffectedCells cells(model, out);
+void LightBallTNTStrategy::Collect(Grid::CellPos /*origin*/, const Grid::GridModel& model, AffectedCells& cells) const {
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
             if (model.GetCell(row, col).ColorIndex == _colorIndex) cells.AddSquare({col, row}, 2);

@@ -5,9 +5,7 @@
 
 namespace Match3::PowerUps::Strategies {
 
-void TNTStrategy::AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
-                                      std::vector<Grid::CellPos>& out) const {
-    AffectedCells cells(model, out);
+void TNTStrategy::Collect(Grid::CellPos origin, const Grid::GridModel& /*model*/, AffectedCells& cells) const {
     cells.AddSquare(origin, _radius);
 }
 

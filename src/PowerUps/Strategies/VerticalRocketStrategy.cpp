@@ -5,9 +5,8 @@
 
 namespace Match3::PowerUps::Strategies {
 
-void VerticalRocketStrategy::AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
-                                                 std::vector<Grid::CellPos>& out) const {
-    AffectedCells cells(model, out);
+void VerticalRocketStrategy::Collect(Grid::CellPos origin,
+                                     const Grid::GridModel& /*model*/, AffectedCells& cells) const {
     cells.AddColumn(origin.x);
 }
 

@@ -1,14 +1,15 @@
 // Blast pattern: the origin's whole column.
 #pragma once
 
-#include "PowerUps/Strategies/IActivationStrategy.h"
+#include "PowerUps/Strategies/PatternStrategy.h"
 
 namespace Match3::PowerUps::Strategies {
 
-class VerticalRocketStrategy final : public IActivationStrategy {
+class VerticalRocketStrategy final : public PatternStrategy {
 public:
-    void AppendAffectedCells(Grid::CellPos origin, const Grid::GridModel& model,
-                             std::vector<Grid::CellPos>& out) const override;
+
+private:
+    void Collect(Grid::CellPos origin, const Grid::GridModel& model, AffectedCells& cells) const override;
 };
 
 }  // namespace Match3::PowerUps::Strategies
