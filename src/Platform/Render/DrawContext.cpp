@@ -53,7 +53,8 @@ void DrawContext::Clear(SDL_Color colour) {
     SDL_Renderer* renderer = _device ? _device->renderer : nullptr;
     if (renderer == nullptr) return;
     if (_caches.layer != nullptr) {
-        _caches.layer->Begin(renderer, _width, _height, colour, _caches.scaled, _caches.quads, _caches.screen);
+        _caches.layer->Begin(renderer, _width, _height, colour, _caches.scaled, _caches.quads, _caches.screen,
+                              _caches.turned);
     } else {
         ExecuteClear(renderer, colour);
     }
@@ -79,7 +80,7 @@ void DrawContext::Copy(Texture& texture, const SDL_Rect& source, const SDL_FRect
     if (RecordingLayer()) {
         _caches.layer->RecordCopy(copy);
     } else {
-        ExecuteCopy(renderer, copy, _caches.scaled, _caches.screen);
+        ExecuteCopy(renderer, copy, _caches.scaled, _caches.screen, _caches.turned);
     }
 }
 

@@ -20,6 +20,7 @@ class Texture;
 class FrameLayer;
 class ScaledTextureCache;
 class QuadStage;
+class TurnedCopy;
 
 // What the graphics keep between frames to draw faster; any may be null.
 struct RenderCaches {
@@ -27,6 +28,7 @@ struct RenderCaches {
     ScaledTextureCache* scaled = nullptr;
     QuadStage* quads = nullptr;
     SDL_Surface* screen = nullptr;  // what the software renderer draws on, to blend copies onto directly
+    TurnedCopy* turned = nullptr;   // turns copies blended onto `screen`
 };
 
 enum class BlendMode { Alpha, Additive };

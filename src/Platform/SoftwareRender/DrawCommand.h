@@ -13,6 +13,7 @@ namespace Match3::Platform {
 class Texture;
 class ScaledTextureCache;
 class QuadStage;
+class TurnedCopy;
 
 struct DrawCommand {
     enum class Kind : std::uint8_t { Clear, Copy, Triangles, Fill, Clip };
@@ -37,9 +38,9 @@ struct DrawCommand {
 // Draws a Copy command's texture rectangle; its texture's modulation and blend mode are set here. With
 // `scaled`, a copy drawn at a steady size is drawn one to one from its pre-stretched copy; with `screen`
 // as well (the surface the software renderer draws on, ARGB8888), such a copy, tinted or added, is
-// blended onto it directly with SDL's own arithmetic.
+// blended onto it directly with SDL's own arithmetic; with `turned` too, so is a turned or mirrored one.
 void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled = nullptr,
-                 SDL_Surface* screen = nullptr);
+                 SDL_Surface* screen = nullptr, TurnedCopy* turned = nullptr);
 // Draws triangles (pixel coordinates), leaving the texture or renderer blended as before: alpha. With
 // `stage`, textured quads are drawn through it; with `screen` (as for ExecuteCopy), untextured blended
 // triangles are drawn onto it directly.

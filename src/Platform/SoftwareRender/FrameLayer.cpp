@@ -26,7 +26,7 @@ void FrameLayer::Release() {
 }
 
 void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color colour, ScaledTextureCache* scaled,
-                       QuadStage* quads, SDL_Surface* screen) {
+                       QuadStage* quads, SDL_Surface* screen, TurnedCopy* turned) {
     if (renderer != _renderer) {
         // A texture of another renderer went with it.
         _texture = nullptr;
@@ -40,6 +40,7 @@ void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color 
     _scaled = scaled;
     _quads = quads;
     _screen = screen;
+    _turned = turned;
     _current.Clear();
     DrawCommand clear;
     clear.kind = DrawCommand::Kind::Clear;
@@ -132,7 +133,8 @@ void FrameLayer::Execute(const Draws& draws, std::size_t begin, std::size_t end,
         switch (command.kind) {
             case DrawCommand::Kind::Clear: ExecuteClear(_renderer, command.tint); break;
             case DrawCommand::Kind::Copy:
-                ExecuteCopy(_renderer, command, scaled ? _scaled : nullptr, scaled ? _screen : nullptr);
+                ExecuteCopy(_renderer, command, scaled ? _scaled : nullptr, scaled ? _screen : nullptr,
+                            scaled ? _turned : nullptr);
                 break;
             case DrawCommand::Kind::Fill: ExecuteFill(_renderer, command, scaled ? _screen : nullptr); break;
             case DrawCommand::Kind::Clip: ExecuteClip(_renderer, command); break;
