@@ -19,7 +19,8 @@ namespace Match3::Platform {
 void Graphics::RenderFrame(Engine& engine) {
     // Pictures read since the last frame (a scene was built) are uploaded at once, before any of them is
     // drawn: an effect's pictures then cost nothing extra in the first frame that shows it. The first
-    // frame after a load makes the scaled copies of its steady sizes at once too.
+    // frame after a load makes the scaled copies of its steady sizes at once too, and the particles'
+    // scratch.
     const bool loaded = Texture::LoadedCount() != _picturesBound;
     if (loaded) {
         Texture::BindLoaded(_device);
@@ -42,6 +43,7 @@ void Graphics::RenderFrame(Engine& engine) {
     _scaled->SetBudget(std::max(ScaledTextureCache::DefaultBudget, 16 * screen));
     const RenderCaches caches = Caches();
     _quads->SetScreen(caches.screen);
+    if (loaded && caches.quads != nullptr) _quads->Prepare(_renderer);
     {
         DrawContext world(_device, width, height, view, caches);
         world.Clear(ToSdlColor(clear));

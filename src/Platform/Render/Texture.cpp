@@ -31,6 +31,8 @@ struct PictureCache {
     std::map<std::filesystem::path, std::weak_ptr<Texture>> loaded;
     std::set<std::string> warned;
     std::uint64_t reads = 0;
+    std::vector<std::weak_ptr<Texture>> made;  // by Create, pruned as they expire
+    std::size_t pruneAt = 64;                  // the size of `made` that prunes it next
 };
 
 PictureCache& Cache() {
@@ -59,7 +61,17 @@ Texture::Texture(int width, int height) : _width(width), _height(height), _conte
 
 Texture::~Texture() { ReleaseGpu(); }
 
-std::shared_ptr<Texture> Texture::Create(int width, int height) { return std::make_shared<Texture>(width, height); }
+std::shared_ptr<Texture> Texture::Create(int width, int height) {
+    auto texture = std::make_shared<Texture>(width, height);
+    auto& cache = Cache();
+    // Pruned when the list has doubled since the last pruning, so a Create costs O(1) on average.
+    if (cache.made.size() >= cache.pruneAt) {
+        std::erase_if(cache.made, [](const auto& weak) { return weak.expired(); });
+        cache.pruneAt = std::max<std::size_t>(64, 2 * cache.made.size());
+    }
+    cache.made.push_back(texture);
+    return texture;
+}
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     const ResourceStore& store = ResourceStore::Current();
@@ -83,6 +95,9 @@ std::uint64_t Texture::LoadedCount() { return Cache().reads; }
 void Texture::BindLoaded(const std::shared_ptr<RenderDevice>& device) {
     for (const auto& entry : Cache().loaded) {
         if (const auto texture = entry.second.lock()) texture->Bind(device);
+    }
+    for (const auto& weak : Cache().made) {
+        if (const auto texture = weak.lock()) texture->Bind(device);
     }
 }
 

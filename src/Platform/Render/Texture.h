@@ -36,8 +36,8 @@ public:
     static std::shared_ptr<Texture> Load(const std::string& path);
     // How many pictures Load has read from their files so far.
     static std::uint64_t LoadedCount();
-    // Binds every picture read by Load and still held to `device`, so that none is first uploaded in a
-    // frame that draws it.
+    // Binds every picture read by Load or made by Create and still held to `device`, so that none is
+    // first uploaded in a frame that draws it.
     static void BindLoaded(const std::shared_ptr<RenderDevice>& device);
     // Reads a PNG file directly; null (and a logged warning) when it cannot be read.
     static std::shared_ptr<Texture> FromFile(const std::filesystem::path& file);

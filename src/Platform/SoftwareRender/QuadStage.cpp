@@ -69,6 +69,11 @@ bool QuadStage::Adopt(SDL_Renderer* renderer) {
     return true;
 }
 
+void QuadStage::Prepare(SDL_Renderer* renderer) {
+    if (!Adopt(renderer) || _readback != nullptr || !DrawsOnto(renderer, _screen)) return;
+    _readback = SDL_CreateRGBSurfaceWithFormat(0, ScratchSize, ScratchSize, 32, SDL_PIXELFORMAT_ARGB8888);
+}
+
 QuadStage::Placement QuadStage::Place(const SDL_Vertex* quad, Patch& patch) {
     float minX = quad[0].position.x;
     float maxX = minX;

@@ -28,6 +28,10 @@ public:
     bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
               const int* indices, int indexCount, SDL_BlendMode blend);
 
+    // Makes the scratch texture and its read-back surface for `renderer` now, not in the first frame
+    // that draws quads.
+    void Prepare(SDL_Renderer* renderer);
+
     // The surface the software renderer draws on (null: unknown); patches headed there are blended
     // onto it directly, from a read-back of the scratch, with SDL's arithmetic.
     void SetScreen(SDL_Surface* screen) { _screen = screen; }
