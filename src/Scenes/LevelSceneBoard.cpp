@@ -3,6 +3,7 @@
 #include "Scenes/LevelSceneInterface.h"
 
 #include "Grid/View/GridView.h"
+#include "Grid/View/TileViewSheets.h"
 #include "Grid/View/TileViewTemplate.h"
 #include "Input/SwipeHandler.h"
 #include "Platform/Render/Sprite.h"
@@ -50,6 +51,8 @@ std::shared_ptr<Platform::SpriteRenderer> AddFrame(Platform::Scene& scene) {
 std::shared_ptr<Grid::GridView> AddAnimatedBoard(Platform::Scene& scene, Platform::GameObject& board) {
     AddBackdrop(scene);
     auto frame = AddFrame(scene);
+    // The power-up pictures are read with the board, not in the frame that shows the first power-up.
+    Grid::TileViewSheets::Booster(0, nullptr);
     const Grid::TileTemplateRef tiles = Grid::TileTemplate::Packaged();
     scene.CreateObject("TilePool")->AddComponent<Pools::TilePool>()->SetTemplate(tiles);
 

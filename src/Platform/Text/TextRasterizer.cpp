@@ -155,7 +155,8 @@ RenderedText RasterizeText(std::string_view text, const TextStyle& style, float 
         }
         return pixel;
     };
-    const auto bytesOf = std::make_unique_for_overwrite<std::uint8_t[]>(256 * 256 * 4);  // each pair's bytes, once known
+    // Each pair's bytes once known; left unset until then.
+    const std::unique_ptr<std::uint8_t[]> bytesOf(new std::uint8_t[256 * 256 * 4]);
     std::vector<bool> known(256 * 256, false);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     for (std::size_t at = 0; at < fillPlane.size(); ++at) {
