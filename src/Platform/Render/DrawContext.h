@@ -92,11 +92,18 @@ public:
 private:
     bool RecordingLayer() const;
     std::uint64_t ContentOf(SDL_Texture* texture) const;
+    // The texture `texture` was bound from this frame (null: not bound here).
+    const Texture* PictureOf(SDL_Texture* texture) const;
 
     std::shared_ptr<RenderDevice> _device;
     RenderCaches _caches;
     // Content ids of the textures bound this frame, so triangle draws can be compared between frames.
-    std::vector<std::pair<SDL_Texture*, std::uint64_t>> _bound;
+    struct Bound {
+        SDL_Texture* gpu;
+        std::uint64_t content;
+        const Texture* picture;
+    };
+    std::vector<Bound> _bound;
     int _width;
     int _height;
     std::optional<OrthoView> _view;

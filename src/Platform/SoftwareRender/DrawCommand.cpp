@@ -147,8 +147,11 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
 }
 
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-                      const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage, SDL_Surface* screen) {
-    if (stage != nullptr && stage->Draw(renderer, texture, vertices, vertexCount, indices, indexCount, blend)) return;
+                      const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage, SDL_Surface* screen,
+                      const Texture* picture) {
+    if (stage != nullptr && stage->Draw(renderer, texture, vertices, vertexCount, indices, indexCount, blend, picture)) {
+        return;
+    }
     if (texture == nullptr && screen != nullptr &&
         DrawFlatTriangles(renderer, screen, vertices, vertexCount, indices, indexCount, blend)) {
         return;

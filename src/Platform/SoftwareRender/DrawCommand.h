@@ -20,7 +20,7 @@ struct DrawCommand {
 
     Kind kind = Kind::Copy;
     SDL_Texture* texture = nullptr;  // what SDL draws from (null: untextured triangles)
-    const Texture* picture = nullptr;  // Copy: the texture `texture` was bound from, alive while the frame is drawn
+    const Texture* picture = nullptr;  // Copy, Triangles: what `texture` was bound from, alive while the frame is drawn
     std::uint64_t content = 0;       // the texture's content id; 0 for none or unknown
     SDL_Rect source{};               // Copy: texture pixels, rows top first; Clip: the clip (empty: none)
     SDL_FRect target{};              // Copy, Fill: screen pixels; Clear: the screen's size in w and h
@@ -42,11 +42,11 @@ struct DrawCommand {
 void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled = nullptr,
                  SDL_Surface* screen = nullptr, TurnedCopy* turned = nullptr);
 // Draws triangles (pixel coordinates), leaving the texture or renderer blended as before: alpha. With
-// `stage`, textured quads are drawn through it; with `screen` (as for ExecuteCopy), untextured blended
-// triangles are drawn onto it directly.
+// `stage`, textured quads are drawn through it (from `picture`'s pixels where it can, the texture's
+// source); with `screen` (as for ExecuteCopy), untextured blended triangles are drawn onto it directly.
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                       const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage = nullptr,
-                      SDL_Surface* screen = nullptr);
+                      SDL_Surface* screen = nullptr, const Texture* picture = nullptr);
 // Fills the whole target with an opaque colour.
 void ExecuteClear(SDL_Renderer* renderer, SDL_Color colour);
 // Fills a Fill command's rectangle with its colour, blended as the command says; with `screen` (as for

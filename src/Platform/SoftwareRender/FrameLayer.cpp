@@ -60,10 +60,12 @@ void FrameLayer::RecordCopy(const DrawCommand& copy) {
 }
 
 void FrameLayer::RecordTriangles(SDL_Texture* texture, std::uint64_t content, const SDL_Vertex* vertices,
-                                 int vertexCount, const int* indices, int indexCount, SDL_BlendMode blend) {
+                                 int vertexCount, const int* indices, int indexCount, SDL_BlendMode blend,
+                                 const Texture* picture) {
     DrawCommand command;
     command.kind = DrawCommand::Kind::Triangles;
     command.texture = texture;
+    command.picture = picture;
     command.content = content;
     command.blend = blend;
     command.firstVertex = static_cast<std::uint32_t>(_current.vertices.size());
@@ -142,7 +144,7 @@ void FrameLayer::Execute(const Draws& draws, std::size_t begin, std::size_t end,
                 ExecuteTriangles(_renderer, command.texture, draws.vertices.data() + command.firstVertex,
                                  static_cast<int>(command.vertexCount), draws.indices.data() + command.firstIndex,
                                  static_cast<int>(command.indexCount), command.blend, scaled ? _quads : nullptr,
-                                 scaled ? _screen : nullptr);
+                                 scaled ? _screen : nullptr, command.picture);
                 break;
         }
     }

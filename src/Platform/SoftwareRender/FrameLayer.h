@@ -18,6 +18,7 @@
 namespace Match3::Platform {
 
 class ScaledTextureCache;
+class Texture;
 class QuadStage;
 class TurnedCopy;
 
@@ -37,7 +38,7 @@ public:
     // Keeps a copy (the texture its `picture` was bound to) or a triangle batch for the end of the frame.
     void RecordCopy(const DrawCommand& copy);
     void RecordTriangles(SDL_Texture* texture, std::uint64_t content, const SDL_Vertex* vertices, int vertexCount,
-                         const int* indices, int indexCount, SDL_BlendMode blend);
+                         const int* indices, int indexCount, SDL_BlendMode blend, const Texture* picture = nullptr);
     // Keeps a filled rectangle, or a change of the clip rectangle (null: none), in its place in the order.
     void RecordFill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend);
     void RecordClip(const SDL_Rect* clip);

@@ -1,11 +1,13 @@
-// Turned, mirrored and one-to-one copies blended onto the screen by the renderer itself against SDL's
-// own drawing of the same copies, byte for byte: random pictures (runs of opaque, transparent and
-// translucent pixels, and smooth gradients), random angles, centres, mirrorings, tints, blends, source
-// parts and sizes (the picture's own, stretched, shrunk), at places over every edge of the screen, for
-// several frames so the pre-stretched copies come into play from a size's second use.
+// Turned, mirrored and one-to-one copies, and turned textured quads, drawn onto the screen by the
+// renderer itself against SDL's own drawing of the same, byte for byte: random pictures (runs of
+// opaque, transparent and translucent pixels, and smooth gradients), random angles, centres,
+// mirrorings, tints, blends, source parts and sizes (the picture's own, stretched, shrunk), at places
+// over every edge of the screen, for several frames so the pre-stretched copies come into play from a
+// size's second use.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -15,6 +17,7 @@
 #include "Platform/Render/DrawContext.h"
 #include "Platform/Render/Renderer.h"
 #include "Platform/Scene/GameObject.h"
+#include "Platform/SoftwareRender/QuadStage.h"
 #include "Platform/SoftwareRender/TurnedCopy.h"
 #include "Support/RenderHarness.h"
 
@@ -142,6 +145,82 @@ TEST(TurnedCopy, TurnedMirroredAndOneToOneCopiesGiveSdlsBytes) {
             plain.Render();
             ASSERT_TRUE(SameBytes(cached, plain));
         }
+    }
+}
+
+// Textured quads as particles draw them, each with its own part of the picture.
+class Quads : public Platform::Renderer {
+public:
+    struct Quad {
+        float x, y, halfW, halfH, degrees;
+        SDL_FRect uv;
+        SDL_Color tint;
+    };
+    TextureRef picture;
+    std::vector<Quad> quads;
+    Platform::BlendMode blend = Platform::BlendMode::Alpha;
+
+    void Draw(Platform::DrawContext& context) override {
+        SDL_Texture* texture = context.Bind(*picture);
+        auto& vertices = context.Vertices();
+        auto& indices = context.Indices();
+        vertices.clear();
+        indices.clear();
+        static constexpr float Corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const Quad& q : quads) {
+            const float c = std::cos(q.degrees * 0.0174533f);
+            const float s = std::sin(q.degrees * 0.0174533f);
+            const float u[4] = {q.uv.x, q.uv.x + q.uv.w, q.uv.x + q.uv.w, q.uv.x};
+            const float v[4] = {q.uv.y + q.uv.h, q.uv.y + q.uv.h, q.uv.y, q.uv.y};
+            const int base = static_cast<int>(vertices.size());
+            for (int k = 0; k < 4; ++k) {
+                const float dx = Corners[k][0] * q.halfW;
+                const float dy = Corners[k][1] * q.halfH;
+                vertices.push_back(SDL_Vertex{{q.x + dx * c - dy * s, q.y + dx * s + dy * c}, q.tint, {u[k], v[k]}});
+            }
+            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        context.DrawTriangles(texture, vertices, indices, blend);
+    }
+};
+
+TEST(TurnedCopy, TurnedTexturedQuadsDrawnFromThePicturesPixelsGiveSdlsBytes) {
+    std::mt19937 random(2502);
+    const auto unit = [&random] { return static_cast<float>(random() % 10000) / 10000.0f; };
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        RenderHarness cached(120, 100);
+        RenderHarness plain(120, 100);
+        plain.engine->GetGraphics().SetCaching(false);
+        const TextureRef picture = Picture(1 + static_cast<int>(random() % 48), 1 + static_cast<int>(random() % 48),
+                                           round % 2 == 0, random);
+        std::vector<Quads::Quad> list;
+        for (int k = 0; k < 14; ++k) {
+            const float u = unit() * 0.8f;
+            const float v = unit() * 0.8f;
+            list.push_back({5.0f + unit() * 110.0f, 5.0f + unit() * 90.0f, 0.5f + unit() * 30.0f, 0.5f + unit() * 30.0f,
+                            1.0f + unit() * 358.0f, SDL_FRect{u, v, (1.0f - u) * unit(), (1.0f - v) * unit()},
+                            SDL_Color{static_cast<Uint8>(random()), static_cast<Uint8>(random()),
+                                      static_cast<Uint8>(random()), static_cast<Uint8>(1 + random() % 255)}});
+        }
+        std::shared_ptr<Quads> drawers[2];
+        for (int i = 0; i < 2; ++i) {
+            RenderHarness& h = i == 0 ? cached : plain;
+            h.camera->SetClearColor({0.3f, 0.2f, 0.4f, 1.0f});
+            drawers[i] = h.Scene().CreateObject("Quads")->AddComponent<Quads>();
+            drawers[i]->picture = picture;
+            drawers[i]->blend = round % 3 == 0 ? Platform::BlendMode::Additive : Platform::BlendMode::Alpha;
+        }
+        const auto staged = cached.engine->GetGraphics().Quads().Staged();
+        for (int frame = 0; frame < 3; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            for (auto& q : list) q.degrees += 23.0f;
+            for (auto& drawer : drawers) drawer->quads = list;
+            cached.Render();
+            plain.Render();
+            ASSERT_TRUE(SameBytes(cached, plain));
+        }
+        EXPECT_GT(cached.engine->GetGraphics().Quads().Staged(), staged) << "quads went through the stage";
     }
 }
 
