@@ -37,7 +37,7 @@ public:
         if (onComplete) onComplete();
     }
     Core::ViewTween MoveTileView(int, int, int, int) override { return nullptr; }
-    Core::ViewTween SpawnTileAt(int, int, const Grid::CellRef&, Platform::Vec3) override { return nullptr; }
+    Core::ViewTween SpawnTileAt(int, int, const Grid::Cell&, Platform::Vec3) override { return nullptr; }
     void MergeCell(int, int, Platform::Vec3) override {}
     void ClearCell(int, int) override {}
 };
@@ -48,7 +48,7 @@ Grid::GridModel RandomBoard() {
     Grid::GridModel model;
     model.Resize(Rows, Columns);
     for (int row = 0; row < Rows; ++row) {
-        for (int col = 0; col < Columns; ++col) model.SetCellSilent(row, col, cubes.RandomCube());
+        for (int col = 0; col < Columns; ++col) model.SetCellSilent(row, col, cubes.DrawCube());
     }
     for (const auto& [row, col, code] : std::vector<std::tuple<int, int, std::string>>{
              {1, 1, "bo"}, {1, 7, "bo"}, {4, 4, "v"}, {6, 2, "ice"}, {6, 6, "ice"}, {9, 4, "bo"}}) {
@@ -75,7 +75,7 @@ Grid::GridModel DeepCopy(const Grid::GridModel& source) {
     copy.Resize(source.Rows(), source.Columns());
     for (int row = 0; row < source.Rows(); ++row) {
         for (int col = 0; col < source.Columns(); ++col) {
-            const auto& cell = *source.GetCell(row, col);
+            const auto& cell = source.GetCell(row, col);
             copy.SetCellSilent(row, col, Grid::Cell::Make(cell.Type, cell.ColorIndex));
         }
     }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Data/LevelLoader.h"
 #include "GameLogic/Rules/GravitySystem.h"
@@ -24,6 +25,9 @@ void Exercise(Grid::GridModel& model) {
     (void)Grid::LevelBuilder::InferGoals(model);
     (void)GameLogic::MatchFinder().FindAllMatches(model);
     const GameLogic::GravitySystem gravity;
+    Grid::GridModel settled = model;
+    std::vector<GameLogic::FallMove> settledFalls;
+    gravity.Settle(settled, settledFalls, ~std::uint64_t{0});
     auto falls = gravity.CalculateFalls(model);
     gravity.ApplyFalls(model, falls);
     Grid::LevelStream stream(1);

@@ -199,7 +199,7 @@ TEST_P(VerifiedWinTest, BoostersPlacedMustHaveBeenUsedInTheAttemptAndARefusedWin
     ASSERT_EQ(client->Action(token, "consume", "bomb", NewId()).status, 200);
     GameLogic::LevelPlay play(*LevelBook::Find(opened.level), opened.seed, 0);
     Grid::CellPos cube{0, 0};
-    while (!play.Model().GetCell(cube.y, cube.x)->IsCube()) ++cube.x;
+    while (!play.Model().GetCell(cube.y, cube.x).IsCube()) ++cube.x;
     ASSERT_TRUE(play.Place(Grid::CellType::TNT, cube));
     std::string moves = "pb" + std::to_string(cube.x) + "," + std::to_string(cube.y);
     // Two bombs where one was used: refused.

@@ -63,7 +63,7 @@ public:
     virtual ViewTween MoveTileView(int fromRow, int fromCol, int toRow, int toCol) = 0;
     // Creates and registers a tile for the cell at fromWorldPos during the call; the tween is its drop
     // (shared as MoveTileView's may be).
-    virtual ViewTween SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) = 0;
+    virtual ViewTween SpawnTileAt(int row, int col, const Grid::Cell& cell, Platform::Vec3 fromWorldPos) = 0;
     // Removes the tile reference during the call; its flight is not awaited.
     virtual void MergeCell(int row, int col, Platform::Vec3 destination) = 0;
 

@@ -48,7 +48,7 @@ void ZeroTimeBoardView::BuildView(const Grid::GridModel& model) {
     _tiles.assign(static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_columns), nullptr);
     for (int row = 0; row < _rows; ++row) {
         for (int col = 0; col < _columns; ++col) {
-            const Grid::Cell& cell = *model.GetCell(row, col);
+            const Grid::Cell& cell = model.GetCell(row, col);
             if (!cell.IsEmpty()) _tiles[Index(row, col)] = NewTile(cell.Type);
         }
     }
@@ -93,9 +93,9 @@ void ZeroTimeBoardView::Move(const TileMove& move) {
     }
 }
 
-void ZeroTimeBoardView::Spawn(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) {
-    if (InBounds(row, col) && cell) {
-        Recycle(std::exchange(_tiles[Index(row, col)], NewTile(cell->Type, fromWorldPos)));
+void ZeroTimeBoardView::Spawn(int row, int col, const Grid::Cell& cell, Platform::Vec3 fromWorldPos) {
+    if (InBounds(row, col)) {
+        Recycle(std::exchange(_tiles[Index(row, col)], NewTile(cell.Type, fromWorldPos)));
     }
 }
 
@@ -104,7 +104,7 @@ ViewTween ZeroTimeBoardView::MoveTileView(int fromRow, int fromCol, int toRow, i
     return Batch();
 }
 
-ViewTween ZeroTimeBoardView::SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) {
+ViewTween ZeroTimeBoardView::SpawnTileAt(int row, int col, const Grid::Cell& cell, Platform::Vec3 fromWorldPos) {
     Spawn(row, col, cell, fromWorldPos);
     return Batch();
 }

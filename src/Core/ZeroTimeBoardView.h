@@ -59,7 +59,7 @@ public:
     ViewTween AnimateSwap(Grid::CellPos a, Grid::CellPos b) override;
     void AnimateInvalidSwap(Grid::CellPos from, Grid::CellPos to, std::function<void()> onComplete) override;
     ViewTween MoveTileView(int fromRow, int fromCol, int toRow, int toCol) override;
-    ViewTween SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos) override;
+    ViewTween SpawnTileAt(int row, int col, const Grid::Cell& cell, Platform::Vec3 fromWorldPos) override;
     void MergeCell(int row, int col, Platform::Vec3 destination) override;
     void ClearCell(int row, int col) override;
     // A whole step at once: the tiles as one by one, and the frame's one shared tween handed on once.
@@ -89,7 +89,7 @@ private:
     }
     std::shared_ptr<Tile> Shared(const Tile* tile) const { return tile ? _owned[tile->_slot] : nullptr; }
     void Move(const TileMove& move);
-    void Spawn(int row, int col, const Grid::CellRef& cell, Platform::Vec3 fromWorldPos);
+    void Spawn(int row, int col, const Grid::Cell& cell, Platform::Vec3 fromWorldPos);
     ViewTween Done();
     // The frame's shared tween for moves and drops (see IGridView::MoveTileView).
     ViewTween Batch();

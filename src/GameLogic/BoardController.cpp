@@ -2,6 +2,7 @@
 #include "GameLogic/BoardController.h"
 
 #include "Core/EventBus.h"
+#include "GameLogic/Turn/TurnLog.h"
 #include "Platform/Diagnostics/Log.h"
 
 namespace Match3::GameLogic {
@@ -26,7 +27,7 @@ void BoardController::OnLevelReady(const Core::LevelReadyEvent& evt) {
     _context.view = evt.View;
     _context.stream = evt.Stream;
     _context.played.clear();
-    Platform::Log::Info("[BoardController] Ready.");
+    Platform::Log::Info(TurnLog::Ready);
     _turn.Begin(evt.Data.move_count);
 }
 

@@ -1,26 +1,24 @@
-// One board cell: a small heap object shared by reference and moved between grid positions.
+// One board cell's content, a small value: the board stores its cells by value, side by side.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "Grid/CellType.h"
 
 namespace Match3::Grid {
-
-class Cell;
-using CellRef = std::shared_ptr<Cell>;
 
 class Cell {
 public:
     CellType Type = CellType::Empty;
     std::int32_t ColorIndex = -1;
 
+    constexpr Cell() = default;
     constexpr Cell(CellType type, std::int32_t colorIndex) : Type(type), ColorIndex(colorIndex) {}
 
-    static CellRef Make(CellType type, std::int32_t colorIndex) { return std::make_shared<Cell>(type, colorIndex); }
-    // A new empty cell on every call.
-    static CellRef Empty() { return Make(CellType::Empty, -1); }
+    static constexpr Cell Make(CellType type, std::int32_t colorIndex) { return Cell(type, colorIndex); }
+    static constexpr Cell Empty() { return Cell(); }
+
+    friend constexpr bool operator==(const Cell&, const Cell&) = default;
 
     constexpr bool IsEmpty() const { return Type == CellType::Empty; }
     constexpr bool IsCube() const { return IsCubeType(Type); }

@@ -9,15 +9,15 @@
 
 namespace Match3::Grid {
 
-CellRef CellTypeParser::Parse(const std::string& code, LevelStream& stream) {
-    if (code == "rand") return stream.RandomCube();
+Cell CellTypeParser::Parse(const std::string& code, LevelStream& stream) {
+    if (code == "rand") return stream.DrawCube();
     return ParseFixed(code);
 }
 
-CellRef CellTypeParser::ParseFixed(const std::string& code) {
+Cell CellTypeParser::ParseFixed(const std::string& code) {
     if (const auto type = TypeOfCode(code, true)) {
         const bool cube = Cell::IsCubeType(*type);
-        return Cell::Make(*type, cube ? static_cast<std::int32_t>(*type) - 1 : -1);
+        return Cell(*type, cube ? static_cast<std::int32_t>(*type) - 1 : -1);
     }
     constexpr std::size_t Quoted = 32;
     const std::string size = code.size() > Quoted ? " (" + std::to_string(code.size()) + " bytes)" : "";

@@ -10,11 +10,11 @@ namespace Match3::Grid {
 
 class CellTypeParser {
 public:
-    // A new cell for the code, "rand" drawn from `stream`; throws std::invalid_argument
+    // The cell for the code, "rand" drawn from `stream`; throws std::invalid_argument
     // "Unknown cell code: '<code>'".
-    static CellRef Parse(const std::string& code, LevelStream& stream);
+    static Cell Parse(const std::string& code, LevelStream& stream);
     // A code that draws nothing; "rand" is refused like an unknown code.
-    static CellRef ParseFixed(const std::string& code);
+    static Cell ParseFixed(const std::string& code);
 };
 
 }  // namespace Match3::Grid

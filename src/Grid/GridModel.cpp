@@ -22,7 +22,8 @@ void GridModel::Initialize(const LevelData& data, LevelStream& stream) {
     CheckSize(data.grid_height, data.grid_width);
     _rows = data.grid_height;
     _columns = data.grid_width;
-    _cells.assign(static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_columns), nullptr);
+    ++_writes.count;
+    _cells.assign(static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_columns), Cell());
     for (int row = 0; row < _rows; ++row) {
         for (int col = 0; col < _columns; ++col) {
             const auto index = static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns) +
@@ -38,9 +39,8 @@ void GridModel::Resize(std::int32_t rows, std::int32_t columns) {
     CheckSize(rows, columns);
     _rows = rows;
     _columns = columns;
-    _cells.clear();
-    _cells.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
-    for (int i = 0; i < rows * columns; ++i) _cells.push_back(Cell::Empty());
+    ++_writes.count;
+    _cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), Cell());
 }
 
 void GridModel::ThrowOutside(int row, int col) {

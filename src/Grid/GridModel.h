@@ -1,6 +1,7 @@
-// The board: Rows x Columns references to cells, indexed (row, col), row 0 at the bottom.
+// The board: Rows x Columns cells by value in one array, indexed (row, col), row 0 at the bottom.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -30,16 +31,29 @@ public:
     void Resize(std::int32_t rows, std::int32_t columns);
 
     bool IsInBounds(int row, int col) const { return row >= 0 && col >= 0 && row < _rows && col < _columns; }
-    // The stored reference; throws std::out_of_range outside the board.
-    const CellRef& GetCell(int row, int col) const { return _cells[Index(row, col)]; }
-    // Every reference, row 0 first, each row from column 0: the index of (row, col) is row x Columns + col.
-    std::span<const CellRef> Cells() const { return _cells; }
-    // Stores the reference; publishes nothing.
-    void SetCellSilent(int row, int col, CellRef cell) { _cells[Index(row, col)] = std::move(cell); }
-    // Exchanges the references of two cells; publishes nothing.
+    // The stored cell; throws std::out_of_range outside the board.
+    const Cell& GetCell(int row, int col) const { return _cells[Index(row, col)]; }
+    // Every cell, row 0 first, each row from column 0: the index of (row, col) is row x Columns + col.
+    // The array stays where it is until the next Initialize or Resize.
+    std::span<const Cell> Cells() const { return _cells; }
+    // The same cells for writing, for code that rewrites many at once; counts as a write.
+    std::span<Cell> MutableCells() {
+        ++_writes.count;
+        return _cells;
+    }
+    // Stores the cell; publishes nothing.
+    void SetCellSilent(int row, int col, Cell cell) {
+        _cells[Index(row, col)] = cell;
+        ++_writes.count;
+    }
+    // Exchanges the contents of two cells; publishes nothing.
     void SwapCells(int rowA, int colA, int rowB, int colB) {
         std::swap(_cells[Index(rowA, colA)], _cells[Index(rowB, colB)]);
+        ++_writes.count;
     }
+    // Grows with every write (and every Initialize or Resize): a reader that kept the figure can tell
+    // whether anything wrote to the board since.
+    std::uint64_t Writes() const { return _writes.count; }
 
 private:
     static void CheckSize(std::int32_t rows, std::int32_t columns);
@@ -52,7 +66,19 @@ private:
 
     std::int32_t _rows = 0;
     std::int32_t _columns = 0;
-    std::vector<CellRef> _cells;
+    // Assigning a board is a write too: the figure then passes both boards' figures.
+    struct WriteCount {
+        std::uint64_t count = 0;
+        WriteCount() = default;
+        WriteCount(const WriteCount&) = default;
+        WriteCount& operator=(const WriteCount& other) {
+            count = std::max(count, other.count) + 1;
+            return *this;
+        }
+    };
+
+    std::vector<Cell> _cells;
+    WriteCount _writes;
 };
 
 }  // namespace Match3::Grid

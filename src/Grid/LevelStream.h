@@ -23,7 +23,6 @@ public:
 
     // A cube uniform over the four colours.
     Cell DrawCube();
-    CellRef RandomCube() { return std::make_shared<Cell>(DrawCube()); }
 
     // Rule lane: uniform in 0 .. n - 1; throws std::invalid_argument for n <= 0.
     int Next(int n) { return static_cast<int>(_rules.Range(0, static_cast<std::int64_t>(n) - 1)); }

@@ -22,7 +22,7 @@ std::array<int, 4> CubeCounts(const Grid::GridModel& model) {
     std::array<int, 4> counts{};
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
-            const auto& cell = *model.GetCell(row, col);
+            const auto& cell = model.GetCell(row, col);
             if (cell.IsCube() && cell.ColorIndex >= 0 && cell.ColorIndex < 4) {
                 ++counts[static_cast<std::size_t>(cell.ColorIndex)];
             }

@@ -10,7 +10,7 @@ void PowerUpSpawner::ProcessMatchGroup(const GameLogic::MatchGroup& group, GameL
     emptied.clear();
     for (const Grid::CellPos p : group.Cells) {
         if (spawn && p == target) continue;
-        const Grid::CellType type = board.Model().GetCell(p.y, p.x)->Type;
+        const Grid::CellType type = board.Model().GetCell(p.y, p.x).Type;
         if (spawn) {
             board.Merge(p, type, target);
         } else {

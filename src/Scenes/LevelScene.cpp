@@ -35,9 +35,9 @@ void BuildLevelScene(Platform::Scene& scene, const LevelSceneConfig& config) {
     AddLevelInterface(scene);
 
     auto cameraObject = scene.CreateObject("Main Camera");
-    cameraObject->GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    cameraObject->GetTransform().SetPosition(LevelCameraPosition);
     auto camera = cameraObject->AddComponent<Platform::Camera>();
-    camera->SetOrthographicSize(5.0f);
+    camera->SetOrthographicSize(LevelCameraSize);
     camera->SetClearColor({0.06f, 0.10f, 0.22f, 1.0f});
 }
 

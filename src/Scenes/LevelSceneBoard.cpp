@@ -48,6 +48,15 @@ std::shared_ptr<Platform::SpriteRenderer> AddFrame(Platform::Scene& scene) {
 
 }  // namespace
 
+Grid::BoardLayout LevelBoardLayout(Platform::Vec2 screen, int rows, int columns) {
+    Platform::OrthoView view;
+    view.center = LevelCameraPosition;
+    view.halfHeight = LevelCameraSize;
+    view.width = static_cast<int>(screen.x);
+    view.height = static_cast<int>(screen.y);
+    return Grid::BoardLayout::Fit(view, LevelInterfaceInsets(screen), FramePadding, BoardVerticalOffset, rows, columns);
+}
+
 std::shared_ptr<Grid::GridView> AddAnimatedBoard(Platform::Scene& scene, Platform::GameObject& board) {
     AddBackdrop(scene);
     auto frame = AddFrame(scene);

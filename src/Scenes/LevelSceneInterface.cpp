@@ -64,12 +64,15 @@ std::shared_ptr<Platform::TextLabel> Heading(const std::shared_ptr<GameObject>& 
 }
 
 std::shared_ptr<UI::GoalEntryUI> MakeGoalEntry(const std::shared_ptr<GameObject>& parent) {
+    // The icon, and beside it the count (or the checkmark) over the goal's name in small type.
     auto node = EconomyOverlay::Rect("Goal entry", parent, {0.5f, 0.5f}, {210.0f, 110.0f});
     auto entry = node->AddComponent<UI::GoalEntryUI>();
-    auto icon = Picture(node, "Icon", {0.3f, 0.5f}, {96.0f, 96.0f}, "Mendrel/Obstacles/Box");
-    auto count = Heading(node, "", {0.74f, 0.5f}, {110.0f, 90.0f}, 46.0f, White);
-    auto check = Picture(node, "Checkmark", {0.74f, 0.5f}, {76.0f, 76.0f}, "Mendrel/Check");
-    entry->SetParts(icon, count, check);
+    auto icon = Picture(node, "Icon", {0.27f, 0.5f}, {96.0f, 96.0f}, "Mendrel/Obstacles/Box");
+    auto count = Heading(node, "", {0.74f, 0.64f}, {110.0f, 66.0f}, 46.0f, White);
+    auto check = Picture(node, "Checkmark", {0.74f, 0.64f}, {62.0f, 62.0f}, "Mendrel/Check");
+    constexpr Color NameColour{0.72f, 0.84f, 0.96f, 1.0f};
+    auto name = EconomyOverlay::Label(node, "", {0.74f, 0.2f}, {120.0f, 32.0f}, 24.0f, NameColour, true);
+    entry->SetParts(icon, count, check, name);
     return entry;
 }
 
@@ -125,17 +128,20 @@ void AddPopups(Platform::Scene& scene, UI::LevelUIController& controller) {
     Heading(winPanel, "Bolum tamamlandi: 1 yildiz + 5 elmas", {0.5f, 0.44f}, {800.0f, 90.0f}, 36.0f, White);
     auto next = EconomyOverlay::Button(winPanel, "SIRADAKI BOLUM", {0.5f, 0.29f}, {720.0f, 140.0f},
                                        call(&UI::LevelUIController::OnNextLevelClicked));
-    EconomyOverlay::Button(winPanel, "ANA MENU", {0.5f, 0.15f}, {720.0f, 110.0f}, call(&UI::LevelUIController::OnHomeClicked));
+    // The way home is quieter than the popup's one primary action.
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(winPanel, "ANA MENU", {0.5f, 0.15f}, {720.0f, 110.0f},
+                                                  call(&UI::LevelUIController::OnHomeClicked)));
     controller.SetWinPopup(win, std::move(stars), next);
 
     auto [lose, losePanel] = MakePopup(root, "Lose popup");
     Heading(losePanel, "HAMLE KALMADI", {0.5f, 0.84f}, {820.0f, 130.0f}, 68.0f, Gold);
-    Heading(losePanel, "Hedefler tamamlanmadi. Yeniden denemek 1 can harcar.", {0.5f, 0.6f}, {780.0f, 200.0f}, 38.0f,
+    // The text and the two buttons with even gaps under the title, the last one clear of the rim.
+    Heading(losePanel, "Hedefler tamamlanmadi. Yeniden denemek 1 can harcar.", {0.5f, 0.64f}, {780.0f, 200.0f}, 38.0f,
             White);
-    auto retry = EconomyOverlay::Button(losePanel, "YENIDEN DENE", {0.5f, 0.3f}, {720.0f, 140.0f},
+    auto retry = EconomyOverlay::Button(losePanel, "YENIDEN DENE", {0.5f, 0.4f}, {720.0f, 140.0f},
                                         call(&UI::LevelUIController::OnRetryClicked));
-    EconomyOverlay::Button(losePanel, "ANA MENU", {0.5f, 0.15f}, {720.0f, 110.0f},
-                           call(&UI::LevelUIController::OnHomeClicked));
+    EconomyOverlay::Quiet(*EconomyOverlay::Button(losePanel, "ANA MENU", {0.5f, 0.22f}, {720.0f, 110.0f},
+                                                  call(&UI::LevelUIController::OnHomeClicked)));
     controller.SetLosePopup(lose, retry);
     // Built hidden: the popups show only when a level ends, never in the scene's first frames.
     win->SetActive(false);

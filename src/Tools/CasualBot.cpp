@@ -38,7 +38,7 @@ public:
     CellType At(int row, int col) const {
         const CellPos p{col, row};
         const CellPos source = p == _a ? _b : p == _b ? _a : p;
-        return _model.GetCell(source.y, source.x)->Type;
+        return _model.GetCell(source.y, source.x).Type;
     }
     bool SameCube(int row, int col, CellType colour) const {
         return _model.IsInBounds(row, col) && At(row, col) == colour;
@@ -108,7 +108,7 @@ double MatchAppeal(const Glance& board, CellPos from, CellPos to, bool seesCorne
         lowest = std::min(lowest, p.y);
         for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
             const CellPos n{p.x + dx, p.y + dy};
-            if (model.IsInBounds(n.y, n.x) && HitBesideAMatch(model.GetCell(n.y, n.x)->Type) &&
+            if (model.IsInBounds(n.y, n.x) && HitBesideAMatch(model.GetCell(n.y, n.x).Type) &&
                 std::find(hit.begin(), hit.end(), n) == hit.end()) {
                 hit.push_back(n);
             }
@@ -122,10 +122,10 @@ double MatchAppeal(const Glance& board, CellPos from, CellPos to, bool seesCorne
 // Obstacles a power-up at `at` plainly covers: its row or column, the area round a bomb, the
 // neighbours of a lightning; a light ball is worth a flat few.
 double PowerUpAppeal(const Grid::GridModel& model, CellPos at) {
-    const CellType type = model.GetCell(at.y, at.x)->Type;
+    const CellType type = model.GetCell(at.y, at.x).Type;
     int reach = 0;
     const auto count = [&](int row, int col) {
-        if (model.IsInBounds(row, col) && model.GetCell(row, col)->IsObstacle()) ++reach;
+        if (model.IsInBounds(row, col) && model.GetCell(row, col).IsObstacle()) ++reach;
     };
     switch (type) {
         case CellType::HorizontalRocket:
@@ -152,8 +152,8 @@ double PowerUpAppeal(const Grid::GridModel& model, CellPos at) {
 }  // namespace
 
 double CasualBot::Appeal(const Grid::GridModel& model, const BotMove& move, bool seesCorners) {
-    const bool fromPowerUp = model.GetCell(move.from.y, move.from.x)->IsPowerUp();
-    const bool toPowerUp = move.kind == BotMove::Kind::Swap && model.GetCell(move.to.y, move.to.x)->IsPowerUp();
+    const bool fromPowerUp = model.GetCell(move.from.y, move.from.x).IsPowerUp();
+    const bool toPowerUp = move.kind == BotMove::Kind::Swap && model.GetCell(move.to.y, move.to.x).IsPowerUp();
     if (move.kind == BotMove::Kind::Tap) return PowerUpAppeal(model, move.from);
     if (fromPowerUp || toPowerUp) {
         // Two power-ups look like a little more than the better of them; what they do together goes unseen.

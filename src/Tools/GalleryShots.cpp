@@ -39,7 +39,7 @@ Grid::CellPos FirstCube(ShotSession& game) {
     const Grid::GridModel& model = *coordinator->Model();
     for (int row = model.Rows() - 1; row >= 0; --row) {
         for (int col = 0; col < model.Columns(); ++col) {
-            if (model.GetCell(row, col)->IsCube()) return {col, row};
+            if (model.GetCell(row, col).IsCube()) return {col, row};
         }
     }
     throw std::runtime_error("no cube on the board");

@@ -20,7 +20,7 @@ std::vector<std::string> DumpRows(const Grid::GridModel& model) {
         std::string line;
         for (int col = 0; col < model.Columns(); ++col) {
             if (col > 0) line += ' ';
-            line += CellCode(model.GetCell(row, col)->Type);
+            line += CellCode(model.GetCell(row, col).Type);
         }
         rows.push_back(std::move(line));
     }

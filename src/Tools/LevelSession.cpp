@@ -1,4 +1,4 @@
-// The headless level runner behind replay and simulate.
+// The headless level runner behind simulate and the tests that play the game.
 #include "Tools/LevelSession.h"
 
 #include <filesystem>
@@ -20,7 +20,6 @@
 #include "Platform/Storage/ResourceStore.h"
 #include "Platform/System/Random.h"
 #include "Scenes/GameScenes.h"
-#include "Tools/EventRecorder.h"
 #include "Tools/LevelSource.h"
 #include "UI/EconomyOverlay.h"
 
@@ -42,7 +41,7 @@ void LevelSession::Record(bool took, const GameLogic::PlayedMove& move) {
 
 LevelSession::~LevelSession() = default;
 
-void LevelSession::Begin(const LevelSource& level, std::uint64_t seed, int streak, EventRecorder* recorder) {
+void LevelSession::Begin(const LevelSource& level, std::uint64_t seed, int streak) {
     Platform::ResourceStore::SetCurrent(level.Store());
     // An in-memory store: a run never reads or writes the player's saved progress.
     auto prefs = std::make_shared<Platform::PreferenceStore>(std::filesystem::path());
@@ -53,7 +52,6 @@ void LevelSession::Begin(const LevelSource& level, std::uint64_t seed, int strea
     Platform::Random::SetProcessSeed(seed);
     // The bot reads the streak's stronger power-ups from the store above, whichever way the level plays.
     if (_kind == SceneKind::TurnOnly) {
-        if (recorder != nullptr) throw std::logic_error("LevelSession: the headless player announces no events");
         _played.clear();
         try {
             _play.emplace(level.Data(), seed, streak);
@@ -70,7 +68,6 @@ void LevelSession::Begin(const LevelSource& level, std::uint64_t seed, int strea
     _controller.reset();
     _idleSource = nullptr;
     _pendingNumber = level.SceneNumber();
-    _recorder = recorder;
     // Boot switches at once (start-up hooks only run the first time).
     _engine->Boot(Core::TransitionManager::LevelSceneName);
 
@@ -97,7 +94,6 @@ void LevelSession::OnSceneLoaded() {
     _subscriptions.Reset();
     _subscriptions.Add(Core::EventBus::Subscribe<Core::GameWonEvent>(this, &LevelSession::OnWon));
     _subscriptions.Add(Core::EventBus::Subscribe<Core::GameLostEvent>(this, &LevelSession::OnLost));
-    if (_recorder != nullptr) _recorder->Attach();
     // The level's store, which sells and places boosters (its interface is built but never drawn).
     _engine->ActiveScene().CreateObject("Store")->AddComponent<UI::EconomyOverlay>();
 }
@@ -151,18 +147,14 @@ void LevelSession::TapAt(int frame, Grid::CellPos cell) {
     Core::EventBus::Publish(Core::TappedEvent{cell});
 }
 
-std::string LevelSession::Place(Grid::CellType type, Grid::CellPos cell, std::optional<int> atFrame) {
+std::string LevelSession::Place(Grid::CellType type, Grid::CellPos cell) {
     if (_play) {
         // No store: the booster is placed as if bought.
         const bool placed = _play->Place(type, cell);
         Record(placed, GameLogic::PlayedMove::Place(type, cell));
         return placed ? std::string() : "refused";
     }
-    if (atFrame) {
-        StepToFrame(*atFrame);
-    } else {
-        StepUntilSettled("the turn");
-    }
+    StepUntilSettled("the turn");
     const auto store = UI::EconomyOverlay::Current();
     if (!store) throw std::logic_error("LevelSession: the level has no store");
     // The store closes its dialog when arming, and its toolbar buttons are always up in the level.
@@ -180,12 +172,11 @@ std::string LevelSession::Place(Grid::CellType type, Grid::CellPos cell, std::op
     return why;
 }
 
-void LevelSession::Continue(int amount, std::optional<int> atFrame) {
+void LevelSession::Continue(int amount) {
     if (_play) {
         if (!_play->Continue(amount)) return;
         return Record(true, GameLogic::PlayedMove::Continue(amount));
     }
-    if (atFrame) StepToFrame(*atFrame);
     const auto controller = _controller.lock();
     if (!controller) throw std::logic_error("LevelSession: no level has begun");
     _lost = false;
@@ -195,7 +186,7 @@ void LevelSession::Continue(int amount, std::optional<int> atFrame) {
         store->ShowShop("");
         store->Close();
     }
-    if (!atFrame) StepUntilSettled("the turn");
+    StepUntilSettled("the turn");
 }
 
 std::string LevelSession::PlayedMoves() const {

@@ -29,7 +29,6 @@ class BoardController;
 
 namespace Match3::Tools {
 
-class EventRecorder;
 class LevelSource;
 
 class LevelSession {
@@ -48,10 +47,9 @@ public:
     LevelSession& operator=(const LevelSession&) = delete;
     ~LevelSession();
 
-    // Loads the level and steps until its initial settle is over. The recorder (optional) is attached
-    // right after the scene's bootstrapper has emptied the bus, so it sees the level's first event.
-    // Throws std::runtime_error when the scene does not bring the level up.
-    void Begin(const LevelSource& level, std::uint64_t seed, int streak, EventRecorder* recorder = nullptr);
+    // Loads the level and steps until its initial settle is over. Throws std::runtime_error when the
+    // scene does not bring the level up.
+    void Begin(const LevelSource& level, std::uint64_t seed, int streak);
 
     // Publishes the input and steps until the board is idle, won or lost.
     void Swipe(Grid::CellPos from, Grid::CellPos to);
@@ -64,9 +62,9 @@ public:
     void TapAt(int frame, Grid::CellPos cell);
     // Buys `type` in the level's store and taps `cell` for it, as a player places a booster. Returns
     // the store's refusal (its guidance text) when it was not placed, else an empty text.
-    std::string Place(Grid::CellType type, Grid::CellPos cell, std::optional<int> atFrame = std::nullopt);
+    std::string Place(Grid::CellType type, Grid::CellPos cell);
     // Five (or `amount`) more moves for a lost level, as the failure dialog sells them.
-    void Continue(int amount, std::optional<int> atFrame = std::nullopt);
+    void Continue(int amount);
     // Steps until the board is idle, won or lost (after timed input).
     void Settle() { StepUntilSettled("the turn"); }
     // Frames run since the initial settle ended.
@@ -95,7 +93,6 @@ private:
     SceneKind _kind;
     std::unique_ptr<Platform::Engine> _engine;
     int _pendingNumber = 0;
-    EventRecorder* _recorder = nullptr;
     std::weak_ptr<GameLogic::BoardController> _controller;
     // The same controller, read only while the handle above has not expired.
     const GameLogic::BoardController* _idleSource = nullptr;

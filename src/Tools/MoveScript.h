@@ -1,7 +1,7 @@
 // The replay's move list: "swap X,Y X,Y; tap X,Y; place TYPE X,Y; continue N; ...", positions as
-// column,row (row 0 at the bottom). A move may start with "@FRAME": it is then given at that frame
-// (counted from the end of the initial settle) whether or not a turn is running, as a player's finger
-// would; without it, a move waits until the board is idle again.
+// column,row (row 0 at the bottom). A move may start with "@FRAME": it is then given while the turn
+// of the move before it still runs, as a player's finger may give it (the frames order such moves);
+// without it, a move waits until the board is idle again.
 #pragma once
 
 #include <string>
@@ -22,7 +22,7 @@ struct ScriptedMove {
     Grid::CellPos to;
     Grid::CellType booster = Grid::CellType::Empty;  // place: the power-up bought
     int amount = 0;                                  // continue: the moves bought
-    std::optional<int> atFrame;                      // "@FRAME": given at that frame
+    std::optional<int> atFrame;                      // "@FRAME": given during the running turn
     int index = 0;     // 1-based position in the list, for messages
     std::string text;  // as written, trimmed
 

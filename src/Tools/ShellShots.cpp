@@ -42,7 +42,7 @@ void HomeAt(const std::filesystem::path& file, int renovations) {
 void Pause(const std::filesystem::path& file) {
     ShotSession game(At(7));
     game.Boot(Level);
-    game.TapButton("II  DURAKLAT");
+    game.TapButton("DURAKLAT");
     game.Wait(0.3f);
     game.Save(file);
 }

@@ -26,7 +26,7 @@ void TurnPreview::ObstacleDistances(const Grid::GridModel& board, std::vector<in
     const int far = rows + cols;
     bool any = false;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const bool obstacle = cells[i]->IsObstacle();
+        const bool obstacle = cells[i].IsObstacle();
         distance[i] = obstacle ? 0 : far;
         any = any || obstacle;
     }
@@ -67,16 +67,15 @@ TurnPreview::TurnPreview(const Grid::GridModel& start, bool superActive)
     : _start(Copy(start)),
       _board(Copy(start)),
       _superActive(superActive),
-      _edit(_board, GameLogic::BoardEdit::Cells::InPlace) {
+      _edit(_board) {
     Study();
 }
 
 void TurnPreview::CopyContents(const Grid::GridModel& from, Grid::GridModel& to) {
     const auto source = from.Cells();
-    const auto target = to.Cells();
+    const auto target = to.MutableCells();
     for (std::size_t i = 0; i < source.size(); ++i) {
-        target[i]->Type = source[i]->Type;
-        target[i]->ColorIndex = source[i]->ColorIndex;
+        target[i] = source[i];
     }
 }
 
@@ -97,7 +96,7 @@ void TurnPreview::Study() {
     _obstacles.clear();
     const auto cells = _start.Cells();
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (cells[i]->IsObstacle()) _obstacles.push_back(i);
+        if (cells[i].IsObstacle()) _obstacles.push_back(i);
     }
     // On a board of one shape the distances depend on the obstacles' cells alone: the same cells, the
     // same figures.
@@ -116,12 +115,11 @@ void TurnPreview::Restore() {
     const int rows = _start.Rows();
     const auto columns = static_cast<std::size_t>(_start.Columns());
     const auto source = _start.Cells();
-    const auto target = _board.Cells();
+    const auto target = _board.MutableCells();
     for (std::size_t col = 0; col < columns; ++col) {
         for (int row = _changedFrom[col]; row < rows; ++row) {
             const std::size_t i = static_cast<std::size_t>(row) * columns + col;
-            target[i]->Type = source[i]->Type;
-            target[i]->ColorIndex = source[i]->ColorIndex;
+            target[i] = source[i];
         }
     }
 }
@@ -165,7 +163,7 @@ PreviewTally TurnPreview::Play(const BotMove& move) {
             int& from = _changedFrom[static_cast<std::size_t>(col)];
             while (from > 0 && from < _start.Rows() &&
                    start[static_cast<std::size_t>(from - 1) * static_cast<std::size_t>(columns) +
-                         static_cast<std::size_t>(col)]->IsEmpty()) {
+                         static_cast<std::size_t>(col)].IsEmpty()) {
                 --from;
             }
         }

@@ -221,8 +221,9 @@ void EconomyOverlay::BuildToolbar(const std::shared_ptr<GameObject>& root) {
 }
 
 void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
+    constexpr Vec2 PanelSize{940.0f, 1450.0f};
     auto [dialog, box] = MenuKit::FramedPanel(
-        "Store modal", root, {{0.0f, 0.0f, 0.06f, 0.78f}, {0.5f, 0.5f}, {940.0f, 1450.0f}, {0.25f, 0.045f, 0.5f, 1.0f}});
+        "Store modal", root, {{0.0f, 0.0f, 0.06f, 0.78f}, {0.5f, 0.5f}, PanelSize, {0.25f, 0.045f, 0.5f, 1.0f}});
     modal = dialog;
     panel = box;
 
@@ -233,28 +234,46 @@ void EconomyOverlay::BuildDialog(const std::shared_ptr<GameObject>& root) {
     heading->SetOutline({0.16f, 0.04f, 0.3f, 1.0f}, 0.15f);
     title = heading;
     description = Label(box, "", {0.5f, 0.8f}, {790.0f, 150.0f}, 32.0f, White);
+
+    // The buttons and the notice line stack down from under the description with even gaps, the
+    // notice between the chat and close buttons with room on both sides, the last button clear of
+    // the panel's bottom rim. `top` runs down from the panel's top edge in reference units.
+    constexpr float ButtonGap = 28.0f;
+    constexpr float NoticeGap = 20.0f;
+    constexpr float NoticeHeight = 34.0f;
+    float top = 385.0f;
+    const auto next = [&top](float height, float gapAfter) {
+        const Vec2 anchor{0.5f, 1.0f - (top + height * 0.5f) / PanelSize.y};
+        top += height + gapAfter;
+        return anchor;
+    };
     const Vec2 wide{780.0f, 105.0f};
     // Five more moves is the dialog's primary action, larger; the rest are quieter.
+    const Vec2 continueAt = next(125.0f, ButtonGap);
+    const Vec2 refillAt = next(wide.y, ButtonGap);
+    const Vec2 lightningAt = next(wide.y, ButtonGap);
+    const Vec2 lightBallAt = next(wide.y, ButtonGap);
+    const Vec2 verticalAt = next(wide.y, ButtonGap);
     for (const auto& [purchase, quiet] : {
-             std::pair{Button(box, ContinueLabel, {0.5f, 0.67f}, {820.0f, 125.0f}, Bound(&EconomyOverlay::Continue)), false},
-             std::pair{Button(box, RefillLabel, {0.5f, 0.56f}, wide, Bound(&EconomyOverlay::Refill)), true},
-             std::pair{Button(box, LightningLabel, {0.5f, 0.45f}, wide,
+             std::pair{Button(box, ContinueLabel, continueAt, {800.0f, 125.0f}, Bound(&EconomyOverlay::Continue)), false},
+             std::pair{Button(box, RefillLabel, refillAt, wide, Bound(&EconomyOverlay::Refill)), true},
+             std::pair{Button(box, LightningLabel, lightningAt, wide,
                               Bound([](EconomyOverlay& o) { o.Arm(CellType::Lightning, Price(CellType::Lightning)); })),
                        true},
-             std::pair{Button(box, LightBallLabel, {0.5f, 0.34f}, wide,
+             std::pair{Button(box, LightBallLabel, lightBallAt, wide,
                               Bound([](EconomyOverlay& o) { o.Arm(CellType::LightBall, Price(CellType::LightBall)); })),
                        true},
-             std::pair{Button(box, VerticalLabel, {0.5f, 0.23f}, wide,
+             std::pair{Button(box, VerticalLabel, verticalAt, wide,
                               Bound([](EconomyOverlay& o) { o.Arm(CellType::VerticalRocket, Price(CellType::VerticalRocket)); })),
                        true},
          }) {
         PurchaseButton::Mark(purchase);
         if (quiet) Quiet(*purchase);
     }
-    Quiet(*Button(box, ChatLabel, {0.5f, 0.15f}, {780.0f, 90.0f}, Bound([](EconomyOverlay& o) { o.OpenChat(); })));
-    // Between the chat and close buttons: a 28-unit line at 0.105 would run into the close button.
-    notice = Label(box, "", {0.5f, 0.111f}, {790.0f, 26.0f}, 23.0f, {0.8f, 1.0f, 1.0f, 1.0f});
-    auto close = Button(box, CloseLabel, {0.5f, 0.07f}, {780.0f, 90.0f}, Bound(&EconomyOverlay::Close));
+    const Vec2 chatAt = next(90.0f, NoticeGap);
+    Quiet(*Button(box, ChatLabel, chatAt, {780.0f, 90.0f}, Bound([](EconomyOverlay& o) { o.OpenChat(); })));
+    notice = Label(box, "", next(NoticeHeight, NoticeGap), {790.0f, NoticeHeight}, 23.0f, {0.8f, 1.0f, 1.0f, 1.0f});
+    auto close = Button(box, CloseLabel, next(90.0f, 0.0f), {780.0f, 90.0f}, Bound(&EconomyOverlay::Close));
     Quiet(*close);
     // In the failure dialog: a heart and "-1" at the close button's right end.
     auto cost = Rect("Leave cost", close->Object().shared_from_this(), {1.0f, 0.5f}, {130.0f, 70.0f});

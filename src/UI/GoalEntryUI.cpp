@@ -17,8 +17,19 @@ void Show(const std::weak_ptr<C>& part, bool shown) {
 
 }  // namespace
 
-void GoalEntryUI::Setup(Platform::SpriteRef iconSprite, int count) {
+const char* GoalEntryUI::Name(Grid::CellType type) {
+    switch (type) {
+        case Grid::CellType::Box: return "KUTU";
+        case Grid::CellType::Stone: return "KAYA";
+        case Grid::CellType::Ice1:
+        case Grid::CellType::Ice2: return "BUZ";
+        default: return "VAZO";
+    }
+}
+
+void GoalEntryUI::Setup(Platform::SpriteRef iconSprite, const std::string& name, int count) {
     if (auto icon = _icon.lock()) icon->SetSprite(std::move(iconSprite));
+    if (auto text = _nameText.lock()) text->SetText(name);
     if (auto text = _countText.lock()) text->SetText(std::to_string(count));
     Show(_countText, true);
     Show(_checkmark, false);

@@ -48,7 +48,7 @@ void LevelUIController::OnGoalCounts(const Core::GoalCountsEvent& e) {
     for (const auto& [type, count] : e.Counts) {
         auto entry = _goalEntryTemplate(container);
         if (!entry) continue;
-        entry->Setup(IconFor(type), count);
+        entry->Setup(IconFor(type), GoalEntryUI::Name(type), count);
         _goalEntries[type] = entry;
     }
 }

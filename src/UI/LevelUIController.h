@@ -1,7 +1,8 @@
-// The level's own interface component: the moves left, one goal entry per goal, and the end of the
-// level. A win is recorded (locally, or on the game's server for a signed-in player) and handed to the
-// shell's victory screen; a loss opens the store's failure dialog. Its own win and lose popups are the
-// fallback for a scene without the shell or the store. Every scene reference is optional.
+// The level's own interface component: the moves left, one goal entry per goal (its icon, count and
+// name), and the end of the level. A win is recorded (locally, or on the game's server for a signed-in
+// player) and handed to the shell's victory screen; a loss opens the store's failure dialog. Its own
+// win and lose popups are the fallback for a scene without the shell or the store. Every scene
+// reference is optional.
 #pragma once
 
 #include <functional>

@@ -6,15 +6,16 @@
 #include "Core/ServiceLocator.h"
 #include "Core/TransitionManager.h"
 #include "Data/SaveSystem.h"
-#include "GameLogic/GoalTracker.h"
 #include "GameLogic/MoveCounter.h"
 #include "Platform/Engine/Engine.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Scene/Scene.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/CanvasScaler.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/RectTransform.h"
+#include "UI/Kit/MenuKit.h"
 #include "UI/ShapeLayout.h"
 
 namespace Match3::UI {
@@ -27,7 +28,9 @@ namespace {
 
 constexpr Color Outline{0.02f, 0.05f, 0.12f, 1.0f};
 // The moves left stand out: the largest text of the bar.
-constexpr float MovesFont = 54.0f;
+constexpr float MovesFont = 70.0f;
+constexpr Vec2 MovesSize{300.0f, 200.0f};
+constexpr float LevelFont = 38.0f;
 
 // An element's place: an anchor, and an offset from it in reference units.
 struct Place {
@@ -67,32 +70,17 @@ std::string ModernHud::LevelText(int number) {
     return text;
 }
 
-const char* ModernHud::GoalName(Grid::CellType type) {
-    switch (type) {
-        case Grid::CellType::Box: return "KUTU";
-        case Grid::CellType::Stone: return "KAYA";
-        case Grid::CellType::Ice1:
-        case Grid::CellType::Ice2: return "BUZ";
-        default: return "VAZO";
-    }
-}
-
-std::string ModernHud::GoalsText(const Core::GoalMap& counts) {
-    std::string text;
-    int i = 0;
-    for (const auto& [type, count] : counts) {
-        if (i > 0) text += i % 2 == 1 ? "    " : "\n";
-        text += GoalName(type);
-        text += ' ';
-        text += count == 0 ? "\u2713" : std::to_string(count);
-        ++i;
-    }
-    return text;
+std::shared_ptr<Platform::Button> ModernHud::PauseButton(const std::shared_ptr<GameObject>& parent,
+                                                         std::function<void()> action) {
+    auto button = MenuKit::RoundButton(parent, PauseLabel, PausePicture, {0.5f, 1.0f}, PauseDiameter, std::move(action));
+    const Vec2 size{PauseDiameter, PauseDiameter + MenuKit::CaptionHeight};
+    PlaceByShape(button->Object(), PlaceAt({0.5f, 1.0f}, {PauseX, PauseY}, size),
+                 PlaceAt({0.0f, 1.0f}, {ShapeLayout::SideWidth * 0.5f, WidePauseY}, size));
+    return button;
 }
 
 void ModernHud::OnEnable() {
     if (!subscriptions.Empty()) return;
-    subscriptions.Add(Core::EventBus::Subscribe(this, &ModernHud::Goals));
     subscriptions.Add(Core::EventBus::Subscribe(this, &ModernHud::Moves));
 }
 
@@ -141,32 +129,21 @@ void ModernHud::Build() {
         return label;
     };
     const float side = ShapeLayout::SideWidth * 0.5f;
-    auto levelLabel = text(PlaceAt({0.5f, 1.0f}, {-248.4f, LevelLineY}, {590.0f, 85.0f}),
-                           PlaceAt({0.0f, 1.0f}, {side, LevelLineY}, {ShapeLayout::SideWidth - 20.0f, 85.0f}), 37.0f,
+    auto levelLabel = text(PlaceAt({0.5f, 1.0f}, {LevelX, MovesY}, {400.0f, 110.0f}),
+                           PlaceAt({0.0f, 1.0f}, {side, WideLevelY}, {ShapeLayout::SideWidth - 20.0f, 85.0f}), LevelFont,
                            {1.0f, 0.86f, 0.43f, 1.0f});
-    goals = text(PlaceAt({0.5f, 1.0f}, {-205.2f, CountersY}, {640.0f, 150.0f}),
-                 PlaceAt({0.0f, 1.0f}, {side, WideGoalsY}, {ShapeLayout::SideWidth - 20.0f, 150.0f}), 36.0f,
-                 {1.0f, 1.0f, 1.0f, 1.0f});
-    moves = text(PlaceAt({0.5f, 1.0f}, {367.2f, CountersY}, {220.0f, 150.0f}),
-                 PlaceAt({0.0f, 1.0f}, {side, WideMovesY}, {300.0f, 150.0f}), MovesFont, {1.0f, 1.0f, 1.0f, 1.0f});
+    moves = text(PlaceAt({0.5f, 1.0f}, {MovesX, MovesY}, MovesSize),
+                 PlaceAt({0.0f, 0.5f}, {side, WideMovesY}, MovesSize), MovesFont, {1.0f, 1.0f, 1.0f, 1.0f});
     levelLabel->SetText(LevelText(Core::LevelSceneCoordinator::PlayedLevel(GetEngine())));
     level = levelLabel;
 
-    std::shared_ptr<GameLogic::GoalTracker> tracker;
-    if (Core::ServiceLocator::TryGet(tracker) && tracker) Paint(tracker->Remaining());
     std::shared_ptr<GameLogic::MoveCounter> counter;
     if (Core::ServiceLocator::TryGet(counter) && counter) ShowMoves(counter->MovesRemaining());
-}
-
-void ModernHud::Paint(const Core::GoalMap& counts) {
-    if (auto label = goals.lock()) label->SetText(GoalsText(counts));
 }
 
 void ModernHud::ShowMoves(std::int32_t remaining) {
     if (auto label = moves.lock()) label->SetText("HAMLE\n" + std::to_string(remaining));
 }
-
-void ModernHud::Goals(const Core::GoalUpdatedEvent& e) { Paint(e.Remaining); }
 
 void ModernHud::Moves(const Core::MovesChangedEvent& e) { ShowMoves(e.Remaining); }
 

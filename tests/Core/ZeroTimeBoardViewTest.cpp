@@ -78,7 +78,7 @@ TEST_F(ZeroTimeBoardViewTest, MovesTileReferencesDuringEachCall) {
     EXPECT_EQ(view->ShownAt(1, 1), std::nullopt);
     EXPECT_EQ(view->ShownAt(0, 2), std::nullopt);
 
-    view->GetTileView(1, 0)->UpdateVisual(*Grid::Cell::Make(CellType::TNT, -1));
+    view->GetTileView(1, 0)->UpdateVisual(Grid::Cell::Make(CellType::TNT, -1));
     EXPECT_EQ(view->ShownAt(1, 0), CellType::TNT);
     EXPECT_EQ(boxTile->Shown(), CellType::Box) << "a held tile keeps what it showed";
 }

@@ -57,7 +57,7 @@ int HitsNeeded(const GridModel& model) {
     int hits = 0;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
-            const CellType t = model.GetCell(row, col)->Type;
+            const CellType t = model.GetCell(row, col).Type;
             if (t == CellType::Box || t == CellType::Stone) hits += 1;
             if (t == CellType::Vase1 || t == CellType::Ice2) hits += 2;
         }
@@ -77,7 +77,7 @@ std::vector<CellPos> Unreachable(const GridModel& model) {
     std::set<CellPos> fixed;
     for (int row = 0; row < rows; ++row) {
         for (int col = 0; col < cols; ++col) {
-            if (IsFixed(*model.GetCell(row, col))) fixed.insert({col, row});
+            if (IsFixed(model.GetCell(row, col))) fixed.insert({col, row});
         }
     }
     auto live = [&](int row, int col) {
@@ -103,7 +103,7 @@ std::vector<CellPos> Unreachable(const GridModel& model) {
         changed = false;
         for (auto it = fixed.begin(); it != fixed.end();) {
             const CellPos p = *it;
-            const bool stone = model.GetCell(p.y, p.x)->Type == CellType::Stone;
+            const bool stone = model.GetCell(p.y, p.x).Type == CellType::Stone;
             bool hit = !stone && (run(p.y + 1, p.x) >= 3 || run(p.y - 1, p.x) >= 3 || run(p.y, p.x + 1) >= 3 ||
                                   run(p.y, p.x - 1) >= 3);
             for (int c = 0; c < cols && !hit; ++c) hit = run(p.y, c) >= 4;

@@ -79,7 +79,7 @@ TEST_F(BoardControllerPlacementTest, LevelWonByTheInitialSettleGetsNoGifts) {
     BootLevel(1);
     StepUntilSettled();
     EXPECT_EQ(events.Only("GameWon"), Lines{"GameWon"}) << "no goals: won at once";
-    EXPECT_EQ(Model().GetCell(0, 0)->Type, CellType::Red);
+    EXPECT_EQ(Model().GetCell(0, 0).Type, CellType::Red);
 }
 
 constexpr const char* BoxBoard = R"(
@@ -96,7 +96,7 @@ TEST_F(BoardControllerPlacementTest, BoughtBoosterGoesOnACubeBetweenTurnsOnly) {
 
     EXPECT_TRUE(Controller().CanSpendNow());
     EXPECT_TRUE(Controller().PlacePowerUpAt({3, 1}, CellType::TNT));
-    EXPECT_EQ(Model().GetCell(1, 3)->Type, CellType::TNT);
+    EXPECT_EQ(Model().GetCell(1, 3).Type, CellType::TNT);
     EXPECT_EQ(View().TileAt(1, 3)->Creations(), 1) << "the creation pulse";
     EXPECT_EQ(events.Lines(), Lines{"PowerUpCreated TNT (3, 1)"}) << "no move spent";
     ExpectViewMirrorsModel();
@@ -114,7 +114,7 @@ TEST_F(BoardControllerPlacementTest, BoughtBoosterGoesOnACubeBetweenTurnsOnly) {
     EXPECT_FALSE(Controller().CanSpendNow());
     EXPECT_FALSE(Controller().PlacePowerUpAt({2, 1}, CellType::TNT));
     StepUntilIdle();
-    ASSERT_EQ(Model().GetCell(2, 2)->Type, CellType::Empty);
+    ASSERT_EQ(Model().GetCell(2, 2).Type, CellType::Empty);
     EXPECT_FALSE(Controller().PlacePowerUpAt({2, 2}, CellType::TNT)) << "an empty cell";
 
     // The placed TNT is played like any power-up.
@@ -138,7 +138,7 @@ TEST_F(BoardControllerPlacementTest, ArmedBoosterTakesTapsAndSwipeStartsInsteadO
     Swipe({2, 0}, {3, 0});
     EXPECT_TRUE(Controller().IsIdle()) << "the swipe was not played";
     EXPECT_EQ(store->picked, (std::vector<CellPos>{{2, 0}}));
-    EXPECT_EQ(Model().GetCell(0, 2)->Type, CellType::LightBall);
+    EXPECT_EQ(Model().GetCell(0, 2).Type, CellType::LightBall);
 
     store->armed = CellType::TNT;
     Tap({3, 2});  // a power-up: not fired, the store decides (and refuses to place on it)
@@ -173,7 +173,7 @@ TEST_F(BoardControllerPlacementTest, LostLevelDropsInputUntilAContinueResumesIt)
     StepUntilSettled();
     EXPECT_EQ(events.Only({"MovesChanged", "GameLost", "GameWon"}), (Lines{"MovesChanged 0", "GameLost"}));
     const std::string lost = Board();
-    EXPECT_EQ(Model().GetCell(0, 12)->Type, CellType::Blue) << "the waiting swipe was dropped";
+    EXPECT_EQ(Model().GetCell(0, 12).Type, CellType::Blue) << "the waiting swipe was dropped";
 
     store->armed = CellType::TNT;
     Swipe({7, 0}, {8, 0});

@@ -87,7 +87,7 @@ public:
                 _journal.lines.push_back("Highlight " + cell.ToString());
                 if (onEachHighlight) onEachHighlight(cell);
                 auto model = Core::ServiceLocator::FindAlive<Grid::GridModel>();
-                typeAfterHighlight.push_back(model->GetCell(cell.y, cell.x)->Type);
+                typeAfterHighlight.push_back(model->GetCell(cell.y, cell.x).Type);
             });
         }
         sequence->AppendInterval(0.2f);
@@ -155,9 +155,9 @@ TEST_F(BoardControllerPowerUpTest, RocketSwappedWithACubeFiresFromTheCubesCellAn
             << "one move at the start, before any animation, although nothing matches";
         Step();  // the exchange has played: the row is cleared
         if (withEffects) {
-            EXPECT_EQ(Model().GetCell(1, 0)->Type, CellType::Empty);
+            EXPECT_EQ(Model().GetCell(1, 0).Type, CellType::Empty);
             Step(20);
-            EXPECT_EQ(Model().GetCell(2, 0)->Type, CellType::Vase2) << "nothing falls while the beam plays";
+            EXPECT_EQ(Model().GetCell(2, 0).Type, CellType::Vase2) << "nothing falls while the beam plays";
             const std::vector<Lines> beams = {{"HorizontalRocket (2, 1) 0.4"}};
             EXPECT_EQ(effects->beams, beams);
             EXPECT_TRUE(effects->rings.empty());

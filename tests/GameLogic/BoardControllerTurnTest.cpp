@@ -263,13 +263,13 @@ TEST_F(BoardControllerTurnTest, RefillDropsEachColumnInOrderFromAboveTheBoard) {
     const int ticks = PlaySwipe({0, 2}, {1, 2});
 
     EXPECT_EQ(ticks, 3) << "swap, falls, refill";
-    EXPECT_EQ(Model().GetCell(0, 0)->Type, CellType::Yellow) << "the yellow above the match fell";
+    EXPECT_EQ(Model().GetCell(0, 0).Type, CellType::Yellow) << "the yellow above the match fell";
     EXPECT_EQ(View().TileAt(0, 0)->Landings(), 1);
     const int rows = Model().Rows();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("new cube " + std::to_string(i));
         const int row = 1 + i;
-        EXPECT_EQ(Model().GetCell(row, 0)->Type, cubes[static_cast<std::size_t>(2 - i)]);
+        EXPECT_EQ(Model().GetCell(row, 0).Type, cubes[static_cast<std::size_t>(2 - i)]);
         const auto tile = View().TileAt(row, 0);
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->SpawnedFrom(), View().GridToWorld(rows + i, 0)) << "the i-th lowest enters i rows above the top";
@@ -352,7 +352,7 @@ TEST_F(BoardControllerTurnTest, BoardWithoutMovesIsRecolouredBeforeTheQueuedSwip
         ExpectViewMirrorsModel();
         for (int row = 0; row < Model().Rows(); ++row) {
             for (int col = 0; col < Model().Columns(); ++col) {
-                if (!Model().GetCell(row, col)->IsCube()) continue;
+                if (!Model().GetCell(row, col).IsCube()) continue;
                 EXPECT_EQ(View().TileAt(row, col)->Creations(), 1);
             }
         }

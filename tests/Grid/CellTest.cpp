@@ -51,16 +51,6 @@ TEST(CellTest, ClassificationNumbersAndNamesOfEveryType) {
     }
 }
 
-TEST(CellTest, EmptyGivesANewCellEachCall) {
-    const CellRef a = Cell::Empty();
-    const CellRef b = Cell::Empty();
-    EXPECT_NE(a, b);
-    for (const auto& cell : {a, b}) {
-        EXPECT_EQ(cell->Type, CellType::Empty);
-        EXPECT_EQ(cell->ColorIndex, -1);
-    }
-}
-
 TEST(CellPosTest, TextFormIsXThenY) {
     EXPECT_EQ((CellPos{3, 7}).ToString(), "(3, 7)");
     EXPECT_EQ((CellPos{-1, 0}).ToString(), "(-1, 0)");

@@ -27,11 +27,10 @@ TEST(CellTypeParserTest, EveryCodeMakesItsCell) {
     };
     for (const auto& entry : table) {
         SCOPED_TRACE(entry.code);
-        const CellRef cell = CellTypeParser::ParseFixed(entry.code);
-        EXPECT_EQ(cell->Type, entry.type);
-        EXPECT_EQ(cell->ColorIndex, entry.colorIndex);
+        const Cell cell = CellTypeParser::ParseFixed(entry.code);
+        EXPECT_EQ(cell.Type, entry.type);
+        EXPECT_EQ(cell.ColorIndex, entry.colorIndex);
     }
-    EXPECT_NE(CellTypeParser::ParseFixed("r"), CellTypeParser::ParseFixed("r")) << "a new cell per call";
 }
 
 TEST(CellTypeParserTest, CodesAreExact) {
@@ -54,11 +53,11 @@ TEST(CellTypeParserTest, RandIsAUniformCubeFromTheAttemptsStream) {
     int counts[4] = {0, 0, 0, 0};
     constexpr int draws = 4000;
     for (int i = 0; i < draws; ++i) {
-        const CellRef cell = CellTypeParser::Parse("rand", stream);
-        ASSERT_TRUE(cell->IsCube());
-        ASSERT_EQ(cell->ColorIndex, static_cast<int>(cell->Type) - 1);
-        ++counts[cell->ColorIndex];
-        if (i < 50) first.push_back(cell->Type);
+        const Cell cell = CellTypeParser::Parse("rand", stream);
+        ASSERT_TRUE(cell.IsCube());
+        ASSERT_EQ(cell.ColorIndex, static_cast<int>(cell.Type) - 1);
+        ++counts[cell.ColorIndex];
+        if (i < 50) first.push_back(cell.Type);
     }
     for (int count : counts) {
         EXPECT_GT(count, draws / 4 - 200);
@@ -67,8 +66,8 @@ TEST(CellTypeParserTest, RandIsAUniformCubeFromTheAttemptsStream) {
     // Parse("rand") and the refill's cubes draw from the same lane of the same seed.
     LevelStream again(99);
     for (std::size_t i = 0; i < first.size(); ++i) {
-        const CellRef cell = i % 2 == 0 ? CellTypeParser::Parse("rand", again) : again.RandomCube();
-        EXPECT_EQ(cell->Type, first[i]) << i;
+        const Cell cell = i % 2 == 0 ? CellTypeParser::Parse("rand", again) : again.DrawCube();
+        EXPECT_EQ(cell.Type, first[i]) << i;
     }
     // A code that may draw nothing refuses "rand".
     EXPECT_THROW(CellTypeParser::ParseFixed("rand"), std::invalid_argument);

@@ -30,9 +30,9 @@ TEST(GridModelTest, FirstCodesAreTheBottomRow) {
     EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture(R"(
         y bo s
         r g  b)"));
-    EXPECT_EQ(model.GetCell(0, 0)->ColorIndex, 0);
-    EXPECT_EQ(model.GetCell(1, 0)->ColorIndex, 3);
-    EXPECT_EQ(model.GetCell(1, 1)->ColorIndex, -1);
+    EXPECT_EQ(model.GetCell(0, 0).ColorIndex, 0);
+    EXPECT_EQ(model.GetCell(1, 0).ColorIndex, 3);
+    EXPECT_EQ(model.GetCell(1, 1).ColorIndex, -1);
 }
 
 TEST(GridModelTest, InitializeDropsPreviousContent) {
@@ -41,7 +41,7 @@ TEST(GridModelTest, InitializeDropsPreviousContent) {
     model.Initialize(Level(1, 1, {"v"}), stream);
     EXPECT_EQ(model.Rows(), 1);
     EXPECT_EQ(model.Columns(), 1);
-    EXPECT_EQ(model.GetCell(0, 0)->Type, CellType::Vase1);
+    EXPECT_EQ(model.GetCell(0, 0).Type, CellType::Vase1);
     EXPECT_FALSE(model.IsInBounds(1, 0));
 }
 
@@ -61,13 +61,13 @@ TEST(GridModelTest, BoundsAndOutOfRangeReads) {
 }
 
 // Publishing nothing is kept by the build: the rule core may not include the event bus.
-TEST(GridModelTest, SetCellSilentStoresTheReference) {
+TEST(GridModelTest, SetCellSilentStoresTheCell) {
     auto model = Testing::MakeBoard("r g");
-    const CellRef tnt = Cell::Make(CellType::TNT, -1);
+    const Cell tnt = Cell::Make(CellType::TNT, -1);
     model.SetCellSilent(0, 1, tnt);
     model.SetCellSilent(0, 0, Cell::Empty());
     EXPECT_EQ(model.GetCell(0, 1), tnt);
-    EXPECT_TRUE(model.GetCell(0, 0)->IsEmpty());
+    EXPECT_TRUE(model.GetCell(0, 0).IsEmpty());
     EXPECT_EQ(model.Cells()[1], tnt) << "the flat view is row 0 first";
 }
 
@@ -80,7 +80,7 @@ TEST(GridModelTest, ParseFailurePropagatesAndLeavesTheModelHalfFilled) {
         EXPECT_STREQ(e.what(), "Unknown cell code: 'X'");
     }
     EXPECT_EQ(model.Rows(), 2);
-    EXPECT_EQ(model.GetCell(0, 1)->Type, CellType::Green);
+    EXPECT_EQ(model.GetCell(0, 1).Type, CellType::Green);
 }
 
 TEST(GridModelTest, MissingCodesAreUnknownCodes) {
@@ -111,7 +111,7 @@ TEST(GridModelTest, SizesOutsideTheLimitsAreRefusedBeforeAllocating) {
     }
     GridModel largest;
     largest.Resize(GridModel::MaxSide, GridModel::MaxSide);
-    EXPECT_TRUE(largest.GetCell(63, 63)->IsEmpty());
+    EXPECT_TRUE(largest.GetCell(63, 63).IsEmpty());
     GridModel none;
     EXPECT_FALSE(none.IsInBounds(0, 0));
 }

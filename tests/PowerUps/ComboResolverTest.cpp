@@ -56,7 +56,7 @@ TEST(ComboResolverTest, Single) {
         {"r", "HorizontalRocket"},   {"bo", "HorizontalRocket"},
     };
     for (const auto& [code, expected] : cases) {
-        EXPECT_EQ(Describe(*ComboResolver::Single(*CellFromCode(code), model, false)), expected) << code;
+        EXPECT_EQ(Describe(*ComboResolver::Single(CellFromCode(code), model, false)), expected) << code;
     }
 }
 
@@ -90,7 +90,7 @@ TEST(ComboResolverTest, ResolvePairsInEitherOrder) {
         for (const bool swapped : {false, true}) {
             const auto from = CellFromCode(swapped ? c.to : c.from);
             const auto to = CellFromCode(swapped ? c.from : c.to);
-            EXPECT_EQ(Describe(*ComboResolver::Resolve(*from, *to, {0, 0}, {1, 0}, model, false)), c.expected)
+            EXPECT_EQ(Describe(*ComboResolver::Resolve(from, to, {0, 0}, {1, 0}, model, false)), c.expected)
                 << c.from << " + " << c.to << (swapped ? " (swapped)" : "");
         }
     }
@@ -101,9 +101,9 @@ TEST(ComboResolverTest, LightBallsCarryTheStrongerLightBallTheyAreGiven) {
     const auto lightBall = CellFromCode("lb");
     const auto blue = CellFromCode("b");
     for (const bool super : {false, true}) {
-        const auto single = ComboResolver::Single(*lightBall, model, super);
-        const auto pair = ComboResolver::Resolve(*lightBall, *blue, {0, 0}, {1, 0}, model, super);
-        const auto both = ComboResolver::Resolve(*lightBall, *lightBall, {0, 0}, {1, 0}, model, super);
+        const auto single = ComboResolver::Single(lightBall, model, super);
+        const auto pair = ComboResolver::Resolve(lightBall, blue, {0, 0}, {1, 0}, model, super);
+        const auto both = ComboResolver::Resolve(lightBall, lightBall, {0, 0}, {1, 0}, model, super);
         EXPECT_EQ(dynamic_cast<const LightBallStrategy&>(*single).SuperActive(), super);
         EXPECT_EQ(dynamic_cast<const LightBallStrategy&>(*pair).SuperActive(), super);
         EXPECT_EQ(dynamic_cast<const LightBallStrategy&>(*both).SuperActive(), super);

@@ -52,7 +52,7 @@ TEST(PowerUpSpawnerTest, PowerUpGroupMergesTowardSpawnCellThenCreatesThePowerUp)
     EXPECT_EQ(emptied, (std::vector<CellPos>{{0, 0}, {2, 0}, {3, 0}}));
     EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture("y g y g\n. hro . ."));
     EXPECT_NE(model.GetCell(0, 1), cube) << "the power-up is a new cell";
-    EXPECT_EQ(model.GetCell(0, 1)->ColorIndex, -1);
+    EXPECT_EQ(model.GetCell(0, 1).ColorIndex, -1);
 }
 
 }  // namespace

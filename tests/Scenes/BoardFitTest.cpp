@@ -19,6 +19,7 @@
 #include "Platform/UI/PointerEvents.h"
 #include "Platform/UI/RectLayout.h"
 #include "Scenes/GameScenes.h"
+#include "Scenes/LevelSceneBoard.h"
 #include "Scenes/LevelSceneInterface.h"
 #include "Support/TestSupport.h"
 #include "UI/CanvasPointerTargets.h"
@@ -61,6 +62,11 @@ TEST(BoardFit, EveryCellOfTheTallestAndWidestLevelsIsVisibleAndTappable) {
             ASSERT_TRUE(view && camera && view->IsBuilt());
             const auto w = static_cast<float>(screen.width);
             const auto h = static_cast<float>(screen.height);
+            // The layout read without a scene (the replay tool's) is the grid view's own.
+            const Grid::BoardLayout layout = LevelBoardLayout({w, h}, view->Rows(), view->Columns());
+            EXPECT_EQ(layout.cellSize, view->CellSize());
+            EXPECT_EQ(layout.CellCentre(view->Rows() - 1, view->Columns() - 1),
+                      view->GridToWorld(view->Rows() - 1, view->Columns() - 1));
             // The bars' share of the screen (above and below the board in a tall window, beside it in a
             // wide one); their buttons are checked one by one below.
             const Grid::GridView::ScreenInsets bars = LevelInterfaceInsets({w, h});

@@ -59,7 +59,7 @@ CellType TypeFromCode(std::string_view code) {
 
 std::string_view CodeOfType(CellType type) { return Grid::CodeOf(type); }
 
-Grid::CellRef CellFromCode(std::string_view code) {
+Grid::Cell CellFromCode(std::string_view code) {
     const CellType type = TypeFromCode(code);
     const bool cube = Grid::Cell::IsCubeType(type);
     return Grid::Cell::Make(type, cube ? static_cast<std::int32_t>(type) - 1 : -1);
@@ -85,7 +85,7 @@ std::string DrawBoard(const Grid::GridModel& model) {
     for (int row = model.Rows() - 1; row >= 0; --row) {
         std::vector<std::string> codes;
         for (int col = 0; col < model.Columns(); ++col) {
-            codes.emplace_back(CodeOfType(model.GetCell(row, col)->Type));
+            codes.emplace_back(CodeOfType(model.GetCell(row, col).Type));
         }
         rows.push_back(std::move(codes));
     }

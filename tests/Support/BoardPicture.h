@@ -17,7 +17,7 @@ Grid::CellType TypeFromCode(std::string_view code);
 // The picture code of a type ("." for Empty).
 std::string_view CodeOfType(Grid::CellType type);
 // A new cell for one picture code, with the colour index of a cube or -1.
-Grid::CellRef CellFromCode(std::string_view code);
+Grid::Cell CellFromCode(std::string_view code);
 
 // A board from a picture. Blank lines before and after are ignored; every row must have the same
 // number of codes. Throws std::invalid_argument on a ragged or unknown picture.

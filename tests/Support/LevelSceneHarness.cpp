@@ -138,7 +138,7 @@ std::string LevelJson(int number, std::string_view picture, int moves) {
     const Grid::GridModel board = MakeBoard(picture);
     nlohmann::json grid = nlohmann::json::array();
     for (int row = 0; row < board.Rows(); ++row) {
-        for (int col = 0; col < board.Columns(); ++col) grid.push_back(LevelCodeOf(board.GetCell(row, col)->Type));
+        for (int col = 0; col < board.Columns(); ++col) grid.push_back(LevelCodeOf(board.GetCell(row, col).Type));
     }
     nlohmann::json level = {{"level_number", number},
                             {"grid_width", board.Columns()},
@@ -274,7 +274,7 @@ void LevelSceneFixture::ExpectViewMirrorsModel() const {
     std::ostringstream mismatches;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
-            const CellType type = model.GetCell(row, col)->Type;
+            const CellType type = model.GetCell(row, col).Type;
             const auto shown = view.ShownAt(row, col);
             if (type == CellType::Empty && !shown) continue;
             if (shown && *shown == type) continue;

@@ -48,7 +48,7 @@ public:
         _tiles.clear();
         for (int row = 0; row < model.Rows(); ++row) {
             for (int col = 0; col < model.Columns(); ++col) {
-                if (!model.GetCell(row, col)->IsEmpty()) _tiles[{row, col}] = std::make_shared<Tile>(*this, row, col);
+                if (!model.GetCell(row, col).IsEmpty()) _tiles[{row, col}] = std::make_shared<Tile>(*this, row, col);
             }
         }
     }
@@ -77,8 +77,8 @@ public:
         Put(toRow, toCol, Take(fromRow, fromCol));
         return nullptr;
     }
-    Core::ViewTween SpawnTileAt(int row, int col, const Grid::CellRef& cell, Platform::Vec3) override {
-        Record("SpawnTileAt" + Where(row, col) + " " + std::string(Grid::ToString(cell->Type)));
+    Core::ViewTween SpawnTileAt(int row, int col, const Grid::Cell& cell, Platform::Vec3) override {
+        Record("SpawnTileAt" + Where(row, col) + " " + std::string(Grid::ToString(cell.Type)));
         _tiles[{row, col}] = std::make_shared<Tile>(*this, row, col);
         return nullptr;
     }

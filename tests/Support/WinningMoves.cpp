@@ -35,7 +35,7 @@ std::vector<PlayedMove> Candidates(const Grid::GridModel& model) {
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
             const Grid::CellPos at{col, row};
-            if (model.GetCell(row, col)->IsPowerUp()) moves.push_back(PlayedMove::Tap(at));
+            if (model.GetCell(row, col).IsPowerUp()) moves.push_back(PlayedMove::Tap(at));
             for (const Grid::CellPos to : {Grid::CellPos{col + 1, row}, Grid::CellPos{col, row + 1}}) {
                 const auto kind = GameLogic::TurnRules::ClassifySwipe(model, at, to);
                 if (kind == GameLogic::SwipeKind::Matching || kind == GameLogic::SwipeKind::PowerUp) {

@@ -72,14 +72,14 @@ std::vector<BotMove> PlainLegalMoves(const Grid::GridModel& model) {
                     case GameLogic::SwipeKind::Matching: moves.push_back({BotMove::Kind::Swap, here, there}); break;
                     case GameLogic::SwipeKind::PowerUp:
                         moves.push_back({BotMove::Kind::Swap, here, there});
-                        if (model.GetCell(row, col)->IsPowerUp() && model.GetCell(there.y, there.x)->IsPowerUp()) {
+                        if (model.GetCell(row, col).IsPowerUp() && model.GetCell(there.y, there.x).IsPowerUp()) {
                             moves.push_back({BotMove::Kind::Swap, there, here});
                         }
                         break;
                     default: break;
                 }
             }
-            if (model.GetCell(row, col)->IsPowerUp()) moves.push_back({BotMove::Kind::Tap, here, here});
+            if (model.GetCell(row, col).IsPowerUp()) moves.push_back({BotMove::Kind::Tap, here, here});
         }
     }
     return moves;
@@ -142,7 +142,7 @@ TEST(BotMovesTest, AgreesWithTheTurnEngineOnARealLevel) {
                 every.push_back({BotMove::Kind::Swap, {col, row}, to});
                 every.push_back({BotMove::Kind::Swap, to, {col, row}});
             }
-            if (board.GetCell(row, col)->IsPowerUp()) every.push_back({BotMove::Kind::Tap, {col, row}, {col, row}});
+            if (board.GetCell(row, col).IsPowerUp()) every.push_back({BotMove::Kind::Tap, {col, row}, {col, row}});
         }
     }
     const int moves = session.MovesRemaining();

@@ -34,7 +34,7 @@ Played PlayGame(LevelSession& session, std::uint64_t seed, int variant) {
     if (variant % 4 == 2) {
         const Grid::GridModel& model = session.Model();
         for (int col = 0; col < model.Columns() && played.bombs == 0; ++col) {
-            if (model.GetCell(0, col)->IsCube() && session.Place(Grid::CellType::TNT, {col, 0}).empty()) ++played.bombs;
+            if (model.GetCell(0, col).IsCube() && session.Place(Grid::CellType::TNT, {col, 0}).empty()) ++played.bombs;
         }
     }
     for (int turn = 0; turn < 200; ++turn) {

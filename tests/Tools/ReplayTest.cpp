@@ -369,34 +369,73 @@ TEST_F(ReplayTest, ALevelFilePlaysAndTheFinalGridUsesTheCellCodes) {
     EXPECT_EQ(lines.back()["final"]["Remaining"], Json::parse(R"({"Box":1,"Vase1":1,"Ice1":1,"Stone":1})"));
 }
 
-// Timed input as a player gives it: a swipe during the running turn waits in the one-slot queue and is
-// played after it; a tap during the turn is dropped (the bought TNT it aims at stays on the board).
+// The order of what a run prints: the input records and the events of the turns they set off.
+std::vector<std::string> Order(const std::vector<Json>& lines) {
+    std::vector<std::string> order;
+    for (const auto& line : lines) {
+        if (!line.contains("event")) continue;
+        const std::string name = line["event"];
+        const auto at = [&](const char* field) {
+            return std::to_string(line[field]["x"].get<int>()) + "," + std::to_string(line[field]["y"].get<int>());
+        };
+        if (name == "PowerUpCreatedEvent") order.push_back("created " + line["Type"].get<std::string>());
+        if (name == "SwipedEvent") order.push_back("swipe " + at("From"));
+        if (name == "TappedEvent") order.push_back("tap " + at("Cell"));
+        if (name == "MovesChangedEvent") order.push_back("moves " + std::to_string(line["Remaining"].get<int>()));
+        if (name == "PowerUpActivatedEvent") order.push_back("fired");
+    }
+    return order;
+}
+
+// Boosters go on cubes only; timed input comes during the turn before it, as a player gives it: a
+// swipe waits in the one-slot queue and is played after that turn, a tap is dropped (the bought TNT
+// it aims at stays on the board).
 TEST_F(ReplayTest, BoostersContinuesAndTimedMovesReachTheTurnEngine) {
     const auto file = WriteLevel("fixed.json", FixedLevel);
     const auto run = RunMendrelTool({"replay", "--level", file, "--seed", "3", "--moves",
                                      "place TNT 4,6; place TNT 0,0; @0 swap 2,1 2,2; @3 tap 4,6; @5 swap 3,3 4,3"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_NE(run.err.find("move 2 (place TNT 0,0) was not placed: Renkli tas sec. Animasyonun bitmesini bekle."),
-              std::string::npos) << run.err << " (a box is no cube)";
+    EXPECT_NE(run.err.find("move 2 (place TNT 0,0) was not placed: only a cube takes a booster"), std::string::npos)
+        << run.err << " (a box is no cube)";
     const auto lines = run.Json();
-    std::vector<std::string> order;
-    for (const auto& line : lines) {
-        if (!line.contains("event")) continue;
-        const std::string name = line["event"];
-        if (name == "PowerUpCreatedEvent") order.push_back("created " + line["Type"].get<std::string>());
-        if (name == "SwipedEvent") order.push_back("swipe " + std::to_string(line["From"]["x"].get<int>()));
-        if (name == "TappedEvent") order.push_back("tap");
-        if (name == "MovesChangedEvent") order.push_back("moves " + std::to_string(line["Remaining"].get<int>()));
-        if (name == "PowerUpActivatedEvent") order.push_back("fired");
-    }
-    // The store's taps for the two boosters, then the timed input: both swipes are given before the
-    // first turn spends its move, and the second is played after it.
+    const auto order = Order(lines);
     ASSERT_GE(order.size(), 9u);
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 9),
-              (std::vector<std::string>{"moves 20", "tap", "created TNT", "tap", "swipe 2", "tap", "swipe 3", "moves 19",
-                                        "moves 18"}));
+              (std::vector<std::string>{"moves 20", "tap 4,6", "created TNT", "tap 0,0", "swipe 2,1", "moves 19",
+                                        "tap 4,6", "swipe 3,3", "moves 18"}));
     EXPECT_EQ(std::count(order.begin(), order.end(), "fired"), 0) << "the tap on the TNT during the turn was dropped";
     EXPECT_EQ(lines.back()["final"]["MovesRemaining"], 18);
+}
+
+// How a timed move is read without frames: during the turn of the move before it, however far apart
+// the frames are. The queue holds one swipe (the newest); an untimed move or the end of the list
+// plays it first; a move right after the initial settle or after an untimed one that began no turn
+// meets an idle board.
+TEST_F(ReplayTest, TimedMovesComeDuringTheTurnBeforeThem) {
+    const auto file = WriteLevel("fixed.json", FixedLevel);
+    const struct {
+        const char* moves;
+        int movesLeft;
+        const char* why;
+    } cases[] = {
+        {"@0 swap 2,1 2,2", 19, "the first move meets the idle board"},
+        // Each of the two later swaps matches when played after the first.
+        {"@0 swap 2,1 2,2; @900 swap 2,6 3,6; @901 swap 3,3 4,3", 18, "the newest swipe replaces the waiting one"},
+        {"swap 2,1 2,2; @1 swap 2,6 3,6; swap 3,3 4,3", 17, "an untimed move plays the waiting swipe first"},
+        {"swap 2,1 2,2; @1 place TNT 4,6; tap 4,6", 19, "no booster during a turn: the tap finds a cube"},
+        {"place TNT 4,6; swap 2,1 2,2; @1 tap 4,6", 19, "a tap during a turn is dropped"},
+        {"place TNT 4,6; tap 2,2; @1 tap 4,6", 19, "a tap on a cube begins no turn: the next tap is played"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves);
+        const auto run = RunMendrelTool({"replay", "--level", file, "--seed", "3", "--moves", c.moves});
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.Json().back()["final"]["MovesRemaining"], c.movesLeft) << c.why;
+    }
+    const auto refused =
+        RunMendrelTool({"replay", "--level", file, "--seed", "3", "--moves", "swap 2,1 2,2; @1 place TNT 4,6"});
+    EXPECT_NE(refused.err.find("move 2 (@1 place TNT 4,6) was not placed: a turn is running"), std::string::npos)
+        << refused.err;
 }
 
 TEST_F(ReplayTest, AContinueResumesALostLevel) {

@@ -148,7 +148,7 @@ TEST(TurnPreviewTest, AReusedPreviewPlaysEachMoveAsAFreshCopyDoes) {
             EXPECT_EQ(tally.made, first.made);
             EXPECT_EQ(tally.nearGoals, first.nearGoals);
             Grid::GridModel copy = TurnPreview::Copy(board);
-            GameLogic::BoardEdit edit(copy, GameLogic::BoardEdit::Cells::InPlace);
+            GameLogic::BoardEdit edit(copy);
             const auto result = move.kind == BotMove::Kind::Tap
                                     ? rules.PlayTap(edit, move.from, superActive)
                                     : rules.PlaySwipe(edit, move.from, move.to, superActive);
@@ -156,7 +156,7 @@ TEST(TurnPreviewTest, AReusedPreviewPlaysEachMoveAsAFreshCopyDoes) {
             ASSERT_EQ(DrawBoard(preview.Board()), DrawBoard(copy));
             EXPECT_EQ(tally.cascades, result.Cascades);
             const bool obstacleLeft = std::any_of(copy.Cells().begin(), copy.Cells().end(),
-                                                  [](const Grid::CellRef& cell) { return cell->IsObstacle(); });
+                                                  [](const Grid::Cell& cell) { return cell.IsObstacle(); });
             EXPECT_EQ(tally.goalsMet, !obstacleLeft);
             ++played;
         }

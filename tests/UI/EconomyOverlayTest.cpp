@@ -93,7 +93,7 @@ TEST_F(EconomyOverlayTest, TheToolbarAndDialogButtonsArmTheirBoosters) {
     EXPECT_EQ(Guidance(), EconomyOverlay::ArmedGuidance);
     EXPECT_EQ(Data::MendrelEconomy::Diamonds(), 100);
     Tap({0, 0});
-    EXPECT_EQ(Model().GetCell(0, 0)->Type, CellType::LightBall);
+    EXPECT_EQ(Model().GetCell(0, 0).Type, CellType::LightBall);
     EXPECT_EQ(Data::MendrelEconomy::Diamonds(), 65);
 }
 
@@ -115,7 +115,7 @@ TEST_F(EconomyOverlayTest, ABoosterArmedInTheLastTurnIsPlacedAfterFiveMoreMoves)
     EXPECT_EQ(Guidance(), EconomyOverlay::ArmedGuidance);
     EXPECT_EQ(Data::MendrelEconomy::Diamonds(), 80);
     Tap({0, 0});
-    EXPECT_EQ(Model().GetCell(0, 0)->Type, CellType::TNT);
+    EXPECT_EQ(Model().GetCell(0, 0).Type, CellType::TNT);
     EXPECT_EQ(Data::MendrelEconomy::Diamonds(), 60);
     EXPECT_EQ(Overlay().PendingBooster(), std::nullopt);
 }
@@ -166,7 +166,7 @@ TEST_F(EconomyOverlayTest, AGuestPlacementPaysOnlyWhenTheBoardTakesIt) {
         EXPECT_EQ(Overlay().PendingBooster().has_value(), c.stillArmed);
         EXPECT_EQ(Data::MendrelEconomy::Diamonds(), c.gemsAfter);
         if (Model().IsInBounds(c.cell.y, c.cell.x)) {
-            EXPECT_EQ(Model().GetCell(c.cell.y, c.cell.x)->Type, c.after);
+            EXPECT_EQ(Model().GetCell(c.cell.y, c.cell.x).Type, c.after);
         }
         if (c.busy) StepUntilIdle();
         EXPECT_EQ(MovesLeft(), c.busy ? 19 : 20) << "placing never spends a move";
@@ -188,7 +188,7 @@ TEST_F(EconomyOverlayTest, ASignedInPlacementWaitsForTheAccount) {
     Tap({0, 0});
     ASSERT_EQ(session->boosters.size(), 1u);
     EXPECT_EQ(session->boosters[0].sku, "bomb");
-    EXPECT_EQ(Model().GetCell(0, 0)->Type, CellType::Red) << "nothing changes before the answer";
+    EXPECT_EQ(Model().GetCell(0, 0).Type, CellType::Red) << "nothing changes before the answer";
 
     session->status = "Guclendirici yok.";
     session->boosters[0].done(false);
@@ -198,7 +198,7 @@ TEST_F(EconomyOverlayTest, ASignedInPlacementWaitsForTheAccount) {
     Tap({0, 0});
     ASSERT_EQ(session->boosters.size(), 2u);
     session->boosters[1].done(true);
-    EXPECT_EQ(Model().GetCell(0, 0)->Type, CellType::TNT);
+    EXPECT_EQ(Model().GetCell(0, 0).Type, CellType::TNT);
     EXPECT_EQ(Overlay().PendingBooster(), std::nullopt);
     EXPECT_EQ(Guidance(), "Guclendirici yerlestirildi. Hamle harcanmadi.");
 }

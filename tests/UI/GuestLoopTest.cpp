@@ -108,7 +108,7 @@ TEST_F(GuestLoopTest, FromTheFirstStartThroughAWinALossAndARenovation) {
     ASSERT_TRUE(StepUntil([this] { return BoardIdle(); }));
 
     // Pause with the button, resume with the back key; pause with the back key, resume with the button.
-    TapButton("II  DURAKLAT");
+    TapButton("DURAKLAT");
     EXPECT_EQ(game.GetTime().TimeScale(), 0.0f);
     EXPECT_TRUE(Shell()->HomeShown());
     Escape();

@@ -45,7 +45,8 @@ protected:
             auto entry = node->AddComponent<GoalEntryUI>();
             auto count = node->CreateChild("Count")->AddComponent<Platform::TextLabel>();
             auto check = node->CreateChild("Check")->AddComponent<Platform::Image>();
-            entry->SetParts(node->CreateChild("Icon")->AddComponent<Platform::Image>(), count, check);
+            auto name = node->CreateChild("Name")->AddComponent<Platform::TextLabel>();
+            entry->SetParts(node->CreateChild("Icon")->AddComponent<Platform::Image>(), count, check, name);
             return entry;
         });
         controller->SetWinPopup(winPopup, {stars[0], stars[1], stars[2]}, {});
@@ -87,6 +88,10 @@ TEST_F(LevelUIControllerTest, GoalEntriesTakeTheirTypesIconAndPopACheckAtZero) {
     EXPECT_EQ(controller->IconFor(CellType::Ice2), ice);
     EXPECT_EQ(controller->IconFor(CellType::Stone), stone);
     EXPECT_EQ(entries.at(CellType::Vase1)->CountText()->Text(), "2");
+    // Each goal stands once, named under its count.
+    EXPECT_EQ(entries.at(CellType::Box)->NameText()->Text(), "KUTU");
+    EXPECT_EQ(entries.at(CellType::Ice1)->NameText()->Text(), "BUZ");
+    EXPECT_EQ(entries.at(CellType::Vase1)->NameText()->Text(), "VAZO");
     EXPECT_FALSE(entries.at(CellType::Box)->Checkmark()->Object().ActiveSelf());
     Step();
     EXPECT_FALSE(placeholder->IsAlive()) << "what the container held before is removed";

@@ -1,4 +1,4 @@
-// The HUD bar: its goal text table, the level line's "ZOR" suffix, and the bar following the level.
+// The HUD bar: the level line's "ZOR" suffix, and the bar following the level.
 #include <gtest/gtest.h>
 
 #include "Core/LevelSceneCoordinator.h"
@@ -7,29 +7,6 @@
 
 namespace Match3::UI {
 namespace {
-
-using Grid::CellType;
-
-Core::GoalMap Goals(std::initializer_list<std::pair<CellType, int>> entries) {
-    Core::GoalMap map;
-    for (const auto& [type, count] : entries) map[type] = count;
-    return map;
-}
-
-TEST(ModernHudText, GoalsStandTwoToALineWithACheckAtZero) {
-    struct Case {
-        Core::GoalMap goals;
-        const char* text;
-    };
-    const Case cases[] = {
-        {Goals({}), ""},
-        {Goals({{CellType::Box, 12}}), "KUTU 12"},
-        {Goals({{CellType::Box, 12}, {CellType::Stone, 0}, {CellType::Vase1, 5}}), "KUTU 12    KAYA \u2713\nVAZO 5"},
-        {Goals({{CellType::Ice1, 3}, {CellType::Ice2, 1}, {CellType::Vase2, 0}, {CellType::Box, 7}, {CellType::Stone, 2}}),
-         "BUZ 3    BUZ 1\nVAZO \u2713    KUTU 7\nKAYA 2"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(ModernHud::GoalsText(c.goals), c.text);
-}
 
 TEST(ModernHudText, EveryFifthLevelIsMarkedHard) {
     EXPECT_EQ(ModernHud::LevelText(10), "BOLUM 10  \u00B7  ZOR");
@@ -41,7 +18,7 @@ TEST(ModernHudText, EveryFifthLevelIsMarkedHard) {
 
 class ModernHudTest : public Testing::LevelInterfaceFixture {};
 
-TEST_F(ModernHudTest, TheBarShowsTheSavedLevelAndFollowsGoalsAndMoves) {
+TEST_F(ModernHudTest, TheBarShowsTheSavedLevelAndFollowsTheMoves) {
     StartGame(R"(
         s   s   s   s
         g   y   b   tnt
@@ -53,7 +30,6 @@ TEST_F(ModernHudTest, TheBarShowsTheSavedLevelAndFollowsGoalsAndMoves) {
     ASSERT_NE(hud->Root(), nullptr);
     EXPECT_EQ(hud->Root()->Name(), ModernHud::RootName);
     EXPECT_EQ(hud->LevelLabel()->Text(), "BOLUM 10  \u00B7  ZOR");
-    EXPECT_EQ(hud->GoalsLabel()->Text(), "KUTU 1    KAYA 4");
     EXPECT_EQ(hud->MovesLabel()->Text(), "HAMLE\n20");
     Swipe({2, 0}, {3, 0});
     StepUntilIdle();

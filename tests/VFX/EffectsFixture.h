@@ -56,7 +56,7 @@ public:
         if (onComplete) onComplete();
     }
     Core::ViewTween MoveTileView(int, int, int, int) override { return nullptr; }
-    Core::ViewTween SpawnTileAt(int, int, const Grid::CellRef&, Platform::Vec3) override { return nullptr; }
+    Core::ViewTween SpawnTileAt(int, int, const Grid::Cell&, Platform::Vec3) override { return nullptr; }
     void MergeCell(int, int, Platform::Vec3) override {}
     void ClearCell(int, int) override {}
 

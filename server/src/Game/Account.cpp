@@ -99,12 +99,19 @@ std::optional<std::int64_t> AccountRepository::Create(DbConnection& db, const st
     return row->Int(0);
 }
 
+DbStatement AccountRepository::LoadStatement(const DbConnection& db, std::int64_t id, bool lock) {
+    return {std::string("SELECT ") + Columns + " FROM accounts WHERE id = $1" + std::string(lock ? db.ForUpdate() : ""),
+            {id}};
+}
+
+std::optional<Account> AccountRepository::FromRows(const std::vector<DbRow>& rows) {
+    if (rows.empty()) return std::nullopt;
+    return FromRow(rows.front());
+}
+
 std::optional<Account> AccountRepository::Load(DbConnection& db, std::int64_t id, bool lock) {
-    const std::string sql = std::string("SELECT ") + Columns + " FROM accounts WHERE id = $1" +
-                            std::string(lock ? db.ForUpdate() : "");
-    auto row = db.QueryOne(sql, {id});
-    if (!row) return std::nullopt;
-    return FromRow(*row);
+    const DbStatement load = LoadStatement(db, id, lock);
+    return FromRows(db.Query(load.sql, load.params));
 }
 
 std::optional<Account> AccountRepository::FindByName(DbConnection& db, std::string_view username) {
@@ -115,7 +122,7 @@ std::optional<Account> AccountRepository::FindByName(DbConnection& db, std::stri
 }
 
 void AccountRepository::Save(DbConnection& db, const Account& a) {
-    db.Execute(
+    db.Defer(
         "UPDATE accounts SET role = $2, daily = $3, diamonds = $4, lives = $5, next_life = $6, level = $7, "
         "wins = $8, stars = $9, streak = $10, renovations = $11, chests = $12, active = $13, inv_rocket = $14, "
         "inv_bomb = $15, inv_lightning = $16, inv_orb = $17, inv_vertical = $18 WHERE id = $1",

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,8 +51,11 @@ public:
                                               const std::string& passwordHash, std::int64_t now);
     // With `lock`, the row stays locked until the transaction ends (PostgreSQL; SQLite locks it all).
     static std::optional<Account> Load(DbConnection& db, std::int64_t id, bool lock = false);
+    // Load as a statement for DbConnection::Batch, and the account from its rows.
+    static DbStatement LoadStatement(const DbConnection& db, std::int64_t id, bool lock = false);
+    static std::optional<Account> FromRows(const std::vector<DbRow>& rows);
     static std::optional<Account> FindByName(DbConnection& db, std::string_view username);
-    // Writes every mutable column of the account.
+    // Writes every mutable column of the account (deferred inside a transaction: DbConnection::Defer).
     static void Save(DbConnection& db, const Account& account);
     // Reads the account, saving the lives regained by `now` when there are any.
     static std::optional<Account> Fresh(DbConnection& db, std::int64_t id, std::int64_t now);

@@ -53,14 +53,20 @@ ServiceReply ActionService::Run(DbConnection& db, std::int64_t accountId, const 
     const std::string fingerprint = action + "\n" + sku + (moves.empty() ? "" : "\n" + Tokens::Digest(moves));
     Transaction transaction(db);
     // The account row lock orders concurrent copies of one id: the second finds the first's outcome.
-    auto account = AccountRepository::Load(db, accountId, true);
+    // The stored outcome and the open attempt are read by statements of their own after the lock, so
+    // they see what the lock's previous holder committed; all three go to the database at once.
+    const auto read = db.Batch({AccountRepository::LoadStatement(db, accountId, true),
+                                {"SELECT fingerprint, status, reply FROM actions WHERE account_id = $1 AND action_id = $2",
+                                 {accountId, id}},
+                                Attempts::CurrentStatement(accountId)});
+    auto account = AccountRepository::FromRows(read[0]);
     if (!account) return {401, {{"error", Texts::SessionInvalid}}};
     const bool regenerated = account->Regenerate(now);
 
-    if (auto stored = db.QueryOne("SELECT fingerprint, status, reply FROM actions WHERE account_id = $1 AND action_id = $2",
-                                  {accountId, id})) {
-        if (stored->Text(0) != fingerprint) return {422, {{"error", Texts::IdReused}}};
-        ServiceReply replay{static_cast<int>(stored->Int(1)), nlohmann::json::parse(stored->Text(2))};
+    if (!read[1].empty()) {
+        const DbRow& stored = read[1].front();
+        if (stored.Text(0) != fingerprint) return {422, {{"error", Texts::IdReused}}};
+        ServiceReply replay{static_cast<int>(stored.Int(1)), nlohmann::json::parse(stored.Text(2))};
         // A replayed success carries today's profile: the client applies it wholesale.
         if (replay.status < 300) replay.body["profile"] = ProfileJson(*account);
         if (regenerated) AccountRepository::Save(db, *account);
@@ -69,7 +75,7 @@ ServiceReply ActionService::Run(DbConnection& db, std::int64_t accountId, const 
     }
 
     const bool wasActive = account->active;
-    const std::optional<Attempt> attempt = wasActive ? Attempts::Current(db, accountId) : std::nullopt;
+    const std::optional<Attempt> attempt = wasActive ? Attempts::FromRows(read[2]) : std::nullopt;
     // A win is paid only when its moves, replayed from the attempt's seed, win the level.
     const bool unverified = action == Economy::Catalogue::WinAction && wasActive && !VerifyWin(db, attempt, moves);
     const ActionOutcome outcome =
@@ -96,9 +102,9 @@ ServiceReply ActionService::Run(DbConnection& db, std::int64_t accountId, const 
             Attempts::CountBooster(db, attempt->id, sku);
         }
     }
-    db.Execute("INSERT INTO actions (account_id, action_id, fingerprint, status, reply, created_at) "
-               "VALUES ($1, $2, $3, $4, $5, $6)",
-               {accountId, id, fingerprint, std::int64_t{outcome.status}, stored.dump(), now});
+    db.Defer("INSERT INTO actions (account_id, action_id, fingerprint, status, reply, created_at) "
+             "VALUES ($1, $2, $3, $4, $5, $6)",
+             {accountId, id, fingerprint, std::int64_t{outcome.status}, stored.dump(), now});
     transaction.Commit();
     ServiceReply reply{outcome.status, stored};
     if (outcome.status < 300) reply.body["profile"] = ProfileJson(*account);

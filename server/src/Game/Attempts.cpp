@@ -58,20 +58,26 @@ std::uint64_t Attempts::DrawSeed() {
     return seed;
 }
 
-std::int64_t Attempts::Open(DbConnection& db, std::int64_t accountId, int level, int streak, std::uint64_t seed,
-                            std::int64_t now) {
-    db.Execute("INSERT INTO attempts (account_id, level, seed, streak, started_at) VALUES ($1, $2, $3, $4, $5)",
-               {accountId, std::int64_t{level}, std::to_string(seed), std::int64_t{streak}, now});
-    const auto row = db.QueryOne("SELECT MAX(id) FROM attempts WHERE account_id = $1", {accountId});
-    return row ? row->Int(0) : 0;
+void Attempts::Open(DbConnection& db, std::int64_t accountId, int level, int streak, std::uint64_t seed,
+                    std::int64_t now) {
+    db.Defer("INSERT INTO attempts (account_id, level, seed, streak, started_at) VALUES ($1, $2, $3, $4, $5)",
+             {accountId, std::int64_t{level}, std::to_string(seed), std::int64_t{streak}, now});
+}
+
+DbStatement Attempts::CurrentStatement(std::int64_t accountId) {
+    return {std::string("SELECT ") + Columns +
+                " FROM attempts WHERE account_id = $1 AND verdict = 'open' ORDER BY id DESC LIMIT 1",
+            {accountId}};
+}
+
+std::optional<Attempt> Attempts::FromRows(const std::vector<DbRow>& rows) {
+    if (rows.empty()) return std::nullopt;
+    return FromRow(rows.front());
 }
 
 std::optional<Attempt> Attempts::Current(DbConnection& db, std::int64_t accountId) {
-    const auto row = db.QueryOne(std::string("SELECT ") + Columns +
-                                     " FROM attempts WHERE account_id = $1 AND verdict = 'open' ORDER BY id DESC LIMIT 1",
-                                 {accountId});
-    if (!row) return std::nullopt;
-    return FromRow(*row);
+    const DbStatement current = CurrentStatement(accountId);
+    return FromRows(db.Query(current.sql, current.params));
 }
 
 std::vector<Attempt> Attempts::Last(DbConnection& db, std::int64_t accountId, int limit) {
@@ -85,11 +91,11 @@ std::vector<Attempt> Attempts::Last(DbConnection& db, std::int64_t accountId, in
 }
 
 void Attempts::Close(DbConnection& db, std::int64_t id, std::string_view verdict, std::int64_t now) {
-    db.Execute("UPDATE attempts SET verdict = $1, ended_at = $2 WHERE id = $3", {std::string(verdict), now, id});
+    db.Defer("UPDATE attempts SET verdict = $1, ended_at = $2 WHERE id = $3", {std::string(verdict), now, id});
 }
 
 void Attempts::CountContinue(DbConnection& db, std::int64_t id) {
-    db.Execute("UPDATE attempts SET continues = continues + 1 WHERE id = $1", {id});
+    db.Defer("UPDATE attempts SET continues = continues + 1 WHERE id = $1", {id});
 }
 
 void Attempts::CountBooster(DbConnection& db, std::int64_t id, std::string_view sku) {
@@ -97,15 +103,15 @@ void Attempts::CountBooster(DbConnection& db, std::int64_t id, std::string_view 
         if (sku != Catalogue::Boosters[i].sku) continue;
         // The column comes from the table above, never from the request.
         const std::string column = UsedColumns[i];
-        db.Execute("UPDATE attempts SET " + column + " = " + column + " + 1 WHERE id = $1", {id});
+        db.Defer("UPDATE attempts SET " + column + " = " + column + " + 1 WHERE id = $1", {id});
     }
 }
 
 void Attempts::RecordReplay(DbConnection& db, std::int64_t id, const GameLogic::ReplayVerdict& verdict,
                             std::int64_t micros) {
-    db.Execute("UPDATE attempts SET moves = $1, reason = $2, replay_us = $3, refusals = refusals + $4 WHERE id = $5",
-               {static_cast<std::int64_t>(verdict.moves), verdict.reason, micros,
-                std::int64_t{verdict.verified ? 0 : 1}, id});
+    db.Defer("UPDATE attempts SET moves = $1, reason = $2, replay_us = $3, refusals = refusals + $4 WHERE id = $5",
+             {static_cast<std::int64_t>(verdict.moves), verdict.reason, micros, std::int64_t{verdict.verified ? 0 : 1},
+              id});
 }
 
 GameLogic::ReplayAllowance Attempts::Allowance(const Attempt& attempt) {

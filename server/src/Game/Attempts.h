@@ -35,10 +35,14 @@ public:
 
     // 64 bits from the operating system's secure source.
     static std::uint64_t DrawSeed();
-    static std::int64_t Open(DbConnection& db, std::int64_t accountId, int level, int streak, std::uint64_t seed,
-                             std::int64_t now);
+    // The writes below are deferred inside a transaction (DbConnection::Defer).
+    static void Open(DbConnection& db, std::int64_t accountId, int level, int streak, std::uint64_t seed,
+                     std::int64_t now);
     // The account's open attempt, if it has one.
     static std::optional<Attempt> Current(DbConnection& db, std::int64_t accountId);
+    // Current as a statement for DbConnection::Batch, and the attempt from its rows.
+    static DbStatement CurrentStatement(std::int64_t accountId);
+    static std::optional<Attempt> FromRows(const std::vector<DbRow>& rows);
     // The account's last `limit` attempts, newest first.
     static std::vector<Attempt> Last(DbConnection& db, std::int64_t accountId, int limit);
 

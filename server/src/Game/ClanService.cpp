@@ -129,6 +129,13 @@ ServiceReply ClanService::Claim(DbConnection& db, std::int64_t accountId, std::i
 }
 
 void ClanService::CountWin(DbConnection& db, std::int64_t accountId) {
+    if (db.dialect() == Dialect::Postgres) {
+        // One statement, which needs no answer.
+        db.Defer("WITH member AS (UPDATE clan_members SET contribution = contribution + 1 WHERE account_id = $1 "
+                 "RETURNING clan_id) UPDATE clans SET score = score + 1 WHERE id IN (SELECT clan_id FROM member)",
+                 {accountId});
+        return;
+    }
     auto row = db.QueryOne("UPDATE clan_members SET contribution = contribution + 1 WHERE account_id = $1 "
                            "RETURNING clan_id",
                            {accountId});

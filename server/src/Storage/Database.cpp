@@ -26,6 +26,13 @@ std::optional<DbRow> DbConnection::QueryOne(std::string_view sql, const DbParams
     return std::move(rows.front());
 }
 
+std::vector<std::vector<DbRow>> DbConnection::Batch(const std::vector<DbStatement>& statements) {
+    std::vector<std::vector<DbRow>> results;
+    results.reserve(statements.size());
+    for (const DbStatement& statement : statements) results.push_back(Query(statement.sql, statement.params));
+    return results;
+}
+
 DbTarget DbTarget::Parse(const std::string& text) {
     if (text.starts_with("postgresql://") || text.starts_with("postgres://")) return {Dialect::Postgres, text};
     return {Dialect::Sqlite, text};

@@ -32,6 +32,12 @@ private:
 using DbValue = std::variant<std::nullptr_t, std::int64_t, std::string>;
 using DbParams = std::vector<DbValue>;
 
+// One statement with its parameters, for Batch().
+struct DbStatement {
+    std::string sql;
+    DbParams params;
+};
+
 // One result row; columns as text as the database gave them (NULL is absent).
 class DbRow {
 public:
@@ -54,6 +60,13 @@ public:
     virtual std::vector<DbRow> Query(std::string_view sql, const DbParams& params = {}) = 0;
     // Runs one statement and returns the number of rows it changed.
     virtual std::int64_t Execute(std::string_view sql, const DbParams& params = {}) = 0;
+    // Runs the statements in order and returns each one's rows. PostgreSQL sends them together and
+    // waits once for all the answers; the first failure throws, and the statements after it do not run.
+    virtual std::vector<std::vector<DbRow>> Batch(const std::vector<DbStatement>& statements);
+    // A write whose answer nobody reads. Inside a transaction PostgreSQL sends it with the next
+    // statement or the COMMIT (whichever comes first), so its error is thrown there; otherwise it
+    // runs at once.
+    virtual void Defer(std::string_view sql, const DbParams& params = {}) { Execute(sql, params); }
     // Runs statements without parameters (schema scripts).
     virtual void Script(std::string_view sql) = 0;
     // A write transaction: SQLite takes the write lock at once, PostgreSQL locks rows as they are read
@@ -64,6 +77,9 @@ public:
     // Before a kept connection is handed out again: reopens a session the server ended meanwhile (a
     // restart). True when it reopened one; throws DbError (Unavailable) when it cannot.
     virtual bool Revive() { return false; }
+    // Times this connection has sent statements and waited for their answers (0 where nothing goes
+    // over a network).
+    virtual std::int64_t roundTrips() const { return 0; }
 
     // The row-lock clause to append to a SELECT inside a write transaction.
     std::string_view ForUpdate() const { return dialect() == Dialect::Postgres ? " FOR UPDATE" : ""; }

@@ -65,16 +65,25 @@ auto RequestCounts::Guarded(Work&& work) {
 
 std::vector<RequestCounts::Grant> RequestCounts::Take(const std::vector<Ask>& asks, int limit) {
     return Guarded([&](DbConnection& db) {
-        std::vector<Grant> grants;
-        grants.reserve(asks.size());
-        Transaction transaction(db);
+        // All the asks go to the database at once.
+        std::vector<DbStatement> statements;
+        statements.reserve(asks.size() + 1);
         // Counts are scratch: the commit need not wait for the log to reach the disk.
-        if (db.dialect() == Dialect::Postgres) db.Script("SET LOCAL synchronous_commit = off");
+        const bool postgres = db.dialect() == Dialect::Postgres;
+        if (postgres) statements.push_back({"SET LOCAL synchronous_commit = off", {}});
         for (const Ask& ask : asks) {
             const std::int64_t count = std::clamp(ask.count, 0, limit);
-            const auto row = db.QueryOne(TakeSql, {ask.account, ask.second, count, std::int64_t{limit}});
-            if (!row) throw DbError(DbError::Kind::Failure, "request count not returned");
-            grants.push_back({ask.account, ask.second, static_cast<int>(row->Int(0)), static_cast<int>(row->Int(1))});
+            statements.push_back({TakeSql, {ask.account, ask.second, count, std::int64_t{limit}}});
+        }
+        Transaction transaction(db);
+        const auto results = db.Batch(statements);
+        std::vector<Grant> grants;
+        grants.reserve(asks.size());
+        for (std::size_t i = 0; i < asks.size(); ++i) {
+            const auto& rows = results[i + (postgres ? 1 : 0)];
+            if (rows.empty()) throw DbError(DbError::Kind::Failure, "request count not returned");
+            grants.push_back({asks[i].account, asks[i].second, static_cast<int>(rows.front().Int(0)),
+                              static_cast<int>(rows.front().Int(1))});
         }
         transaction.Commit();
         return grants;

@@ -8,7 +8,7 @@ namespace Match3::Server {
 
 namespace {
 
-constexpr std::array<const char*, 2> Migrations = {
+constexpr std::array<const char*, 3> Migrations = {
     R"sql(
 CREATE TABLE accounts (
     id {ID},
@@ -129,6 +129,11 @@ CREATE TABLE attempts (
     replay_us BIGINT NOT NULL DEFAULT 0
 );
 CREATE INDEX attempts_account ON attempts(account_id, id);
+)sql",
+    // An account's open attempt, found among its open ones alone: through attempts_account every
+    // action read all the attempts the account ever made.
+    R"sql(
+CREATE INDEX attempts_open ON attempts(account_id, id) WHERE verdict = 'open';
 )sql",
 };
 

@@ -61,7 +61,7 @@ void BlastPlanner::ExpandChain(const Grid::GridModel& model, const OrderedCellSe
     for (std::size_t head = 0; head < area.Size(); ++head) {
         const CellPos p = area.Items()[head];
         if (skip.Contains(p) || !model.IsInBounds(p.y, p.x)) continue;
-        const Grid::Cell& cell = *model.GetCell(p.y, p.x);
+        const Grid::Cell& cell = model.GetCell(p.y, p.x);
         if (!cell.IsPowerUp()) continue;
         fired.push_back({cell.Type, p});
         area.AddAll(ComboResolver::Single(cell, model, _superActive)->GetAffectedCells(p, model));
@@ -92,7 +92,7 @@ std::vector<CellPos> BlastPlanner::CollectTNTs(const Grid::GridModel& model, std
     std::vector<CellPos> tnts;
     for (const CellPos p : cells) {
         if (exclude && *exclude == p) continue;
-        if (model.IsInBounds(p.y, p.x) && model.GetCell(p.y, p.x)->Type == CellType::TNT) tnts.push_back(p);
+        if (model.IsInBounds(p.y, p.x) && model.GetCell(p.y, p.x).Type == CellType::TNT) tnts.push_back(p);
     }
     return tnts;
 }
@@ -106,7 +106,7 @@ void BlastPlanner::Clear(BoardEdit& board, std::span<const CellPos> cells) {
     std::vector<CellPos> many;
     for (const CellPos p : cells) {
         if (!model.IsInBounds(p.y, p.x)) continue;
-        const Grid::Cell& cell = *model.GetCell(p.y, p.x);
+        const Grid::Cell& cell = model.GetCell(p.y, p.x);
         if (cell.IsObstacle()) {
             obstacles.HitObstacle(p, board);
             continue;

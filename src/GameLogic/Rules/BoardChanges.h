@@ -30,18 +30,13 @@ struct BoardChange {
     friend bool operator==(const BoardChange&, const BoardChange&) = default;
 };
 
-// The rules' write access to a board. Fresh gives a written cell a new Cell object when anyone besides
-// the board holds the old one (cells may be shared with tiles), and rewrites a cell only the board holds,
-// which nobody could tell from a new one; InPlace always rewrites the Cell objects themselves, for a
-// private board copy whose cells nobody else holds, so a bot's thousands of trial moves allocate nothing.
+// The rules' write access to a board: each step rewrites the board's cells and is listed.
 class BoardEdit {
 public:
-    enum class Cells : std::uint8_t { Fresh, InPlace };
-
-    explicit BoardEdit(Grid::GridModel& model, Cells cells = Cells::Fresh) : _model(model), _cells(cells) {}
+    explicit BoardEdit(Grid::GridModel& model) : _model(model) {}
     // Lists the steps in `memory` (emptied first), a list handed back by an earlier TakeChanges, so a
     // caller that edits every step allocates the list once.
-    BoardEdit(Grid::GridModel& model, std::vector<BoardChange>&& memory) : _model(model), _cells(Cells::Fresh) {
+    BoardEdit(Grid::GridModel& model, std::vector<BoardChange>&& memory) : _model(model) {
         _changes.swap(memory);
         _changes.clear();
     }
@@ -66,7 +61,7 @@ public:
         _changes.push_back({ChangeKind::Merged, p, was, was, into});
     }
     void MakePowerUp(Grid::CellPos p, Grid::CellType type) {
-        const Grid::CellType was = _model.GetCell(p.y, p.x)->Type;
+        const Grid::CellType was = _model.GetCell(p.y, p.x).Type;
         Write(p, type);
         _changes.push_back({ChangeKind::PowerUpMade, p, type, was, {}});
     }
@@ -79,25 +74,16 @@ public:
         _changes.push_back({ChangeKind::ObstacleStepped, p, now, was, {}});
     }
     void Restyle(Grid::CellPos p, Grid::CellType type) {
-        const Grid::CellType was = _model.GetCell(p.y, p.x)->Type;
+        const Grid::CellType was = _model.GetCell(p.y, p.x).Type;
         Write(p, type);
         _changes.push_back({ChangeKind::Restyled, p, type, was, {}});
     }
 
 private:
     // Power-ups, obstacles and empty cells carry no colour.
-    void Write(Grid::CellPos p, Grid::CellType type) {
-        const Grid::CellRef& current = _model.GetCell(p.y, p.x);
-        if (_cells == Cells::InPlace || current.use_count() == 1) {
-            current->Type = type;
-            current->ColorIndex = -1;
-        } else {
-            _model.SetCellSilent(p.y, p.x, Grid::Cell::Make(type, -1));
-        }
-    }
+    void Write(Grid::CellPos p, Grid::CellType type) { _model.SetCellSilent(p.y, p.x, Grid::Cell(type, -1)); }
 
     Grid::GridModel& _model;
-    Cells _cells;
     std::vector<BoardChange> _changes;
 };
 

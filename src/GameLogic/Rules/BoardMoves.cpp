@@ -26,7 +26,7 @@ public:
           _colour(_stride * (static_cast<std::size_t>(model.Rows()) + Margin), NotCube) {
         for (int row = 0; row < model.Rows(); ++row) {
             for (int col = 0; col < model.Columns(); ++col) {
-                const Grid::Cell& cell = *model.GetCell(row, col);
+                const Grid::Cell& cell = model.GetCell(row, col);
                 if (cell.IsCube()) _colour[Index(row, col)] = cell.ColorIndex;
             }
         }
@@ -114,20 +114,16 @@ bool BoardMoves::Rescue(Grid::GridModel& model, IRandomSource& random, ColourGri
     CellPos to;
     if (Find(model, from, to, colours)) return false;
 
-    // Each cube's position and colour; a cube someone besides the board holds is kept too, replaced
-    // while the board is recoloured and put back when no attempt succeeds. The rest are recoloured in
-    // place, which nobody could tell from new cells.
+    // Each cube's position and colour, put back when no attempt succeeds.
     struct Original {
         CellPos pos;
         Grid::Cell cube;
-        Grid::CellRef shared;
     };
     std::vector<Original> cubes;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
-            const auto& cell = model.GetCell(row, col);
-            if (!cell->IsCube()) continue;
-            cubes.push_back({CellPos{col, row}, *cell, cell.use_count() == 1 ? nullptr : cell});
+            const Grid::Cell& cell = model.GetCell(row, col);
+            if (cell.IsCube()) cubes.push_back({CellPos{col, row}, cell});
         }
     }
     // Without cubes no recolouring can help; every attempt would fail and restore nothing.
@@ -145,24 +141,12 @@ bool BoardMoves::Rescue(Grid::GridModel& model, IRandomSource& random, ColourGri
             }
             const int c = count > 0 ? allowed[static_cast<std::size_t>(random.Next(count))] : random.Next(4);
             recolouring.Set(pos.y, pos.x, c);
-            const Cell cube(static_cast<CellType>(c + 1), c);
-            const Grid::CellRef& current = model.GetCell(pos.y, pos.x);
-            if (current.use_count() == 1) {
-                *current = cube;
-            } else {
-                model.SetCellSilent(pos.y, pos.x, std::make_shared<Cell>(cube));
-            }
+            model.SetCellSilent(pos.y, pos.x, Cell(static_cast<CellType>(c + 1), c));
         }
         if (Find(model, from, to, colours) && finder.FindAllMatches(model).empty()) return true;
     }
 
-    for (const Original& original : cubes) {
-        if (original.shared) {
-            model.SetCellSilent(original.pos.y, original.pos.x, original.shared);
-        } else {
-            *model.GetCell(original.pos.y, original.pos.x) = original.cube;
-        }
-    }
+    for (const Original& original : cubes) model.SetCellSilent(original.pos.y, original.pos.x, original.cube);
     return false;
 }
 

@@ -38,12 +38,12 @@ void ColourGrid::Size(const Grid::GridModel& model) {
 }
 
 void ColourGrid::ReadRow(const Grid::GridModel& model, int row) {
-    const Grid::CellRef* cells = &model.Cells()[static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns)];
+    const Grid::Cell* cells = &model.Cells()[static_cast<std::size_t>(row) * static_cast<std::size_t>(_columns)];
     const std::size_t start = Index(row, 0);
     std::int32_t* colour = &_colour[start];
     Kind* kind = &_kind[start];
     for (int col = 0; col < _columns; ++col) {
-        const Grid::Cell& cell = *cells[col];
+        const Grid::Cell& cell = cells[col];
         const auto type = static_cast<std::uint32_t>(cell.Type);
         const Kind k = type < KindOfType.size() ? KindOfType[type] : Fixed;
         colour[col] = k == Cube ? cell.ColorIndex : NotCube;

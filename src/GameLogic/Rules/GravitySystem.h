@@ -23,15 +23,25 @@ public:
     void CalculateFalls(const Grid::GridModel& model, std::vector<FallMove>& falls, std::uint64_t columns) const;
     // Carries the moves out; sorts them by FromRow first so every target is empty when written.
     void ApplyFalls(Grid::GridModel& model, std::vector<FallMove>& falls) const;
+    // CalculateFalls over `columns` and ApplyFalls in one pass over the board: the same board and the
+    // same moves in `falls`, in the order ApplyFalls leaves them (by FromRow, then column).
+    void Settle(Grid::GridModel& model, std::vector<FallMove>& falls, std::uint64_t columns) const;
     // Fills each column's empty cells from the top down to the first occupied cell, column 0 first,
     // and returns their positions. The cubes come from the attempt's cube lane, the one the level's
     // random cells were drawn from.
     std::vector<Grid::CellPos> FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream) const;
     // The same into `filled` (replacing what it held).
     void FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream, std::vector<Grid::CellPos>& filled) const;
+    // The same over the columns whose bit is set, for a board whose other columns have no empty cell
+    // at the top: the cells of the whole board's refill, in its order.
+    void FillFromTop(Grid::GridModel& model, Grid::LevelStream& stream, std::vector<Grid::CellPos>& filled,
+                     std::uint64_t columns) const;
 
 private:
-    // Sorting room for ApplyFalls, kept between calls; holds nothing that matters afterwards.
+    // Orders `falls` by FromRow, keeping the order of equal rows.
+    void SortByFromRow(int rows, std::vector<FallMove>& falls) const;
+
+    // Sorting room, kept between calls; holds nothing that matters afterwards.
     mutable std::vector<FallMove> _sorted;
 };
 

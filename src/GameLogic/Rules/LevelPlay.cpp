@@ -3,8 +3,10 @@
 
 namespace Match3::GameLogic {
 
-LevelPlay::LevelPlay(const Grid::LevelData& level, std::uint64_t seed, int streak, std::int64_t stepLimit)
-    : _stream(seed), _play(Built(_model, level, _stream), _stream, level.move_count, streak, stepLimit) {
+LevelPlay::LevelPlay(const Grid::LevelData& level, std::uint64_t seed, int streak, std::int64_t stepLimit,
+                     LevelPlayWatcher* watcher)
+    : _stream(seed), _play(Built(_model, level, _stream), _stream, level.move_count, streak, stepLimit), _watcher(watcher) {
+    if (_watcher != nullptr) _watcher->Built(_model);
     _play.BeginSettle();
     Run();
 }
@@ -15,7 +17,10 @@ Grid::GridModel& LevelPlay::Built(Grid::GridModel& model, const Grid::LevelData&
 }
 
 void LevelPlay::Run() {
-    while (_play.Next() != TurnPlay::Step::Done) {
+    for (;;) {
+        const TurnPlay::Step step = _play.Next();
+        if (_watcher != nullptr) _watcher->Stepped(step, _play);
+        if (step == TurnPlay::Step::Done) return;
     }
 }
 

@@ -16,14 +16,25 @@
 
 namespace Match3::GameLogic {
 
+// Told what a play does as it does it: the board once it is built, then every step the turn player
+// carries out (the step's data is read from the player within the call).
+class LevelPlayWatcher {
+public:
+    virtual ~LevelPlayWatcher() = default;
+    virtual void Built(const Grid::GridModel& model) = 0;
+    virtual void Stepped(TurnPlay::Step step, const TurnPlay& play) = 0;
+};
+
 class LevelPlay {
 public:
     using Goals = TurnPlay::Goals;
 
     // Builds the board and runs the initial settle, stopping once `stepLimit` match checks, falls and
-    // refills have run. Throws std::invalid_argument for a level whose board cannot be built.
-    LevelPlay(const Grid::LevelData& level, std::uint64_t seed, int streak, std::int64_t stepLimit = std::numeric_limits<std::int64_t>::max());
-    // A copy plays on from the same point with a board and a stream of its own.
+    // refills have run. Throws std::invalid_argument for a level whose board cannot be built. The
+    // watcher (optional) must outlive the play.
+    LevelPlay(const Grid::LevelData& level, std::uint64_t seed, int streak, std::int64_t stepLimit = std::numeric_limits<std::int64_t>::max(),
+              LevelPlayWatcher* watcher = nullptr);
+    // A copy plays on from the same point with a board and a stream of its own, unwatched.
     LevelPlay(const LevelPlay& other) : _stream(other._stream), _model(other._model), _play(other._play) {
         _play.Rebind(_model, _stream);
     }
@@ -52,6 +63,8 @@ public:
     std::int64_t Steps() const { return _play.Steps(); }
     // The step limit cut a turn short: the board is left mid-turn and takes no more moves.
     bool Exhausted() const { return _play.Exhausted(); }
+    // The turn player, for what its last step or placement changed.
+    const TurnPlay& Turn() const { return _play; }
 
 private:
     static Grid::GridModel& Built(Grid::GridModel& model, const Grid::LevelData& level, Grid::LevelStream& stream);
@@ -61,6 +74,7 @@ private:
     Grid::LevelStream _stream;
     Grid::GridModel _model;
     TurnPlay _play;
+    LevelPlayWatcher* _watcher = nullptr;
 };
 
 }  // namespace Match3::GameLogic

@@ -24,7 +24,7 @@ std::vector<std::pair<CellType, std::int32_t>> LevelRules::GoalCounts(const Grid
     std::vector<std::pair<CellType, std::int32_t>> goals;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
-            const auto key = GoalKey(model.GetCell(row, col)->Type);
+            const auto key = GoalKey(model.GetCell(row, col).Type);
             if (!key) continue;
             const auto found =
                 std::find_if(goals.begin(), goals.end(), [&](const auto& entry) { return entry.first == *key; });
@@ -51,7 +51,7 @@ bool LevelRules::PlaceStartingPowerUp(BoardEdit& board, CellType type) {
     const Grid::GridModel& model = board.Model();
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
-            if (!model.GetCell(row, col)->IsCube()) continue;
+            if (!model.GetCell(row, col).IsCube()) continue;
             board.Restyle({col, row}, type);
             return true;
         }

@@ -23,7 +23,7 @@ std::vector<CellPos> LightBallRules::CubesOfColours(const Grid::GridModel& model
         for (int col = 0; col < model.Columns(); ++col) {
             const CellPos p{col, row};
             if (p == skipA || p == skipB) continue;
-            const Grid::Cell& cell = *model.GetCell(row, col);
+            const Grid::Cell& cell = model.GetCell(row, col);
             if (cell.IsCube() && (cell.ColorIndex == colour || cell.ColorIndex == second)) cubes.push_back(p);
         }
     }
@@ -51,7 +51,7 @@ OrderedCellSet LightBallRules::TransformedArea(const Grid::GridModel& model, con
                                                CellPos lbPos, CellPos partnerPos, bool superActive) {
     OrderedCellSet cells = PopArea(model, targets, lbPos, partnerPos);
     for (const CellPos t : targets) {
-        cells.AddAll(ComboResolver::Single(*model.GetCell(t.y, t.x), model, superActive)->GetAffectedCells(t, model));
+        cells.AddAll(ComboResolver::Single(model.GetCell(t.y, t.x), model, superActive)->GetAffectedCells(t, model));
     }
     return cells;
 }

@@ -47,6 +47,33 @@ void FillGroup(int startRow, int startCol, int rows, int cols, std::size_t strid
     }
 }
 
+// Fills a caller's list of groups, each new group's cell list taken from the list's earlier groups or
+// the scratch's spares, so their memory is used again.
+class GroupSink {
+public:
+    GroupSink(std::vector<MatchGroup>& groups, std::vector<MatchGroup>& spare) : _groups(groups), _spare(spare) {
+        for (MatchGroup& group : _groups) _spare.push_back(std::move(group));
+        _groups.clear();
+    }
+
+    // The next group's cell list, empty.
+    std::vector<CellPos>& Next() {
+        if (_spare.empty()) {
+            _groups.emplace_back();
+        } else {
+            _groups.push_back(std::move(_spare.back()));
+            _spare.pop_back();
+        }
+        std::vector<CellPos>& cells = _groups.back().Cells;
+        cells.clear();
+        return cells;
+    }
+
+private:
+    std::vector<MatchGroup>& _groups;
+    std::vector<MatchGroup>& _spare;
+};
+
 // One board scan over the finder's scratch memory: colours read once from the model, a state per cell.
 // The colours carry a margin of two non-cubes on the right and on top, so runs and squares stop
 // there without bounds tests.
@@ -58,17 +85,20 @@ public:
           _stride(static_cast<std::size_t>(_cols) + 2),
           _colour(scratch.colour),
           _state(scratch.state),
-          _stack(scratch.stack),
-          _cells(scratch.cells) {
+          _stack(scratch.stack) {
         const std::size_t size = _stride * (static_cast<std::size_t>(_rows) + 2);
-        _colour.assign(size, NotCube);
+        // The margin is written only when the board's shape changes; the board's own cells every scan.
+        if (_colour.size() != size || scratch.stride != _stride) {
+            _colour.assign(size, NotCube);
+            scratch.stride = _stride;
+        }
         _state.assign(size, 0);
         const auto cells = model.Cells();
         std::size_t i = 0;
         for (int row = 0; row < _rows; ++row) {
             std::int32_t* out = &_colour[Index(row, 0)];
             for (int col = 0; col < _cols; ++col, ++i) {
-                const Grid::Cell& cell = *cells[i];
+                const Grid::Cell& cell = cells[i];
                 out[col] = cell.IsCube() ? cell.ColorIndex : NotCube;
             }
         }
@@ -106,18 +136,13 @@ public:
         return any;
     }
 
-    std::vector<MatchGroup> Group() {
-        std::vector<MatchGroup> groups;
+    void Group(GroupSink& groups) {
         // Row by row over the whole array: the margin cells are never flagged.
         const std::size_t size = _stride * static_cast<std::size_t>(_rows);
         for (std::size_t i = 0; i < size; ++i) {
             if (_state[i] != Matched) continue;
-            // Filled into scratch memory first, so each group's cells take one exact allocation.
-            _cells.clear();
-            FloodFill(static_cast<int>(i / _stride), static_cast<int>(i % _stride), _cells);
-            groups.emplace_back().Cells.assign(_cells.begin(), _cells.end());
+            FloodFill(static_cast<int>(i / _stride), static_cast<int>(i % _stride), groups.Next());
         }
-        return groups;
     }
 
 private:
@@ -135,7 +160,6 @@ private:
     std::vector<std::int32_t>& _colour;
     std::vector<std::uint8_t>& _state;
     std::vector<std::pair<int, int>>& _stack;
-    std::vector<CellPos>& _cells;
 };
 
 // The lines and squares through a few cells, read straight from the board. Flags the same cells the
@@ -150,8 +174,7 @@ public:
           _mark(scratch.mark),
           _markColour(scratch.markColour),
           _marked(scratch.marked),
-          _stack(scratch.stack),
-          _group(scratch.cells) {
+          _stack(scratch.stack) {
         const std::size_t size = _cells.size();
         if (_mark.size() != size) {
             _mark.assign(size, 0);
@@ -194,19 +217,15 @@ public:
         if (r && a && ColourAt(y + 1, x + 1) == c) FlagSquare(y, x, c);
     }
 
-    std::vector<MatchGroup> Group() {
-        std::vector<MatchGroup> groups;
-        if (_marked.empty()) return groups;
+    void Group(GroupSink& groups) {
+        if (_marked.empty()) return;
         std::sort(_marked.begin(), _marked.end());
         const auto cols = static_cast<std::size_t>(_cols);
         for (const std::size_t i : _marked) {
             if (_mark[i] != Matched) continue;
-            _group.clear();
             FillGroup(static_cast<int>(i / cols), static_cast<int>(i % cols), _rows, _cols, cols, _mark.data(),
-                      _markColour.data(), _stack, _group);
-            groups.emplace_back().Cells.assign(_group.begin(), _group.end());
+                      _markColour.data(), _stack, groups.Next());
         }
-        return groups;
     }
 
 private:
@@ -215,7 +234,7 @@ private:
     }
     // On the board only.
     std::int32_t ColourAt(int row, int col) const {
-        const Grid::Cell& cell = *_cells[Index(row, col)];
+        const Grid::Cell& cell = _cells[Index(row, col)];
         return cell.IsCube() ? cell.ColorIndex : NotCube;
     }
     void Flag(int row, int col, std::int32_t colour) {
@@ -235,12 +254,11 @@ private:
 
     int _rows;
     int _cols;
-    std::span<const Grid::CellRef> _cells;
+    std::span<const Grid::Cell> _cells;
     std::vector<std::uint8_t>& _mark;
     std::vector<std::int32_t>& _markColour;
     std::vector<std::size_t>& _marked;
     std::vector<std::pair<int, int>>& _stack;
-    std::vector<CellPos>& _group;
 };
 
 bool Contains(const std::vector<CellPos>& cells, CellPos p) {
@@ -323,8 +341,9 @@ void Finish(std::vector<MatchGroup>& groups, const Grid::GridModel& model, Match
             std::optional<CellPos> swapTo, std::optional<CellPos> swapFrom) {
     std::vector<int>& rowCount = scratch.rowCount;
     std::vector<int>& colCount = scratch.colCount;
-    rowCount.assign(static_cast<std::size_t>(model.Rows()), 0);
-    colCount.assign(static_cast<std::size_t>(model.Columns()), 0);
+    // Classify puts every count it raised back to zero.
+    if (rowCount.size() != static_cast<std::size_t>(model.Rows())) rowCount.assign(static_cast<std::size_t>(model.Rows()), 0);
+    if (colCount.size() != static_cast<std::size_t>(model.Columns())) colCount.assign(static_cast<std::size_t>(model.Columns()), 0);
     for (auto& group : groups) {
         Classify(group, model.Rows(), model.Columns(), rowCount, colCount);
         if (swapTo && Contains(group.Cells, *swapTo)) {
@@ -341,24 +360,39 @@ void Finish(std::vector<MatchGroup>& groups, const Grid::GridModel& model, Match
 
 std::vector<MatchGroup> MatchFinder::FindAllMatches(const Grid::GridModel& model, std::optional<CellPos> swapTo,
                                                     std::optional<CellPos> swapFrom) const {
-    if (model.Rows() <= 0 || model.Columns() <= 0) return {};
-    Scan scan(model, _scratch);
-    if (!scan.Flag()) return {};
-    std::vector<MatchGroup> groups = scan.Group();
-    Finish(groups, model, _scratch, swapTo, swapFrom);
+    std::vector<MatchGroup> groups;
+    FindAllMatches(model, groups, swapTo, swapFrom);
     return groups;
+}
+
+void MatchFinder::FindAllMatches(const Grid::GridModel& model, std::vector<MatchGroup>& groups,
+                                 std::optional<CellPos> swapTo, std::optional<CellPos> swapFrom) const {
+    GroupSink sink(groups, _scratch.spare);
+    if (model.Rows() <= 0 || model.Columns() <= 0) return;
+    Scan scan(model, _scratch);
+    if (!scan.Flag()) return;
+    scan.Group(sink);
+    Finish(groups, model, _scratch, swapTo, swapFrom);
 }
 
 std::vector<MatchGroup> MatchFinder::FindMatchesThrough(const Grid::GridModel& model, std::span<const CellPos> changed,
                                                         std::optional<CellPos> swapTo,
                                                         std::optional<CellPos> swapFrom) const {
-    if (model.Rows() <= 0 || model.Columns() <= 0) return {};
+    std::vector<MatchGroup> groups;
+    FindMatchesThrough(model, changed, groups, swapTo, swapFrom);
+    return groups;
+}
+
+void MatchFinder::FindMatchesThrough(const Grid::GridModel& model, std::span<const CellPos> changed,
+                                     std::vector<MatchGroup>& groups, std::optional<CellPos> swapTo,
+                                     std::optional<CellPos> swapFrom) const {
+    GroupSink sink(groups, _scratch.spare);
+    if (model.Rows() <= 0 || model.Columns() <= 0) return;
     LocalScan scan(model, _scratch);
     for (const CellPos p : changed) scan.FlagThrough(p);
-    std::vector<MatchGroup> groups = scan.Group();
-    if (groups.empty()) return groups;
+    scan.Group(sink);
+    if (groups.empty()) return;
     Finish(groups, model, _scratch, swapTo, swapFrom);
-    return groups;
 }
 
 }  // namespace Match3::GameLogic

@@ -21,6 +21,11 @@ public:
     std::vector<MatchGroup> FindAllMatches(const Grid::GridModel& model,
                                            std::optional<Grid::CellPos> swapTo = std::nullopt,
                                            std::optional<Grid::CellPos> swapFrom = std::nullopt) const;
+    // The same into `groups` (replacing what it held): the cell lists of earlier calls' groups keep
+    // their memory, so a caller that keeps one list finds its matches without allocating.
+    void FindAllMatches(const Grid::GridModel& model, std::vector<MatchGroup>& groups,
+                        std::optional<Grid::CellPos> swapTo = std::nullopt,
+                        std::optional<Grid::CellPos> swapFrom = std::nullopt) const;
 
     // The same groups in the same order as FindAllMatches, found by looking only at the lines and
     // squares through `changed`. Only for a board where every match runs through one of those cells:
@@ -29,14 +34,21 @@ public:
     std::vector<MatchGroup> FindMatchesThrough(const Grid::GridModel& model, std::span<const Grid::CellPos> changed,
                                                std::optional<Grid::CellPos> swapTo = std::nullopt,
                                                std::optional<Grid::CellPos> swapFrom = std::nullopt) const;
+    // The same into `groups`, as FindAllMatches does.
+    void FindMatchesThrough(const Grid::GridModel& model, std::span<const Grid::CellPos> changed,
+                            std::vector<MatchGroup>& groups, std::optional<Grid::CellPos> swapTo = std::nullopt,
+                            std::optional<Grid::CellPos> swapFrom = std::nullopt) const;
 
     // Per-scan working memory, kept between calls only so a cascade does not allocate it again; every
     // call starts from a clean slate, so the finder behaves as if it had no state.
     struct Scratch {
         std::vector<std::int32_t> colour;  // a cube's colour, NotCube elsewhere
+        std::size_t stride = 0;            // the row length `colour` was laid out for
         std::vector<std::uint8_t> state;   // 0, Matched, or Matched | Visited
         std::vector<std::pair<int, int>> stack;
-        std::vector<Grid::CellPos> cells;  // the group being filled
+        // Groups handed back by the caller's list beyond what the last call found, kept for their
+        // cell lists' memory.
+        std::vector<MatchGroup> spare;
         std::vector<int> rowCount;
         std::vector<int> colCount;
         // FindMatchesThrough: a mark per board cell (all zero between calls once `marked` is undone),

@@ -24,7 +24,7 @@ bool HitByAdjacentClear(CellType type) {
 }  // namespace
 
 void ObstacleSystem::HitObstacle(CellPos pos, BoardEdit& board) const {
-    const CellType type = board.Model().GetCell(pos.y, pos.x)->Type;
+    const CellType type = board.Model().GetCell(pos.y, pos.x).Type;
     switch (type) {
         case CellType::Box: board.ClearObstacle(pos, type, CellType::Box); break;
         case CellType::Stone: board.ClearObstacle(pos, type, CellType::Stone); break;
@@ -42,13 +42,13 @@ void ObstacleSystem::ProcessAdjacentObstacles(std::span<const CellPos> clearedCu
     const Grid::GridModel& model = board.Model();
     const int rows = model.Rows();
     const int cols = model.Columns();
-    // Hits rewrite or replace references in place: the board's list of cells never moves.
-    const Grid::CellRef* cells = model.Cells().data();
+    // Hits rewrite cells in place: the board's array never moves.
+    const Grid::Cell* cells = model.Cells().data();
     // Only a handful of obstacles ever touch one clear: a plain list, which stays unallocated when none does.
     std::vector<CellPos> hit;
     const auto visit = [&](int x, int y) {
         const auto index = static_cast<std::size_t>(y) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(x);
-        if (!HitByAdjacentClear(cells[index]->Type)) return;
+        if (!HitByAdjacentClear(cells[index].Type)) return;
         const CellPos n{x, y};
         if (std::find(hit.begin(), hit.end(), n) != hit.end()) return;
         hit.push_back(n);

@@ -14,7 +14,7 @@ const Cell& Read(const Grid::GridModel& model, int row, int col, CellPos pos, co
                  const Cell& atSwapPos) {
     if (row == pos.y && col == pos.x) return atPos;
     if (row == swapPos.y && col == swapPos.x) return atSwapPos;
-    return *model.GetCell(row, col);
+    return model.GetCell(row, col);
 }
 
 // Same-colour cubes in a straight line from pos, pos itself not counted.
@@ -42,10 +42,9 @@ bool SwapValidator::IsAdjacent(CellPos a, CellPos b) const {
 }
 
 bool SwapValidator::WouldProduceMatch(const Grid::GridModel& model, CellPos a, CellPos b) const {
-    // Hold the references so the cells stay alive whatever the caller does with the model.
-    const Grid::CellRef cellA = model.GetCell(a.y, a.x);
-    const Grid::CellRef cellB = model.GetCell(b.y, b.x);
-    return HasMatchAt(model, a, *cellB, b, *cellA) || HasMatchAt(model, b, *cellA, a, *cellB);
+    const Cell cellA = model.GetCell(a.y, a.x);
+    const Cell cellB = model.GetCell(b.y, b.x);
+    return HasMatchAt(model, a, cellB, b, cellA) || HasMatchAt(model, b, cellA, a, cellB);
 }
 
 bool SwapValidator::HasMatchAt(const Grid::GridModel& model, CellPos pos, const Cell& hypothetical, CellPos swapPos,

@@ -17,7 +17,7 @@ namespace {
 
 bool HoldsPowerUp(const Grid::GridModel& model) {
     const auto cells = model.Cells();
-    return std::any_of(cells.begin(), cells.end(), [](const Grid::CellRef& cell) { return cell->IsPowerUp(); });
+    return std::any_of(cells.begin(), cells.end(), [](const Grid::Cell& cell) { return cell.IsPowerUp(); });
 }
 
 }  // namespace
@@ -27,6 +27,11 @@ TurnPlay::TurnPlay(Grid::GridModel& model, Grid::LevelStream& stream, std::int32
     : _model(&model), _stream(&stream), _goals(LevelRules::GoalCounts(model)), _moves(moves), _stepLimit(stepLimit) {
     _goalMet = _goals.empty();
     SetStreak(streak);
+    // A turn's lists grow to at most the board's size: allocated once.
+    const std::size_t cells = model.Cells().size();
+    _falls.reserve(cells);
+    _spawned.reserve(cells);
+    _changes.reserve(cells);
 }
 
 void TurnPlay::SetStreak(int streak) {
@@ -62,7 +67,7 @@ std::optional<SwipeKind> TurnPlay::BeginSwipe(CellPos from, CellPos to) {
 }
 
 bool TurnPlay::BeginTap(CellPos pos) {
-    if (!Open() || Running() || !_model->IsInBounds(pos.y, pos.x) || !_model->GetCell(pos.y, pos.x)->IsPowerUp()) {
+    if (!Open() || Running() || !_model->IsInBounds(pos.y, pos.x) || !_model->GetCell(pos.y, pos.x).IsPowerUp()) {
         return false;
     }
     Begin(Phase::TapStart);
@@ -88,13 +93,20 @@ void TurnPlay::AddMoves(int amount) {
 
 bool TurnPlay::Place(CellType type, CellPos pos) {
     if (!Open() || Running() || !Grid::Cell::IsPowerUpType(type) || !_model->IsInBounds(pos.y, pos.x) ||
-        !_model->GetCell(pos.y, pos.x)->IsCube()) {
+        !_model->GetCell(pos.y, pos.x).IsCube()) {
         return false;
     }
+    if (_model->Writes() != _writesSeen) _unsettled = _fallen = AllColumns;
     BoardEdit board = Edit();
     board.MakePowerUp(pos, type);
     Keep(board);
+    _writesSeen = _model->Writes();
     return true;
+}
+
+void TurnPlay::Keep(BoardEdit& board) {
+    _changes = board.TakeChanges();
+    for (const BoardChange& change : _changes) _unsettled |= std::uint64_t{1} << change.Pos.x;
 }
 
 bool TurnPlay::CountStep() {
@@ -134,6 +146,13 @@ void TurnPlay::ClearArea(std::span<const CellPos> cells, bool twice) {
 }
 
 TurnPlay::Step TurnPlay::Next() {
+    if (_model->Writes() != _writesSeen) _unsettled = _fallen = AllColumns;
+    const Step step = Advance();
+    _writesSeen = _model->Writes();
+    return step;
+}
+
+TurnPlay::Step TurnPlay::Advance() {
     for (;;) {
         switch (_phase) {
             case Phase::Idle: return Step::Done;
@@ -156,8 +175,8 @@ TurnPlay::Step TurnPlay::Next() {
                 continue;
 
             case Phase::PowerUpSwap: {
-                const Grid::Cell cellFrom = *_model->GetCell(_from.y, _from.x);
-                const Grid::Cell cellTo = *_model->GetCell(_to.y, _to.x);
+                const Grid::Cell cellFrom = _model->GetCell(_from.y, _from.x);
+                const Grid::Cell cellTo = _model->GetCell(_to.y, _to.x);
                 // The swipe's start cell, whichever of the two held the power-up.
                 _fired.push_back({cellFrom.IsPowerUp() ? cellFrom.Type : cellTo.Type, _from});
                 // Exchanged for good: a power-up swap is never taken back.
@@ -187,7 +206,7 @@ TurnPlay::Step TurnPlay::Next() {
                 return Step::MoveUsed;
 
             case Phase::TapPlan: {
-                const Grid::Cell cell = *_model->GetCell(_from.y, _from.x);
+                const Grid::Cell cell = _model->GetCell(_from.y, _from.x);
                 _fired.push_back({cell.Type, _from});
                 if (cell.Type == CellType::LightBall) {
                     _lbPos = _from;
@@ -269,14 +288,14 @@ TurnPlay::Step TurnPlay::Next() {
 
             case Phase::Fall:
                 if (!CountStep()) return Step::Done;
-                _gravity.CalculateFalls(*_model, _falls);
-                _gravity.ApplyFalls(*_model, _falls);
+                _fallen = std::exchange(_unsettled, 0);
+                _gravity.Settle(*_model, _falls, _fallen);
                 _phase = Phase::Refill;
                 if (!_falls.empty()) return Step::Fell;
                 continue;
 
             case Phase::Refill:
-                _gravity.FillFromTop(*_model, *_stream, _spawned);
+                _gravity.FillFromTop(*_model, *_stream, _spawned, _fallen);
                 _phase = Phase::Match;
                 if (!_spawned.empty()) return Step::Refilled;
                 continue;
@@ -288,9 +307,13 @@ TurnPlay::Step TurnPlay::Next() {
                 // squares through those cubes can be new.
                 const bool cleared = !first && _scanCleared;
                 _scanCleared = false;
-                _groups = first     ? _rules.MatchesAfterSwap(*_model, _from, _to)
-                          : cleared ? _rules.MatchesAfterFalls(*_model, _falls, _spawned)
-                                    : _rules.Matches(*_model);
+                if (first) {
+                    _rules.MatchesAfterSwap(*_model, _from, _to, _groups);
+                } else if (cleared) {
+                    _rules.MatchesAfterFalls(*_model, _falls, _spawned, _groups);
+                } else {
+                    _rules.Matches(*_model, _groups);
+                }
                 if (!_groups.empty()) {
                     _phase = Phase::ApplyGroups;
                     if (!first) continue;

@@ -82,6 +82,8 @@ public:
     void Rebind(Grid::GridModel& model, Grid::LevelStream& stream) {
         _model = &model;
         _stream = &stream;
+        _unsettled = AllColumns;
+        _fallen = AllColumns;
     }
 
     // The streak as it stands now: it decides the stronger power-ups of the blasts to come and the
@@ -139,6 +141,11 @@ private:
         Gifts,
     };
 
+    // A board is at most MaxSide columns wide: every bit is every column.
+    static constexpr std::uint64_t AllColumns = ~std::uint64_t{0};
+    static_assert(Grid::GridModel::MaxSide <= 64);
+
+    Step Advance();
     void Begin(Phase phase);
     // Counts one step; false once the limit is passed, which ends the turn where it is.
     bool CountStep();
@@ -146,7 +153,8 @@ private:
     // Counts the cleared obstacles among the changes toward the goals.
     void Tally();
     BoardEdit Edit() { return BoardEdit(*_model, std::move(_changes)); }
-    void Keep(BoardEdit& board) { _changes = board.TakeChanges(); }
+    // Takes the edit's steps; the columns they touched may have cells to fall.
+    void Keep(BoardEdit& board);
     // Clears the cells (twice when asked) and counts what left toward the goals.
     void ClearArea(std::span<const Grid::CellPos> cells, bool twice = false);
 
@@ -164,6 +172,13 @@ private:
     std::int64_t _steps = 0;
     std::int64_t _stepLimit;
     bool _exhausted = false;
+    // The columns that may hold a cell with room below it (bit c for column c): every other column is
+    // settled. Only the player's own steps are tracked; a board written by anyone else since the
+    // last step (its write count moved) is looked at whole.
+    std::uint64_t _unsettled = AllColumns;
+    // The columns the last fall looked at: only they can have empty cells at the top.
+    std::uint64_t _fallen = AllColumns;
+    std::uint64_t _writesSeen = 0;
 
     // The turn in progress.
     Phase _phase = Phase::Idle;

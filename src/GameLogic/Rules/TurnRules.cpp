@@ -47,8 +47,8 @@ SwipeKind Classify(const Grid::GridModel& model, CellPos from, CellPos to, Match
         !SwapValidator().IsAdjacent(from, to)) {
         return SwipeKind::Ignored;
     }
-    const Cell& cellFrom = *model.GetCell(from.y, from.x);
-    const Cell& cellTo = *model.GetCell(to.y, to.x);
+    const Cell& cellFrom = model.GetCell(from.y, from.x);
+    const Cell& cellTo = model.GetCell(to.y, to.x);
     const CellType a = cellFrom.Type;
     const CellType b = cellTo.Type;
     if (TurnRules::Immovable(a) || TurnRules::Immovable(b)) return SwipeKind::Refused;
@@ -73,26 +73,42 @@ SwipeKind TurnRules::ClassifySwipe(const Grid::GridModel& model, const ColourGri
 }
 
 std::vector<MatchGroup> TurnRules::MatchesAfterSwap(const Grid::GridModel& model, CellPos from, CellPos to) const {
+    std::vector<MatchGroup> groups;
+    MatchesAfterSwap(model, from, to, groups);
+    return groups;
+}
+
+void TurnRules::MatchesAfterSwap(const Grid::GridModel& model, CellPos from, CellPos to,
+                                 std::vector<MatchGroup>& groups) const {
     // A settled board holds no match, so every match now runs through one of the swapped cells.
     const CellPos swapped[] = {to, from};
-    std::vector<MatchGroup> groups = _finder.FindMatchesThrough(model, swapped, to, from);
+    _finder.FindMatchesThrough(model, swapped, groups, to, from);
     const bool vertical = to.x == from.x;
     for (MatchGroup& group : groups) {
         if (group.Shape != MatchShape::HLine4 && group.Shape != MatchShape::VLine4) continue;
         group.Shape = vertical ? MatchShape::VLine4 : MatchShape::HLine4;
         group.PowerUpToSpawn = vertical ? CellType::VerticalRocket : CellType::HorizontalRocket;
     }
-    return groups;
 }
 
 std::vector<MatchGroup> TurnRules::MatchesAfterFalls(const Grid::GridModel& model, std::span<const FallMove> falls,
                                                      std::span<const CellPos> filled) const {
+    std::vector<MatchGroup> groups;
+    MatchesAfterFalls(model, falls, filled, groups);
+    return groups;
+}
+
+void TurnRules::MatchesAfterFalls(const Grid::GridModel& model, std::span<const FallMove> falls,
+                                  std::span<const CellPos> filled, std::vector<MatchGroup>& groups) const {
     _changed.clear();
     for (const FallMove& fall : falls) _changed.push_back({fall.Col, fall.ToRow});
     _changed.insert(_changed.end(), filled.begin(), filled.end());
     // Past a quarter of the board one sweep over it all is the cheaper way to the same groups.
-    if (_changed.size() * 4 > model.Cells().size()) return _finder.FindAllMatches(model);
-    return _finder.FindMatchesThrough(model, _changed);
+    if (_changed.size() * 4 > model.Cells().size()) {
+        _finder.FindAllMatches(model, groups);
+    } else {
+        _finder.FindMatchesThrough(model, _changed, groups);
+    }
 }
 
 void TurnRules::ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& board) const {
@@ -129,7 +145,7 @@ TurnRules::MoveResult TurnRules::PlayJudgedSwipe(BoardEdit& board, CellPos from,
 
 TurnRules::MoveResult TurnRules::PlayTap(BoardEdit& board, CellPos pos, bool superActive, bool settled) const {
     const Grid::GridModel& model = board.Model();
-    if (!model.IsInBounds(pos.y, pos.x) || !model.GetCell(pos.y, pos.x)->IsPowerUp()) return {};
+    if (!model.IsInBounds(pos.y, pos.x) || !model.GetCell(pos.y, pos.x).IsPowerUp()) return {};
     const std::size_t changes = settled ? board.Changes().size() : WholeBoard;
     PlayTapBlast(board, pos, superActive);
     return {true, Cascade(board, false, changes)};
@@ -137,7 +153,7 @@ TurnRules::MoveResult TurnRules::PlayTap(BoardEdit& board, CellPos pos, bool sup
 
 void TurnRules::PlayTapBlast(BoardEdit& board, CellPos pos, bool superActive) const {
     const Grid::GridModel& model = board.Model();
-    const Cell cell = *model.GetCell(pos.y, pos.x);
+    const Cell cell = model.GetCell(pos.y, pos.x);
     if (cell.Type == CellType::LightBall) {
         const auto targets = LightBallRules::Targets(model, cell, pos, pos, superActive);
         const OrderedCellSet area = LightBallRules::PopArea(model, targets, pos, pos);
@@ -150,8 +166,8 @@ void TurnRules::PlayTapBlast(BoardEdit& board, CellPos pos, bool superActive) co
 
 void TurnRules::PlayPowerUpSwap(BoardEdit& board, CellPos from, CellPos to, bool superActive) const {
     Grid::GridModel& model = board.Model();
-    const Cell cellFrom = *model.GetCell(from.y, from.x);
-    const Cell cellTo = *model.GetCell(to.y, to.x);
+    const Cell cellFrom = model.GetCell(from.y, from.x);
+    const Cell cellTo = model.GetCell(to.y, to.x);
     model.SwapCells(from.y, from.x, to.y, to.x);
     if (IsLightBallCombo(cellFrom.Type, cellTo.Type)) {
         const bool fromIsLB = cellFrom.Type == CellType::LightBall;

@@ -58,6 +58,14 @@ public:
     // only these falls and new cubes have changed it: looked for through their cells alone.
     std::vector<MatchGroup> MatchesAfterFalls(const Grid::GridModel& model, std::span<const FallMove> falls,
                                               std::span<const Grid::CellPos> filled) const;
+    // The three above into `groups` (replacing what it held, its memory used again).
+    void MatchesAfterSwap(const Grid::GridModel& model, Grid::CellPos from, Grid::CellPos to,
+                          std::vector<MatchGroup>& groups) const;
+    void Matches(const Grid::GridModel& model, std::vector<MatchGroup>& groups) const {
+        _finder.FindAllMatches(model, groups);
+    }
+    void MatchesAfterFalls(const Grid::GridModel& model, std::span<const FallMove> falls,
+                           std::span<const Grid::CellPos> filled, std::vector<MatchGroup>& groups) const;
     // Applies the groups in order: pops and power-ups, then each group's obstacle neighbours.
     void ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& board) const;
 

@@ -15,7 +15,7 @@ using Grid::CellType;
 bool BoardGifts::CanPlaceAt(CellPos pos) const {
     const auto& model = _context.model;
     return model && _turn->Play() && !_turn->Processing() && model->IsInBounds(pos.y, pos.x) &&
-           model->GetCell(pos.y, pos.x)->IsCube();
+           model->GetCell(pos.y, pos.x).IsCube();
 }
 
 bool BoardGifts::PlacePowerUpAt(CellPos pos, CellType type) {

@@ -36,35 +36,39 @@ void BoardPresenter::Show(std::span<const BoardChange> changes, Core::IGridView&
         const CellPos p = change.Pos;
         switch (change.Kind) {
             case ChangeKind::Popped:
-                view.ClearCell(p.y, p.x);
-                Core::EventBus::Publish(Core::TilePoppedEvent{change.Was, p});
-                break;
-            case ChangeKind::Merged:
-                view.MergeCell(p.y, p.x, view.GridToWorld(change.Target.y, change.Target.x));
-                Core::EventBus::Publish(Core::TilePoppedEvent{change.Was, p});
-                break;
+            case ChangeKind::ObstacleCleared: view.ClearCell(p.y, p.x); break;
+            case ChangeKind::Merged: view.MergeCell(p.y, p.x, view.GridToWorld(change.Target.y, change.Target.x)); break;
             case ChangeKind::PowerUpMade:
                 if (auto tile = view.GetTileView(p.y, p.x)) {
                     tile->UpdateVisual(Grid::Cell(change.Type, -1));
                     tile->AnimateCreation();
                 }
-                Core::EventBus::Publish(Core::PowerUpCreatedEvent{view.GridToWorld(p.y, p.x), change.Type});
-                break;
-            case ChangeKind::ObstacleCleared:
-                view.ClearCell(p.y, p.x);
-                Core::EventBus::Publish(Core::TileClearedEvent{change.Type, p});
-                if (const char* name = ClearedName(change.Was); name && Platform::Log::Wants(Platform::LogLevel::Info)) {
-                    Platform::Log::Info(std::string("[ObstacleSystem] ") + name + " cleared at " + At(p));
-                }
                 break;
             case ChangeKind::ObstacleStepped:
-                ShowStage(change, view);
-                if (change.Type == CellType::Vase2 && Platform::Log::Wants(Platform::LogLevel::Info)) {
-                    Platform::Log::Info("[ObstacleSystem] Vase cracked at " + At(p));
-                }
-                break;
             case ChangeKind::Restyled: ShowStage(change, view); break;
         }
+        Announce(change, change.Kind == ChangeKind::PowerUpMade ? view.GridToWorld(p.y, p.x) : Platform::Vec3{});
+    }
+}
+
+void BoardPresenter::Announce(const BoardChange& change, Platform::Vec3 cellCentre) {
+    const CellPos p = change.Pos;
+    switch (change.Kind) {
+        case ChangeKind::Popped:
+        case ChangeKind::Merged: Core::EventBus::Publish(Core::TilePoppedEvent{change.Was, p}); break;
+        case ChangeKind::PowerUpMade: Core::EventBus::Publish(Core::PowerUpCreatedEvent{cellCentre, change.Type}); break;
+        case ChangeKind::ObstacleCleared:
+            Core::EventBus::Publish(Core::TileClearedEvent{change.Type, p});
+            if (const char* name = ClearedName(change.Was); name && Platform::Log::Wants(Platform::LogLevel::Info)) {
+                Platform::Log::Info(std::string("[ObstacleSystem] ") + name + " cleared at " + At(p));
+            }
+            break;
+        case ChangeKind::ObstacleStepped:
+            if (change.Type == CellType::Vase2 && Platform::Log::Wants(Platform::LogLevel::Info)) {
+                Platform::Log::Info("[ObstacleSystem] Vase cracked at " + At(p));
+            }
+            break;
+        case ChangeKind::Restyled: break;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "Core/BoardView.h"
 #include "GameLogic/Rules/BoardChanges.h"
+#include "Platform/Math/Vector.h"
 
 namespace Match3::GameLogic {
 
@@ -15,6 +16,9 @@ public:
     // PowerUpMade: the tile shows it and pops in, PowerUpCreatedEvent. ObstacleCleared: the tile goes,
     // TileClearedEvent, a log line. ObstacleStepped and Restyled: the tile shows the new stage.
     static void Show(std::span<const BoardChange> changes, Core::IGridView& view);
+    // The event and log line of one change without a view; `cellCentre` is the world point of the
+    // change's cell, which only a made power-up's event carries.
+    static void Announce(const BoardChange& change, Platform::Vec3 cellCentre);
 };
 
 }  // namespace Match3::GameLogic

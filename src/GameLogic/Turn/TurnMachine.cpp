@@ -11,6 +11,7 @@
 #include "GameLogic/Turn/BlastShow.h"
 #include "GameLogic/Turn/BoardPresenter.h"
 #include "GameLogic/Turn/LiveService.h"
+#include "GameLogic/Turn/TurnLog.h"
 #include "Platform/Diagnostics/Log.h"
 
 namespace Match3::GameLogic {
@@ -149,9 +150,7 @@ void TurnMachine::Advance() {
         switch (_play->Next()) {
             case Step::MoveUsed:
                 if (auto counter = LiveService<MoveCounter>()) counter->ConsumeMove();
-                Platform::Log::Info(_tapTurn                 ? "[BoardController] Power-up tapped."
-                                    : _play->PowerUpMove() ? "[BoardController] Move consumed (power-up)."
-                                                           : "[BoardController] Move consumed.");
+                Platform::Log::Info(TurnLog::MoveUsed(_tapTurn, _play->PowerUpMove()));
                 continue;
             case Step::Activated: _blasts.Announce(_play->Fired()); continue;
             case Step::Swapped: AdvanceAfter(view.AnimateSwap(_play->From(), _play->To())); return;
@@ -169,7 +168,7 @@ void TurnMachine::Advance() {
                 return;
             case Step::Fell: ShowFalls(); return;
             case Step::Refilled: ShowRefill(); return;
-            case Step::Settled: Platform::Log::Info("[BoardController] Cascade complete — checking goals."); continue;
+            case Step::Settled: Platform::Log::Info(TurnLog::Settled); continue;
             case Step::Won: ShowWon(); return;
             case Step::Lost: ShowLost(); return;
             case Step::Reshuffled:
@@ -244,7 +243,7 @@ void TurnMachine::ShowRescue() {
     const Grid::GridModel& model = *_context.model;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
-            const Grid::Cell& cell = *model.GetCell(row, col);
+            const Grid::Cell& cell = model.GetCell(row, col);
             if (!cell.IsCube()) continue;
             if (auto tile = _context.view->GetTileView(row, col)) {
                 tile->UpdateVisual(cell);

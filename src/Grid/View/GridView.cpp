@@ -67,7 +67,7 @@ void GridView::BuildView(const GridModel& model) {
     BuildBoardMat(model);
     for (int row = 0; row < _rows; ++row) {
         for (int col = 0; col < _columns; ++col) {
-            const Cell& cell = *model.GetCell(row, col);
+            const Cell& cell = model.GetCell(row, col);
             if (!cell.IsEmpty()) SpawnTileInternal(row, col, cell);
         }
     }
@@ -101,29 +101,21 @@ void GridView::Refit() {
 void GridView::AutoFitToCamera(int rowCount, int columnCount) {
     const auto camera = Platform::Camera::Main(GetEngine());
     if (!camera || rowCount <= 0 || columnCount <= 0) return;
-    const float height = 2.0f * camera->OrthographicSize();
-    const float width = height * camera->Aspect();
+    const Platform::OrthoView cameraView = camera->View();
+    std::optional<ScreenInsets> insets;
+    if (_screenInsets) {
+        const Platform::Vec2 screen{static_cast<float>(cameraView.width), static_cast<float>(cameraView.height)};
+        insets = _screenInsets(screen);
+        _fitted = FitKey{screen, *insets};
+    }
+    const BoardLayout layout =
+        BoardLayout::Fit(cameraView, insets, _gridBackgroundPadding, _verticalOffset, rowCount, columnCount);
+    _cellSize = layout.cellSize;
+    _gridOrigin = layout.origin;
+    const float centreX = layout.centre.x;
+    const float centreY = layout.centre.y;
     const float rows = static_cast<float>(rowCount);
     const float columns = static_cast<float>(columnCount);
-    float centreX = 0.0f;
-    float centreY = _verticalOffset;
-    float spaceW = width;
-    float spaceH = height;
-    if (_screenInsets) {
-        // The free space between the interface's bars, in world units, the frame's trim inside it.
-        const Platform::Vec2 screen{static_cast<float>(camera->PixelWidth()), static_cast<float>(camera->PixelHeight())};
-        const ScreenInsets insets = _screenInsets(screen);
-        _fitted = FitKey{screen, insets};
-        const float unitsPerPixel = screen.y > 0.0f ? height / screen.y : 0.0f;
-        const float cameraY = camera->GetTransform().Position().y;
-        spaceW = std::max(0.0f, width - (insets.left + insets.right) * unitsPerPixel - 2.0f * _gridBackgroundPadding);
-        spaceH = std::max(0.0f, height - (insets.top + insets.bottom) * unitsPerPixel - 2.0f * _gridBackgroundPadding);
-        centreX = camera->GetTransform().Position().x + (insets.left - insets.right) * 0.5f * unitsPerPixel;
-        centreY = cameraY - height * 0.5f + insets.bottom * unitsPerPixel + _gridBackgroundPadding + spaceH * 0.5f;
-    }
-    _cellSize = std::min(spaceH / rows, spaceW / columns) * FitShare;
-    _gridOrigin = {centreX + _cellSize / 2.0f - _cellSize * columns / 2.0f,
-                   centreY + _cellSize / 2.0f - _cellSize * rows / 2.0f, 0.0f};
 
     const auto background = _gridBackground.lock();
     if (!background || !background->GetSprite()) return;
@@ -183,10 +175,7 @@ void GridView::OnDestroy() {
 
 // --- Mapping ---
 
-Vec3 GridView::GridToWorld(int row, int col) const {
-    return {_gridOrigin.x + _cellSize * static_cast<float>(col), _gridOrigin.y + _cellSize * static_cast<float>(row),
-            _gridOrigin.z};
-}
+Vec3 GridView::GridToWorld(int row, int col) const { return BoardLayout{_gridOrigin, _cellSize, {}}.CellCentre(row, col); }
 
 bool GridView::TryWorldToGrid(Vec3 worldPos, CellPos& gridPos) const {
     const int col = RoundHalfToEven((worldPos.x - _gridOrigin.x) / _cellSize);
@@ -301,10 +290,10 @@ Core::ViewTween GridView::MoveTileView(int fromRow, int fromCol, int toRow, int 
     return Awaitable(tile->AnimateFall(GridToWorld(toRow, toCol), FallSecondsPerUnit, MinFallSeconds));
 }
 
-Core::ViewTween GridView::SpawnTileAt(int row, int col, const CellRef& cell, Vec3 fromWorldPos) {
+Core::ViewTween GridView::SpawnTileAt(int row, int col, const Cell& cell, Vec3 fromWorldPos) {
     if (!InBounds(row, col)) return GetEngine().Tweens().Empty();
     auto tile = SpawnTileView(fromWorldPos);
-    tile->UpdateVisual(cell ? *cell : Cell(CellType::Empty, -1));
+    tile->UpdateVisual(cell);
     Place(row, col, tile);
     return Awaitable(tile->AnimateFall(GridToWorld(row, col), FallSecondsPerUnit, MinFallSeconds));
 }

@@ -11,6 +11,7 @@
 
 #include "Core/BoardView.h"
 #include "Grid/CellPos.h"
+#include "Grid/View/BoardLayout.h"
 #include "Grid/View/TileView.h"
 #include "Grid/View/TileViewTemplate.h"
 #include "Platform/Math/Vector.h"
@@ -27,8 +28,6 @@ public:
     static constexpr Platform::Color OddSquare{0.12f, 0.27f, 0.44f, 1.0f};
     static constexpr int BoardSurfaceOrder = -2;
     static constexpr int BackgroundOrder = -3;
-    // Share of the camera's view the fitted board may fill.
-    static constexpr float FitShare = 0.98f;
     static constexpr float FallSecondsPerUnit = 0.08f;
     static constexpr float MinFallSeconds = 0.18f;
     static constexpr float MergeSeconds = 0.18f;
@@ -43,12 +42,7 @@ public:
     // World y of the board's centre under auto-fit (when no screen insets are set).
     void SetVerticalOffset(float offset) { _verticalOffset = offset; }
     // Screen pixels along each edge that the interface covers, for a screen of the given size.
-    struct ScreenInsets {
-        float top = 0.0f;
-        float bottom = 0.0f;
-        float left = 0.0f;
-        float right = 0.0f;
-    };
+    using ScreenInsets = Grid::ScreenInsets;
     using InsetsProvider = std::function<ScreenInsets(Platform::Vec2 screenPixels)>;
     // Auto-fit then places the board, frame included, in the rest of the screen, centred there, and
     // fits it again whenever the screen's size (a resized window) or the insets change.
@@ -74,7 +68,7 @@ public:
     Core::ViewTween AnimateSwap(CellPos a, CellPos b) override;
     void AnimateInvalidSwap(CellPos from, CellPos to, std::function<void()> onComplete) override;
     Core::ViewTween MoveTileView(int fromRow, int fromCol, int toRow, int toCol) override;
-    Core::ViewTween SpawnTileAt(int row, int col, const CellRef& cell, Platform::Vec3 fromWorldPos) override;
+    Core::ViewTween SpawnTileAt(int row, int col, const Cell& cell, Platform::Vec3 fromWorldPos) override;
     void MergeCell(int row, int col, Platform::Vec3 destination) override;
     void ClearCell(int row, int col) override;
 

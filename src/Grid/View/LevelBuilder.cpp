@@ -38,8 +38,11 @@ void LevelBuilder::Build() {
     if (!_stream) _stream = std::make_shared<LevelStream>(Platform::Random().Next());
     _model->Initialize(data, *_stream);
     view->BuildView(*_model);
+    Announce(data, *_model);
+}
 
-    const Core::GoalMap goals = InferGoals(*_model);
+void LevelBuilder::Announce(const LevelData& data, const GridModel& model) {
+    const Core::GoalMap goals = InferGoals(model);
     Core::EventBus::Publish(Core::GoalCountsEvent{goals});
 
     Platform::Log::Info("[LevelBuilder] Level " + std::to_string(data.level_number) + " loaded — " +

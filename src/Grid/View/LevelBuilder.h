@@ -29,6 +29,8 @@ public:
     // cell code propagates from GridModel::Initialize, leaving the view unbuilt.
     void Build();
 
+    // The built board's goals: GoalCountsEvent and the log line of the loaded level.
+    static void Announce(const LevelData& data, const GridModel& model);
     // Goal key counts of a board, keys in the order a scan from row 0 upward first meets them.
     static Core::GoalMap InferGoals(const GridModel& model);
     // "Box×6, Vase1×4", or "none" for no goals.

@@ -10,7 +10,7 @@ std::vector<Grid::CellPos> LightBallRocketStrategy::GetAffectedCells(Grid::CellP
     AffectedCells cells(model);
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
-            if (model.GetCell(row, col)->ColorIndex == _colorIndex) {
+            if (model.GetCell(row, col).ColorIndex == _colorIndex) {
                 cells.AddRow(row);
                 break;  // the rest of this row is already in
             }

@@ -12,7 +12,7 @@ std::vector<Grid::CellPos> LightBallStrategy::GetAffectedCells(Grid::CellPos /*o
     std::vector<Grid::CellPos> result;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
-            const auto& cell = *model.GetCell(row, col);
+            const auto& cell = model.GetCell(row, col);
             if (cell.IsEmpty()) continue;
             if (_colorIndex == -1 || cell.ColorIndex == _colorIndex || (cell.IsCube() && cell.ColorIndex == second)) {
                 result.push_back({col, row});

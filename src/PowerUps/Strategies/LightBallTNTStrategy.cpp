@@ -10,7 +10,7 @@ std::vector<Grid::CellPos> LightBallTNTStrategy::GetAffectedCells(Grid::CellPos 
     AffectedCells cells(model);
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
-            if (model.GetCell(row, col)->ColorIndex == _colorIndex) cells.AddSquare({col, row}, 2);
+            if (model.GetCell(row, col).ColorIndex == _colorIndex) cells.AddSquare({col, row}, 2);
         }
     }
     return cells.Take();

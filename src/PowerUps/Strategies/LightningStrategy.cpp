@@ -34,7 +34,7 @@ std::vector<Grid::CellPos> LightningStrategy::Targets(const Grid::GridModel& mod
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col, ++index) {
             const Grid::CellPos pos{col, row};
-            const auto& cell = *cells[index];
+            const auto& cell = cells[index];
             if (cell.IsEmpty() || pos == origin) continue;
             candidates.push_back({pos, BaseScore(cell.Type) + std::abs(col - origin.x) + std::abs(row - origin.y)});
         }

@@ -36,6 +36,20 @@ void AddCap(const std::shared_ptr<GameObject>& button, const Platform::SpriteRef
     image->SetRaycastTarget(false);
 }
 
+// The button on `node`, its press feel, and a click that runs `action` unless a request is in flight.
+std::shared_ptr<Platform::Button> Clickable(const std::shared_ptr<GameObject>& node, std::function<void()> action) {
+    auto button = node->AddComponent<Platform::Button>();
+    button->SetColor({0.0f, 0.0f, 0.0f, 0.0f});  // the image draws the picture
+    node->AddComponent<ButtonFeel>();
+    button->AddClickListener([action = std::move(action), weak = std::weak_ptr(node)] {
+        // A click while an account request is in flight is ignored, and a purchase's also while a
+        // lost reply waits for its retry.
+        const auto self = weak.lock();
+        if (action && self && !Data::AccountState::Busy() && !PurchaseButton::Refuses(*self)) action();
+    });
+    return button;
+}
+
 }  // namespace
 
 std::shared_ptr<GameObject> MenuKit::Rect(const std::string& name, const std::shared_ptr<GameObject>& parent,
@@ -83,16 +97,7 @@ std::shared_ptr<Platform::Button> MenuKit::Button(const std::shared_ptr<GameObje
         image->SetColor(FallbackGreen);
     }
 
-    auto button = node->AddComponent<Platform::Button>();
-    button->SetColor({0.0f, 0.0f, 0.0f, 0.0f});  // the image draws the picture
-    node->AddComponent<ButtonFeel>();
-    button->AddClickListener([action = std::move(action), weak = std::weak_ptr(node)] {
-        // A click while an account request is in flight is ignored, and a purchase's also while a
-        // lost reply waits for its retry.
-        const auto self = weak.lock();
-        if (action && self && !Data::AccountState::Busy() && !PurchaseButton::Refuses(*self)) action();
-    });
-
+    auto button = Clickable(node, std::move(action));
     Label(node, value, {0.5f, 0.5f}, {size.x - LabelInset, size.y - LabelInset}, size.y < 140.0f ? 30.0f : 38.0f,
           sheet ? White : FallbackLabel);
     return button;
@@ -102,6 +107,30 @@ std::shared_ptr<Platform::Button> MenuKit::Button(const std::shared_ptr<GameObje
                                                   float x, float y, float width, float height,
                                                   std::function<void()> action) {
     return Button(parent, value, Vec2{x, y}, Vec2{width, height}, std::move(action));
+}
+
+std::shared_ptr<Platform::Button> MenuKit::RoundButton(const std::shared_ptr<GameObject>& parent,
+                                                       const std::string& value, const char* picture, Vec2 anchor,
+                                                       float diameter, std::function<void()> action) {
+    // The node spans the picture and the label under it, so both take the touch.
+    auto node = Rect("Button", parent, anchor, {diameter, diameter + CaptionHeight});
+    auto target = node->AddComponent<Platform::Image>();
+    target->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    auto face = Rect("Face", node, {0.5f, 1.0f}, {diameter, diameter});
+    face->GetComponent<Platform::RectTransform>()->SetPivot({0.5f, 1.0f});
+    auto image = face->AddComponent<Platform::Image>();
+    image->SetRaycastTarget(false);
+    if (auto sprite = Platform::Sprite::Load(picture)) {
+        image->SetSprite(std::move(sprite));
+        image->SetPreserveAspect(true);
+    } else {
+        image->SetColor(FallbackGreen);
+    }
+    auto button = Clickable(node, std::move(action));
+    auto label = Label(node, value, {0.5f, 0.0f}, {diameter + 2.0f * LabelInset, CaptionHeight}, 26.0f, White, true);
+    label->Object().GetComponent<Platform::RectTransform>()->SetPivot({0.5f, 0.0f});
+    label->SetOutline({0.02f, 0.05f, 0.12f, 1.0f}, 0.15f);
+    return button;
 }
 
 std::shared_ptr<Platform::Button> MenuKit::ShapedButton(const std::shared_ptr<GameObject>& parent,

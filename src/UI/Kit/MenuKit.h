@@ -56,6 +56,14 @@ public:
     static std::shared_ptr<Platform::Button> Button(const std::shared_ptr<Platform::GameObject>& parent,
                                                     const std::string& value, float x, float y, float width,
                                                     float height, std::function<void()> action);
+    // A round button: `picture` (the whole button, drawn with its aspect kept) `diameter` units wide,
+    // its label small under it; the picture and the label both take the touch. Without the picture
+    // its face is a flat green square. A click runs `action` as the standard button's does.
+    static constexpr float CaptionHeight = 44.0f;
+    static std::shared_ptr<Platform::Button> RoundButton(const std::shared_ptr<Platform::GameObject>& parent,
+                                                         const std::string& value, const char* picture,
+                                                         Platform::Vec2 anchor, float diameter,
+                                                         std::function<void()> action);
     // The standard button in one place for a tall window and another for a wide one (its label sized
     // for the tall one).
     static std::shared_ptr<Platform::Button> ShapedButton(const std::shared_ptr<Platform::GameObject>& parent,

@@ -28,7 +28,6 @@
 #include "UI/EstateArt.h"
 #include "UI/Kit/MenuKit.h"
 #include "UI/ModernHud.h"
-#include "UI/ShapeLayout.h"
 #include "UI/Shell/AccountScreen.h"
 #include "UI/Shell/HomeScreen.h"
 #include "UI/Shell/RewardScreens.h"
@@ -183,11 +182,7 @@ void GameShell::EnsureBuilt() {
 
     if (inLevel) {
         ShowHome(false);
-        auto pause = MenuKit::Button(root, "II  DURAKLAT", 0.5f, 1.0f, 330.0f, 95.0f,
-                                            Guard([](GameShell& shell) { shell.Pause(); }));
-        // On the HUD bar: beside the level line in a tall window, under it in a wide one.
-        PlaceByShape(pause->Object(), PlaceAt({0.5f, 1.0f}, {ModernHud::PauseX, ModernHud::LevelLineY}, {330.0f, 95.0f}),
-                     PlaceAt({0.0f, 1.0f}, {ShapeLayout::SideWidth * 0.5f, ModernHud::WidePauseY}, {330.0f, 95.0f}));
+        auto pause = ModernHud::PauseButton(root, Guard([](GameShell& shell) { shell.Pause(); }));
         pauseButton = pause->Object().weak_from_this();
     } else {
         BlockedFlag() = true;

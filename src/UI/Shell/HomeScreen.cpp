@@ -2,6 +2,7 @@
 #include "UI/Shell/HomeScreen.h"
 
 #include <string>
+#include <utility>
 
 #include "Core/TransitionManager.h"
 #include "Data/MendrelEconomy.h"
@@ -9,6 +10,7 @@
 #include "Data/ReleaseClient.h"
 #include "Data/SaveSystem.h"
 #include "Platform/Engine/Engine.h"
+#include "Platform/Render/Sprite.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Text/TextLabel.h"
 #include "Platform/UI/Button.h"
@@ -24,6 +26,32 @@ namespace Match3::UI {
 namespace {
 
 using Platform::GameObject;
+
+// The band picture's own size: it is drawn whole, never stretched.
+constexpr Platform::Vec2 BandSize{940.0f, 130.0f};
+
+// The status band: the packaged band picture, else a flat translucent bar.
+void Band(const std::shared_ptr<GameObject>& band) {
+    auto image = band->AddComponent<Platform::Image>();
+    image->SetRaycastTarget(false);
+    if (auto picture = Platform::Sprite::Load("Mendrel/Band")) {
+        image->SetSprite(std::move(picture));
+    } else {
+        image->SetColor(GameShell::StatusBand);
+    }
+}
+
+// A picture `path` centred on `parent`, IconSize square; null when the picture is missing.
+std::shared_ptr<GameObject> Icon(const std::shared_ptr<GameObject>& parent, const char* path) {
+    auto sprite = Platform::Sprite::Load(path);
+    if (!sprite) return nullptr;
+    auto node = MenuKit::Rect(HomeScreen::IconName, parent, {0.5f, 0.5f}, {HomeScreen::IconSize, HomeScreen::IconSize});
+    auto image = node->AddComponent<Platform::Image>();
+    image->SetSprite(std::move(sprite));
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+    return node;
+}
 
 // A centred child of the portrait reference's size that shrinks to fit `parent`.
 std::shared_ptr<GameObject> Column(const std::shared_ptr<GameObject>& parent) {
@@ -49,11 +77,14 @@ void HomeScreen::Build(const std::shared_ptr<GameObject>& root, bool level) {
     subtitle = GameShell::Text(panel, GameShell::HomeSubtitle(Data::MendrelRewards::Renovations()), 0.835f, 35.0f,
                                GameShell::White, 65.0f);
     // The status line lies on a translucent band, never straight on the busy estate.
-    auto band = GameShell::Rect(panel, 0.76f, 820.0f, 110.0f);
-    auto bandImage = band->AddComponent<Platform::Image>();
-    bandImage->SetColor(GameShell::StatusBand);
-    bandImage->SetRaycastTarget(false);
-    status = GameShell::Text(panel, "", 0.76f, 35.0f, GameShell::White, 95.0f);
+    auto band = GameShell::Rect(panel, 0.76f, BandSize.x, BandSize.y);
+    band->SetName(BandName);
+    Band(band);
+    auto line = GameShell::Text(panel, "", 0.76f, 35.0f, GameShell::White, 95.0f);
+    status = line;
+    const auto owner = line->Object().shared_from_this();
+    if (auto icon = Icon(owner, EconomyOverlay::HeartIcon)) heart = icon;
+    if (auto icon = Icon(owner, EconomyOverlay::DiamondIcon)) diamond = icon;
 
     // OYNA (DEVAM ET in a level) is the home's primary action; the other buttons are quieter.
     const auto open = [&shell](void (GameShell::*screen)()) {
@@ -99,7 +130,30 @@ void HomeScreen::Refresh() {
                            std::to_string(Data::MendrelRewards::Streak()) + "/" +
                            std::to_string(Data::MendrelRewards::SuperStreak);
         if (Data::MendrelRewards::SuperActive()) text += "  SUPER KURE!";
-        if (line->Text() != text) line->SetText(std::move(text));
+        if (line->Text() != text) {
+            PlaceIcons(text);
+            line->SetText(std::move(text));
+        }
+    }
+}
+
+void HomeScreen::PlaceIcons(const std::string& text) {
+    const auto line = status.lock();
+    if (!line) return;
+    // Measured in reference units, as the label draws it: the whole text is centred in the label, its
+    // lines among themselves, so the first line's ends lie half its width from the centre.
+    measuredText.SetStyle(line->Style());
+    measuredText.SetText(text);
+    measuredLine.SetStyle(line->Style());
+    measuredLine.SetText(text.substr(0, text.find('\n')));
+    const Platform::Vec2 whole = measuredText.PreferredSize(1.0f);
+    const Platform::Vec2 first = measuredLine.PreferredSize(1.0f);
+    const float y = (whole.y - first.y) * 0.5f;
+    const float x = first.x * 0.5f + IconGap + IconSize * 0.5f;
+    for (const auto& [weak, side] : {std::pair{heart, -1.0f}, std::pair{diamond, 1.0f}}) {
+        if (const auto icon = weak.lock()) {
+            icon->GetComponent<Platform::RectTransform>()->SetAnchoredPosition({side * x, y});
+        }
     }
 }
 

@@ -32,8 +32,13 @@ constexpr Color StatusColour{0.67f, 0.85f, 1.0f, 1.0f};
 constexpr Color AreaColour{0.055f, 0.12f, 0.22f, 1.0f};
 // A button that cannot be used is drawn dimmed and does nothing.
 constexpr Color DisabledColour{0.5f, 0.52f, 0.58f, 0.7f};
-constexpr float AreaWidth = 980.0f;
+// The list area and everything in it keep inside the panel's inner rim, with a margin.
+constexpr float AreaWidth = 840.0f;
 constexpr float AreaHeight = 1130.0f;
+constexpr float RowWidth = 800.0f;
+constexpr float RowTextWidth = 760.0f;
+// The field of the clan form, scaled to the row from its standard width.
+constexpr float FieldScale = 0.88f;
 constexpr float RowGap = 16.0f;
 constexpr int ClanLimit = Economy::Catalogue::ClanSize;
 // A list shows at most this many rows: a scroll of thousands would take seconds to build in one frame.
@@ -98,7 +103,7 @@ void SocialHub::Close() {
 }
 
 std::shared_ptr<GameObject> SocialHub::Container(float height) {
-    auto node = Rect(socialContent.lock(), 1.0f, 920.0f, height);
+    auto node = Rect(socialContent.lock(), 1.0f, RowWidth, height);
     auto rect = node->GetComponent<Platform::RectTransform>();
     rect->SetAnchor({0.5f, 1.0f});
     rect->SetPivot({0.5f, 1.0f});
@@ -112,11 +117,11 @@ void SocialHub::Row(const std::string& title, const std::string& detail, const s
                     std::function<void()> action, bool disabled) {
     const bool hasButton = !button.empty();
     auto row = Container(hasButton ? 230.0f : 150.0f);
-    Resize(Text(row, title, 0.76f, 36.0f, White, 65.0f), 860.0f, 65.0f);
-    Resize(Text(row, detail, hasButton ? 0.51f : 0.3f, 28.0f, DetailColour, 70.0f), 860.0f, 70.0f);
+    Resize(Text(row, title, 0.76f, 36.0f, White, 65.0f), RowTextWidth, 65.0f);
+    Resize(Text(row, detail, hasButton ? 0.51f : 0.3f, 28.0f, DetailColour, 70.0f), RowTextWidth, 70.0f);
     if (!hasButton) return;
     auto pressed = disabled || !action ? std::function<void()>() : std::move(action);
-    auto made = MenuKit::Button(row, button, 0.5f, 0.2f, 750.0f, 90.0f, [pressed] {
+    auto made = MenuKit::Button(row, button, 0.5f, 0.2f, 680.0f, 90.0f, [pressed] {
         if (pressed) pressed();
     });
     if (disabled) {
@@ -128,11 +133,11 @@ void SocialHub::Render() {
     Frame().ShowHome(false);
     auto panel = Frame().DialogPanel("In game community");
     Text(panel, socialTab == 1 ? "KLAN MERKEZI" : "OYUNCU SIRALAMASI", 0.915f, 56.0f, SocialGold, 120.0f);
-    auto ranking = MenuKit::Button(panel, "SIRALAMA", 0.285f, 0.845f, 400.0f, 110.0f, Guard([this] {
+    auto ranking = MenuKit::Button(panel, "SIRALAMA", 0.3f, 0.845f, 380.0f, 110.0f, Guard([this] {
                                        socialTab = 0;
                                        Render();
                                    }));
-    auto clanTab = MenuKit::Button(panel, "KLANIM", 0.715f, 0.845f, 400.0f, 110.0f, Guard([this] {
+    auto clanTab = MenuKit::Button(panel, "KLANIM", 0.7f, 0.845f, 380.0f, 110.0f, Guard([this] {
                                     socialTab = 1;
                                     Render();
                                 }));
@@ -176,7 +181,8 @@ void SocialHub::Render() {
         auto box = Container(230.0f);
         auto name = Frame().Field(box, "Yeni klan adi", 0.65f, false);
         name->SetCharacterLimit(Economy::Catalogue::ClanNameMax);
-        MenuKit::Button(box, "KLAN KUR - UCRETSIZ", 0.5f, 0.18f, 850.0f, 95.0f,
+        name->GetTransform().SetLocalScale({FieldScale, FieldScale, 1.0f});
+        MenuKit::Button(box, "KLAN KUR - UCRETSIZ", 0.5f, 0.18f, 720.0f, 95.0f,
                         Guard([this, field = std::weak_ptr<Platform::InputField>(name)] {
                             const auto typed = field.lock();
                             ClanAction("create", typed ? typed->Text() : std::string(), 0, 0);
@@ -202,8 +208,9 @@ void SocialHub::Render() {
     contentRect->SetSizeDelta({AreaWidth, std::max(AreaHeight, socialY + 30.0f)});
     scroll->SetContent(content);
 
-    MenuKit::Button(panel, "YENILE", 0.28f, 0.08f, 440.0f, 110.0f, Guard([this] { Show(); }));
-    MenuKit::Button(panel, "GERI", 0.73f, 0.08f, 440.0f, 110.0f, Guard([this] { Close(); }));
+    // Above the panel's bottom rim, clear of its rounded corners.
+    MenuKit::Button(panel, "YENILE", 0.3f, 0.115f, 380.0f, 100.0f, Guard([this] { Show(); }));
+    MenuKit::Button(panel, "GERI", 0.7f, 0.115f, 380.0f, 100.0f, Guard([this] { Close(); }));
 }
 
 void SocialHub::ClanAction(const std::string& action, const std::string& name, int clan, int step) {

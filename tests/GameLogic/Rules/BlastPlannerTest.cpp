@@ -25,7 +25,7 @@ constexpr const char* Chain = R"(
 TEST(BlastPlannerTest, ATapFiresEveryPowerUpInTheAreaOnceInOrder) {
     const auto model = MakeBoard(Chain);
     const auto before = DrawBoard(model);
-    const BlastPlan plan = BlastPlanner(false).PlanTap(model, {0, 0}, *model.GetCell(0, 0));
+    const BlastPlan plan = BlastPlanner(false).PlanTap(model, {0, 0}, model.GetCell(0, 0));
 
     EXPECT_EQ(plan.Chained, (std::vector<FiredPowerUp>{{CellType::TNT, {2, 0}}, {CellType::VerticalRocket, {1, 1}}}));
     EXPECT_EQ(plan.Beams,
@@ -39,7 +39,7 @@ TEST(BlastPlannerTest, ATapFiresEveryPowerUpInTheAreaOnceInOrder) {
 
 TEST(BlastPlannerTest, ClearingTheAreaHitsObstaclesAndLetsClearedCubesHitTheirNeighbours) {
     auto model = MakeBoard(Chain);
-    const BlastPlan plan = BlastPlanner(false).PlanTap(model, {0, 0}, *model.GetCell(0, 0));
+    const BlastPlan plan = BlastPlanner(false).PlanTap(model, {0, 0}, model.GetCell(0, 0));
     BoardEdit board(model);
     BlastPlanner::Clear(board, plan.Cells.Items());
 
@@ -64,8 +64,8 @@ TEST(BlastPlannerTest, ATntSwappedWithARocketFiresTheWideCrossWithoutARingOfItsO
         g  b  y  r  g
         r  tnt hro b  y)");
     // The swipe from the TNT onto the rocket, exchanged as the turn engine does before planning.
-    const auto tnt = *model.GetCell(0, 1);
-    const auto rocket = *model.GetCell(0, 2);
+    const auto tnt = model.GetCell(0, 1);
+    const auto rocket = model.GetCell(0, 2);
     model.SwapCells(0, 1, 0, 2);
     const BlastPlan plan = BlastPlanner(false).PlanSwap(model, {1, 0}, {2, 0}, tnt, rocket);
 

@@ -51,8 +51,8 @@ private:
     std::function<int(int)> _rule;
 };
 
-std::vector<Grid::CellRef> Snapshot(const Grid::GridModel& model) {
-    std::vector<Grid::CellRef> cells;
+std::vector<Grid::Cell> Snapshot(const Grid::GridModel& model) {
+    std::vector<Grid::Cell> cells;
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) cells.push_back(model.GetCell(row, col));
     }
@@ -133,14 +133,14 @@ TEST(BoardMovesTest, SearchReadingRowsAsItClimbsAgreesWithAPlainSearch) {
         for (int row = 0; row < model.Rows() && !plain; ++row) {
             for (int col = 0; col < model.Columns() && !plain; ++col) {
                 const CellPos here{col, row};
-                const auto& cell = *model.GetCell(row, col);
+                const auto& cell = model.GetCell(row, col);
                 if (cell.IsPowerUp()) {
                     plain.emplace(here, here);
                     break;
                 }
                 if (!cell.CanBeSwapped()) continue;
                 for (const CellPos there : {CellPos{col + 1, row}, CellPos{col, row + 1}}) {
-                    if (model.IsInBounds(there.y, there.x) && model.GetCell(there.y, there.x)->CanBeSwapped() &&
+                    if (model.IsInBounds(there.y, there.x) && model.GetCell(there.y, there.x).CanBeSwapped() &&
                         SwapValidator().WouldProduceMatch(model, here, there)) {
                         plain.emplace(here, there);
                         break;
@@ -218,9 +218,9 @@ TEST(BoardMovesTest, RescueRecoloursOnlyCubesAndLeavesAMoveWithoutMatches) {
         EXPECT_TRUE(MatchFinder().FindAllMatches(model).empty()) << DrawBoard(model);
         const auto after = Snapshot(model);
         for (std::size_t i = 0; i < before.size(); ++i) {
-            if (before[i]->IsCube()) {
-                EXPECT_TRUE(after[i]->IsCube());
-                EXPECT_EQ(after[i]->ColorIndex, static_cast<int>(after[i]->Type) - 1);
+            if (before[i].IsCube()) {
+                EXPECT_TRUE(after[i].IsCube());
+                EXPECT_EQ(after[i].ColorIndex, static_cast<int>(after[i].Type) - 1);
             } else {
                 EXPECT_EQ(after[i], before[i]) << "only cubes are recoloured";
             }
@@ -242,37 +242,6 @@ TEST(BoardMovesTest, FailedRescueRestoresTheSameCellsAfterEveryAttempt) {
     EXPECT_EQ(Snapshot(model), before);
     EXPECT_EQ(random.bounds.size(), static_cast<std::size_t>(BoardMoves::RescueAttempts) * 6u)
         << "one draw per cube in each of the attempts";
-}
-
-TEST(BoardMovesTest, RescueRecoloursCellsNobodyElseHoldsInPlace) {
-    // Only the board holds the cells: the rescue rewrites the very same cell objects, and a failed
-    // one puts their colours back.
-    const auto addresses = [](const Grid::GridModel& model) {
-        std::vector<const Grid::Cell*> cells;
-        for (const auto& cell : model.Cells()) cells.push_back(cell.get());
-        return cells;
-    };
-    auto walled = MakeBoard(R"(
-        s r s g
-        b s y s
-        s g s r)");
-    const auto walledCells = addresses(walled);
-    const std::string walledPicture = DrawBoard(walled);
-    ScriptedRandom failing(3u);
-    EXPECT_FALSE(BoardMoves::Rescue(walled, failing));
-    EXPECT_EQ(DrawBoard(walled), walledPicture);
-    EXPECT_EQ(addresses(walled), walledCells);
-
-    auto stuck = MakeBoard(R"(
-        g y g y
-        r b r b)");
-    const auto stuckCells = addresses(stuck);
-    ScriptedRandom firstAllowed([](int) { return 0; });
-    ASSERT_TRUE(BoardMoves::Rescue(stuck, firstAllowed));
-    EXPECT_EQ(DrawBoard(stuck), NormalizePicture(R"(
-        r g r r
-        r r g r)"));
-    EXPECT_EQ(addresses(stuck), stuckCells);
 }
 
 TEST(BoardMovesTest, RescueOfABoardWithoutCubesChangesNothing) {

@@ -1,6 +1,8 @@
 // Gravity and refill on pictured boards: the moves, the settled board, the refilled positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -85,8 +87,8 @@ TEST_P(GravityCases, FallsSettleAndFillFromTheTop) {
 
     auto falls = gravity.CalculateFalls(model);
     EXPECT_EQ(falls, c.falls);
-    // The same cell objects move; nothing is copied.
-    std::vector<std::pair<FallMove, Grid::CellRef>> moving;
+    // Each falling cell arrives with its contents.
+    std::vector<std::pair<FallMove, Grid::Cell>> moving;
     for (const auto& f : falls) moving.emplace_back(f, model.GetCell(f.FromRow, f.Col));
 
     gravity.ApplyFalls(model, falls);
@@ -95,7 +97,7 @@ TEST_P(GravityCases, FallsSettleAndFillFromTheTop) {
 
     Grid::LevelStream stream(1);
     EXPECT_EQ(gravity.FillFromTop(model, stream), c.filled);
-    for (const auto& p : c.filled) EXPECT_TRUE(model.GetCell(p.y, p.x)->IsCube()) << p.ToString();
+    for (const auto& p : c.filled) EXPECT_TRUE(model.GetCell(p.y, p.x).IsCube()) << p.ToString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, GravityCases, ::testing::ValuesIn(Cases),
@@ -114,7 +116,7 @@ TEST(GravitySystemTest, ApplyFallsSortsByFromRowSoEveryTargetIsEmpty) {
     EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture(". \n . \n g \n b \n r"));
 }
 
-TEST(GravitySystemTest, ApplyFallsKeepsColumnOrderAmongEqualRowsAndMovesTheEmptyCellUp) {
+TEST(GravitySystemTest, ApplyFallsKeepsColumnOrderAmongEqualRows) {
     auto model = Testing::MakeBoard(R"(
         y .
         tnt .
@@ -124,20 +126,9 @@ TEST(GravitySystemTest, ApplyFallsKeepsColumnOrderAmongEqualRowsAndMovesTheEmpty
     const GravitySystem gravity;
     auto falls = gravity.CalculateFalls(model);
     ASSERT_EQ(falls, (std::vector<FallMove>{{1, 0, 0}, {3, 1, 0}, {4, 2, 0}, {2, 1, 1}}));
-    const Grid::CellRef emptyBelowTheGreen = model.GetCell(0, 0);
     gravity.ApplyFalls(model, falls);
     EXPECT_EQ(falls, (std::vector<FallMove>{{1, 0, 0}, {2, 1, 1}, {3, 1, 0}, {4, 2, 0}}));
     EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture(". .\n. .\ny .\ntnt b\ng r"));
-    for (int row = 0; row < model.Rows(); ++row) {
-        for (int col = 0; col < model.Columns(); ++col) {
-            if (!model.GetCell(row, col)->IsEmpty()) continue;
-            for (int other = 0; other < row * model.Columns() + col; ++other) {
-                EXPECT_NE(model.GetCell(other / model.Columns(), other % model.Columns()), model.GetCell(row, col))
-                    << "two cells share one empty cell";
-            }
-        }
-    }
-    EXPECT_TRUE(emptyBelowTheGreen->IsEmpty()) << "an empty cell is never turned into something else";
 }
 
 TEST(GravitySystemTest, RefillDrawsTheAttemptsCubesInColumnOrder) {
@@ -154,12 +145,73 @@ TEST(GravitySystemTest, RefillDrawsTheAttemptsCubesInColumnOrder) {
     Grid::LevelStream again(1234);
     int colours[4] = {0, 0, 0, 0};
     for (const auto& p : filled) {
-        const auto& cell = *model.GetCell(p.y, p.x);
+        const auto& cell = model.GetCell(p.y, p.x);
         EXPECT_EQ(cell.Type, again.DrawCube().Type) << p.ToString();
         EXPECT_EQ(cell.ColorIndex, static_cast<int>(cell.Type) - 1);
         ++colours[cell.ColorIndex];
     }
     EXPECT_EQ(colours[0] + colours[1] + colours[2] + colours[3], 12);
+}
+
+
+// Settle against CalculateFalls and ApplyFalls on random boards of every kind of cell with many gaps,
+// over every column and over a few: the same moves in the same order, the same board; and the refill
+// of a few columns against the whole board's.
+TEST(GravitySystemTest, SettleAndRefillOfSomeColumnsMatchTheWholeBoards) {
+    std::uint32_t state = 424242u;
+    const auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 16; };
+    const GravitySystem gravity;
+    for (int round = 0; round < 300; ++round) {
+        const int rows = 1 + static_cast<int>(next() % 9);
+        const int columns = 1 + static_cast<int>(next() % 9);
+        Grid::GridModel plain;
+        plain.Resize(rows, columns);
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < columns; ++col) {
+                // Half the cells empty, the rest any content.
+                const auto type = next() % 2 == 0 ? Grid::CellType::Empty
+                                                  : static_cast<Grid::CellType>(next() % Grid::CellTypeCount);
+                plain.SetCellSilent(row, col, Grid::Cell(type, Grid::Cell::IsCubeType(type) ? static_cast<int>(type) - 1 : -1));
+            }
+        }
+        const std::uint64_t columnsLooked = round % 2 == 0 ? ~std::uint64_t{0} : std::uint64_t{next()};
+        Grid::GridModel settled = plain;
+        std::vector<FallMove> expected;
+        gravity.CalculateFalls(plain, expected, columnsLooked);
+        gravity.ApplyFalls(plain, expected);
+        std::vector<FallMove> falls = {{9, 9, 9}};  // replaced
+        gravity.Settle(settled, falls, columnsLooked);
+        ASSERT_EQ(falls, expected) << "round " << round << "\n" << Testing::DrawBoard(settled);
+        ASSERT_TRUE(std::ranges::equal(settled.Cells(), plain.Cells()))
+            << "round " << round << "\n" << Testing::DrawBoard(settled) << "\n" << Testing::DrawBoard(plain);
+
+        // Settled and refilled whole, then emptied only in the columns looked at: the falls and the
+        // refill of those columns alone are the whole board's.
+        Grid::LevelStream plainStream(static_cast<std::uint64_t>(round));
+        gravity.CalculateFalls(plain, expected);
+        gravity.ApplyFalls(plain, expected);
+        gravity.FillFromTop(plain, plainStream);
+        Grid::LevelStream settledStream = plainStream;
+        settled = plain;
+        for (int col = 0; col < columns; ++col) {
+            if ((columnsLooked >> col & 1u) == 0) continue;
+            for (int row = 0; row < rows; ++row) {
+                if (next() % 3 == 0) {
+                    plain.SetCellSilent(row, col, Grid::Cell());
+                    settled.SetCellSilent(row, col, Grid::Cell());
+                }
+            }
+        }
+        gravity.CalculateFalls(plain, expected);
+        gravity.ApplyFalls(plain, expected);
+        const auto expectedFilled = gravity.FillFromTop(plain, plainStream);
+        gravity.Settle(settled, falls, columnsLooked);
+        std::vector<CellPos> filled;
+        gravity.FillFromTop(settled, settledStream, filled, columnsLooked);
+        ASSERT_EQ(falls, expected) << "round " << round;
+        ASSERT_EQ(filled, expectedFilled) << "round " << round;
+        ASSERT_TRUE(std::ranges::equal(settled.Cells(), plain.Cells())) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ void ExpectSameGroups(const std::vector<MatchGroup>& local, const std::vector<Ma
 struct RandomBoards {
     std::uint32_t state = 987654u;
     std::uint32_t Next() { return (state = state * 1664525u + 1013904223u) >> 16; }
-    Grid::CellRef Cube() {
+    Grid::Cell Cube() {
         const auto c = static_cast<std::int32_t>(Next() % 3);
         return Grid::Cell::Make(static_cast<CellType>(c + 1), c);
     }
@@ -211,6 +211,10 @@ TEST(MatchFinderTest, CascadeScanThroughFallenAndNewCubesFindsWhatTheFullScanFin
     RandomBoards random;
     const MatchFinder local;
     const MatchFinder full;
+    // One finder filling one list through every scan: each list's cells use the memory of earlier
+    // groups, and the scans must still find what a fresh list gets.
+    const MatchFinder kept;
+    std::vector<MatchGroup> keptGroups;
     const GameLogic::GravitySystem gravity;
     int compared = 0;
     for (int board = 0; board < 300 && !HasFatalFailure(); ++board) {
@@ -225,17 +229,37 @@ TEST(MatchFinderTest, CascadeScanThroughFallenAndNewCubesFindsWhatTheFullScanFin
             std::vector<CellPos> changed;
             for (const auto& fall : falls) changed.push_back({fall.Col, fall.ToRow});
             for (int col = 0; col < model.Columns(); ++col) {
-                for (int row = model.Rows() - 1; row >= 0 && model.GetCell(row, col)->IsEmpty(); --row) {
+                for (int row = model.Rows() - 1; row >= 0 && model.GetCell(row, col).IsEmpty(); --row) {
                     model.SetCellSilent(row, col, random.Cube());
                     changed.push_back({col, row});
                 }
             }
             groups = full.FindAllMatches(model);
             ExpectSameGroups(local.FindMatchesThrough(model, changed), groups, model);
+            kept.FindMatchesThrough(model, changed, keptGroups);
+            ExpectSameGroups(keptGroups, groups, model);
+            kept.FindAllMatches(model, keptGroups);
+            ExpectSameGroups(keptGroups, groups, model);
             compared += groups.empty() ? 0 : 1;
         }
     }
     EXPECT_GT(compared, 100) << "the cascades hold matches to compare";
+}
+
+TEST(MatchFinderTest, OneFinderOverBoardsOfSeveralShapesFindsWhatFreshFindersFind) {
+    // The scan keeps its margin between calls while the board's shape stays: a board of another shape
+    // must get a margin of its own, even one of as many cells with its margin (6 x 1 and 4 x 2).
+    const MatchFinder kept;
+    std::vector<MatchGroup> keptGroups;
+    const char* const boards[] = {"r r r\ng g b", "r\nr\nr", "b b\nb b\ng r", "r r r r r r", "b g b g\ng b r r", "g\ng\nb", "y y y\ny b b"};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const char* picture : boards) {
+            SCOPED_TRACE(picture);
+            const auto model = MakeBoard(picture);
+            kept.FindAllMatches(model, keptGroups);
+            ExpectSameGroups(keptGroups, MatchFinder().FindAllMatches(model), model);
+        }
+    }
 }
 
 TEST(MatchFinderTest, SwapScanThroughTheTwoCellsFindsWhatTheFullScanFinds) {

@@ -61,28 +61,14 @@ TEST(ObstacleSystemTest, OneHitPerTypeAtColumnThreeRowOne) {
 
         obstacles.HitObstacle(at, board);
 
-        EXPECT_EQ(model.GetCell(1, 3)->Type, c.after);
+        EXPECT_EQ(model.GetCell(1, 3).Type, c.after);
         if (c.changes.empty()) {
-            EXPECT_EQ(model.GetCell(1, 3), before) << "an untouched cell keeps its object";
-        } else {
-            EXPECT_NE(model.GetCell(1, 3), before) << "a hit cell gets a new object: a tile may hold the old one";
+            EXPECT_EQ(model.GetCell(1, 3), before) << "an untouched cell keeps its contents";
         }
         EXPECT_EQ(board.Changes(), c.changes);
         // Nothing else on the board moves.
-        EXPECT_EQ(model.GetCell(0, 3)->Type, CellType::Red);
+        EXPECT_EQ(model.GetCell(0, 3).Type, CellType::Red);
     }
-}
-
-TEST(ObstacleSystemTest, OnABoardCopyTheCellsAreRewrittenInPlace) {
-    auto model = MakeBoard("v ice bo r");
-    std::vector<Grid::CellRef> before;
-    for (int col = 0; col < 4; ++col) before.push_back(model.GetCell(0, col));
-    BoardEdit board(model, BoardEdit::Cells::InPlace);
-    const ObstacleSystem obstacles;
-    for (int col = 0; col < 4; ++col) obstacles.HitObstacle({col, 0}, board);
-    EXPECT_EQ(DrawBoard(model), NormalizePicture("v2 ice1 . r"));
-    for (int col = 0; col < 4; ++col) EXPECT_EQ(model.GetCell(0, col), before[static_cast<std::size_t>(col)]);
-    EXPECT_EQ(Counted(board), std::vector<CellType>{CellType::Box});
 }
 
 TEST(ObstacleSystemTest, HitOffTheBoardIsAnError) {
@@ -163,9 +149,9 @@ TEST(ObstacleSystemTest, VaseBesideTwoGroupsOfOneStepIsCrackedThenCleared) {
     const std::vector<CellPos> second = {{2, 1}, {2, 2}};
 
     obstacles.ProcessAdjacentObstacles(first, board);
-    EXPECT_EQ(model.GetCell(1, 1)->Type, CellType::Vase2);
+    EXPECT_EQ(model.GetCell(1, 1).Type, CellType::Vase2);
     obstacles.ProcessAdjacentObstacles(second, board);
-    EXPECT_TRUE(model.GetCell(1, 1)->IsEmpty());
+    EXPECT_TRUE(model.GetCell(1, 1).IsEmpty());
     EXPECT_EQ(board.Changes(), (std::vector<BoardChange>{
                                    {ChangeKind::ObstacleStepped, {1, 1}, CellType::Vase2, CellType::Vase1, {}},
                                    {ChangeKind::ObstacleCleared, {1, 1}, CellType::Vase1, CellType::Vase2, {}},

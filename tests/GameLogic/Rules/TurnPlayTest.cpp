@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GameLogic/Rules/GravitySystem.h"
 #include "GameLogic/Rules/TurnPlay.h"
 #include "Grid/LevelStream.h"
 #include "Support/BoardPicture.h"
@@ -100,7 +101,7 @@ TEST(TurnPlayTest, StepsHandTheViewWhatTheyDid) {
     EXPECT_EQ(f.play->Fired()[0].Type, CellType::LightBall);
     EXPECT_EQ(f.play->Fired()[0].Pos, (CellPos{2, 3}));
     ASSERT_EQ(f.play->Next(), Step::Swapped);
-    EXPECT_EQ(f.model.GetCell(3, 3)->Type, CellType::LightBall) << "the board is final when the step is shown";
+    EXPECT_EQ(f.model.GetCell(3, 3).Type, CellType::LightBall) << "the board is final when the step is shown";
 
     ASSERT_EQ(f.play->Next(), Step::Highlighted);
     ASSERT_TRUE(f.play->TargetsTransform());
@@ -114,7 +115,7 @@ TEST(TurnPlayTest, StepsHandTheViewWhatTheyDid) {
         EXPECT_EQ(changes[i].Pos, targets[i]);
         EXPECT_TRUE(changes[i].Type == CellType::HorizontalRocket || changes[i].Type == CellType::VerticalRocket);
         EXPECT_EQ(f.play->Beams()[i].Type, changes[i].Type);
-        EXPECT_EQ(f.model.GetCell(targets[i].y, targets[i].x)->Type, changes[i].Type);
+        EXPECT_EQ(f.model.GetCell(targets[i].y, targets[i].x).Type, changes[i].Type);
     }
     ASSERT_EQ(f.play->Next(), Step::Cleared);
     EXPECT_FALSE(f.play->Changes().empty());
@@ -191,6 +192,31 @@ TEST(TurnPlayTest, TheGoalCheckWinsLosesOrEndsTheTurnWithTheGiftsOwed) {
         f.play->BeginSettle();
         EXPECT_EQ(PlayOut(*f.play), (std::vector<Step>{Step::Settled})) << "the gifts come once";
     }
+}
+
+TEST(TurnPlayTest, ABoardWrittenBetweenTurnsFallsWhereverItChanged) {
+    // The falls of a turn look at the columns its own steps changed; a cell someone else emptied
+    // since the last step makes the next fall look at the whole board.
+    Fixture f(R"(
+        s s s s s s
+        b g y b g y
+        g r g y b g
+        y b r y r b
+        r r g r b y)");
+    // The reds of the bottom row go, and the three columns fall by one.
+    ASSERT_EQ(f.play->BeginSwipe({2, 0}, {3, 0}), SwipeKind::Matching);
+    PlayOut(*f.play);
+    ASSERT_EQ(DrawBoard(f.model), NormalizePicture(R"(
+        s s s s s s
+        . . . b g y
+        b g y y b g
+        g r g y r b
+        y b r g b y)"));
+    f.model.SetCellSilent(1, 5, Grid::Cell());
+    // Three greens in the second row, far from the hole.
+    ASSERT_EQ(f.play->BeginSwipe({1, 2}, {1, 1}), SwipeKind::Matching);
+    PlayOut(*f.play);
+    EXPECT_TRUE(GravitySystem().CalculateFalls(f.model).empty()) << "the board is left settled\n" << DrawBoard(f.model);
 }
 
 TEST(TurnPlayTest, TheStepLimitLeavesTheBoardMidTurnAndTakesNoMoreMoves) {

@@ -91,7 +91,7 @@ TEST(TurnRulesTest, AMoveOnACopyRunsItsCascadesWithoutRefilling) {
         y  r  b
         g  b  g
         b  r  y)");
-    BoardEdit board(model, BoardEdit::Cells::InPlace);
+    BoardEdit board(model);
     const TurnRules rules;
 
     const auto refused = rules.PlaySwipe(board, {0, 0}, {0, 1}, false);

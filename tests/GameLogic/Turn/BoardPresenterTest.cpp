@@ -102,7 +102,7 @@ TEST_F(BoardPresenterTest, PowerUpGroupMergesTowardSpawnCellThenCreatesThePowerU
     EXPECT_EQ(result, (std::vector<CellPos>{{0, 0}, {2, 0}, {3, 0}}));
     EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture("y g y g\n. hro . ."));
     EXPECT_NE(model.GetCell(0, 1), cube) << "the power-up is a new cell";
-    EXPECT_EQ(model.GetCell(0, 1)->ColorIndex, -1);
+    EXPECT_EQ(model.GetCell(0, 1).ColorIndex, -1);
 }
 
 TEST_F(BoardPresenterTest, SpawnCellWithoutTileStillGetsThePowerUpAndTheEvent) {
@@ -117,7 +117,7 @@ TEST_F(BoardPresenterTest, SpawnCellWithoutTileStillGetsThePowerUpAndTheEvent) {
     EXPECT_EQ(result.size(), 3u);
     EXPECT_EQ(view.Calls.back(), "Created Lightning at 10.000000,20.000000,5.000000");
     EXPECT_EQ(view.Calls[view.Calls.size() - 2], "GetTileView(0,0)");
-    EXPECT_EQ(model.GetCell(0, 0)->Type, CellType::Lightning);
+    EXPECT_EQ(model.GetCell(0, 0).Type, CellType::Lightning);
     EXPECT_EQ(Testing::DrawBoard(model), Testing::NormalizePicture(". . r\nzap . g"));
 }
 
@@ -129,7 +129,7 @@ struct ClearedProbe {
     void OnCleared(Core::TileClearedEvent evt) {
         ++seen;
         EXPECT_EQ(view->Calls.back(), "ClearCell(0,1)") << "the tile goes first";
-        EXPECT_TRUE(model->GetCell(evt.GridPos.y, evt.GridPos.x)->IsEmpty());
+        EXPECT_TRUE(model->GetCell(evt.GridPos.y, evt.GridPos.x).IsEmpty());
         EXPECT_FALSE(log->Contains("Box cleared")) << "the log line comes after the event";
     }
 };

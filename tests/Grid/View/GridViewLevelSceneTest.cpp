@@ -52,7 +52,7 @@ protected:
         int shown = 0;
         for (int row = 0; row < model.Rows(); ++row) {
             for (int col = 0; col < model.Columns(); ++col) {
-                const CellType type = model.GetCell(row, col)->Type;
+                const CellType type = model.GetCell(row, col).Type;
                 const auto tile = view.TileAt(row, col);
                 if (type == CellType::Empty && !tile) continue;
                 if (!tile) {

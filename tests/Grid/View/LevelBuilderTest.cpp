@@ -96,7 +96,7 @@ TEST_F(LevelBuilderTest, BuildsModelThenViewThenAnnouncesGoalsAndLogs) {
 
     EXPECT_EQ(model->Rows(), 10);
     EXPECT_EQ(model->Columns(), 9);
-    EXPECT_EQ(model->GetCell(0, 2)->Type, CellType::Red);
+    EXPECT_EQ(model->GetCell(0, 2).Type, CellType::Red);
     EXPECT_EQ(view->Calls, (std::vector<std::string>{"BuildView", "GoalCountsEvent"}));
     ASSERT_EQ(published.size(), 1u);
     Core::GoalMap expected;

@@ -119,12 +119,12 @@ TEST_F(AccountShellTest, AfterARetriedClaimThePauseMenuAndThePausedLevelWorkAgai
     TapButton("OYNA  \xC2\xB7  BOLUM 1");
     ASSERT_TRUE(Settle());
     ASSERT_EQ(SceneName(), "LevelScene");
-    TapButton("II  DURAKLAT");
+    TapButton("DURAKLAT");
     ClaimLostThenRetried();
     TapButton("DEVAM ET");
     EXPECT_FALSE(Shell()->HomeShown());
     EXPECT_FALSE(GameShell::Blocked());
-    EXPECT_NE(FindButton("II  DURAKLAT"), nullptr);
+    EXPECT_NE(FindButton("DURAKLAT"), nullptr);
     EXPECT_NE(FindButton(EconomyOverlay::StoreLabel), nullptr) << "the toolbar is back";
 }
 

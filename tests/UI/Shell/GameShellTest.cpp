@@ -21,7 +21,7 @@
 namespace Match3::UI {
 namespace {
 
-constexpr const char* PauseLabel = "II  DURAKLAT";
+constexpr const char* PauseLabel = "DURAKLAT";
 
 class GameShellTest : public Testing::ShellFixture {
 protected:

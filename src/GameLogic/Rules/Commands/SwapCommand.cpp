@@ -1,4 +1,4 @@
-// The swap command: a silent exchange of two cell references.
+// The swap command: a silent exchange of two cells.
 #include "GameLogic/Rules/Commands/SwapCommand.h"
 
 namespace Match3::GameLogic::Commands {
@@ -11,10 +11,7 @@ void SwapCommand::Execute() { Exchange(); }
 void SwapCommand::Undo() { Exchange(); }
 
 void SwapCommand::Exchange() {
-    Grid::CellRef fromCell = _model.GetCell(_from.y, _from.x);
-    Grid::CellRef toCell = _model.GetCell(_to.y, _to.x);
-    _model.SetCellSilent(_from.y, _from.x, std::move(toCell));
-    _model.SetCellSilent(_to.y, _to.x, std::move(fromCell));
+    _model.SwapCells(_from.y, _from.x, _to.y, _to.x);
 }
 
 }  // namespace Match3::GameLogic::Commands
