@@ -176,7 +176,7 @@ const std::vector<GalleryShot>& GalleryShots() {
             {"booster-armed", "the rocket armed from the toolbar, waiting for a cube", BoosterArmed},
             {"booster-armed-cells", "the bomb armed: a light on every cell that takes it", BoosterArmedCells},
             {"booster-placed", "a bought bomb placed on a cube, mid-pulse", BoosterPlaced},
-            {"hint", "the guide pulsing a possible move after 8 s without activity", Hint},
+            {"hint", "the guide pulsing and lighting a possible move after 8 s without activity", Hint},
             {"win-popup", "the fallback win popup with its stars (no shell)", WinPopup},
             {"lose-popup", "the fallback lose popup (no shell, no store overlay)", LosePopup},
             {"level-hud-landscape", "level 7 in a 1280 x 720 window", On(Landscape, LevelHud)},

@@ -11,6 +11,7 @@
 #include "Platform/Storage/PreferenceStore.h"
 #include "Tools/ShotSession.h"
 #include "UI/Shell/GameShell.h"
+#include "UI/Shell/VictoryScreen.h"
 
 namespace Match3::Tools {
 namespace {
@@ -57,7 +58,7 @@ void VictoryAfterPlay(const std::filesystem::path& file) {
         game.Boot(Level);
         game.PlayOut(true);
         if (!game.Won()) continue;
-        game.Wait(0.6f);
+        game.Wait(UI::VictoryScreen::SettleSeconds);
         game.Save(file);
         return;
     }
@@ -70,7 +71,7 @@ void VictoryStars(const std::filesystem::path& file) {
     game.Boot(Level);
     Data::SaveSystem::UnlockNextLevel();
     if (const auto shell = UI::GameShell::Current()) shell->Victory(3);
-    game.Wait(UI::GameShell::StarDelay + UI::GameShell::StarStep + UI::GameShell::StarSeconds * 0.5f);
+    game.Wait(UI::VictoryScreen::StarDelay + UI::VictoryScreen::StarStep + UI::VictoryScreen::StarSeconds * 0.5f);
     game.Save(file);
 }
 
@@ -91,7 +92,7 @@ void VictoryAfterLast(const std::filesystem::path& file) {
     game.Boot(Level);
     Data::SaveSystem::UnlockNextLevel();
     if (const auto shell = UI::GameShell::Current()) shell->Victory(40);
-    game.Wait(0.3f);
+    game.Wait(UI::VictoryScreen::SettleSeconds);
     game.Save(file);
 }
 
@@ -150,8 +151,8 @@ std::vector<GalleryShot> ShellShots() {
         {"pause", "the pause menu over level 7", Pause},
         {"victory", "the victory screen after level 1, won by the bot through pointer input", VictoryAfterPlay},
         {"victory-40", "the victory screen after the last level", VictoryAfterLast},
-        {"victory-stars", "the victory screen while its stars fly in", VictoryStars},
-        {"level-entry", "the first frame drawn after OYNA", LevelEntry},
+        {"victory-stars", "the victory screen while its stars fly in and its reward counts up", VictoryStars},
+        {"level-entry", "the first frame drawn after OYNA, fading in from the dimmed backdrop", LevelEntry},
         {"connection", "the connection dialog over a level", Connection},
         {"rewards", "the rewards screen after claiming the daily gift",
          [](Path f) { Screen(f, "ODULLER", "GUNLUK HEDIYEYI AL"); }},

@@ -57,7 +57,7 @@ void TurnPreview::ObstacleDistances(const Grid::GridModel& board, std::vector<in
 
 Grid::GridModel TurnPreview::Copy(const Grid::GridModel& model) {
     Grid::GridModel copy;
-    // Resize gives every position a cell of its own, which takes the contents.
+    // Resize sizes the copy; it then takes the contents.
     copy.Resize(model.Rows(), model.Columns());
     CopyContents(model, copy);
     return copy;

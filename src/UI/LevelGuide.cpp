@@ -1,6 +1,9 @@
 // The guide's start, messages and hints.
 #include "UI/LevelGuide.h"
 
+#include <cmath>
+#include <cstdint>
+
 #include "Core/BoardView.h"
 #include "Core/EventBus.h"
 #include "Core/LevelSceneCoordinator.h"
@@ -9,12 +12,22 @@
 #include "Data/SaveSystem.h"
 #include "GameLogic/BoardController.h"
 #include "Platform/Engine/Engine.h"
+#include "Platform/Render/Particles/ParticleEmitter.h"
+#include "Platform/Render/Texture.h"
+#include "Platform/Scene/GameObject.h"
 #include "Platform/Scene/Scene.h"
+#include "Platform/System/Random.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/ModernHud.h"
 #include "UI/ShellLink.h"
 
 namespace Match3::UI {
+namespace {
+
+// Names the glows' stream for the process seed.
+constexpr std::uint64_t GlowSalt = 0x48494E54474C4Full;
+
+}  // namespace
 
 std::string LevelGuide::Intro(int n) {
     if (n <= 2) return "Kutularin yaninda eslestir ve hedefleri temizle.";
@@ -102,6 +115,12 @@ void LevelGuide::Update() {
     const float dx = p.x - lastPointer.x;
     const float dy = p.y - lastPointer.y;
     if (input.PointerHeld() || dx * dx + dy * dy > MoveThreshold) idleUntil = now + IdleSeconds;
+    // A touch puts out the glow at once: the cubes may move under it.
+    if (input.PointerHeld()) {
+        for (const auto& weak : glows) {
+            if (const auto glow = weak.lock(); glow && glow->IsAlive() && glow->HasLiveParticles()) glow->Clear();
+        }
+    }
     lastPointer = p;
 
     const auto overlay = EconomyOverlay::Current();
@@ -113,11 +132,47 @@ void LevelGuide::Update() {
     Grid::CellPos to;
     if (!controller || !controller->IsAlive() || !controller->IsIdle() || !controller->Suggest(from, to) || !grid) return;
     if (auto tile = grid->GetTileView(from.y, from.x)) tile->AnimateHint();
+    Glow(0, from, *grid);
     if (!(to == from)) {
         if (auto tile = grid->GetTileView(to.y, to.x)) tile->AnimateHint();
+        Glow(1, to, *grid);
     }
     Toast(from == to ? TapHint : SwapHint, HintSeconds);
     nextHint = now + HintEvery;
+}
+
+void LevelGuide::Glow(std::size_t index, Grid::CellPos cell, const Core::IGridView& grid) {
+    if (glows.size() <= index) glows.resize(index + 1);
+    auto emitter = glows[index].lock();
+    if (!emitter || !emitter->IsAlive()) {
+        const Platform::Vec3 a = grid.GridToWorld(0, 0);
+        const Platform::Vec3 b = grid.GridToWorld(0, 1);
+        const float size = std::hypot(b.x - a.x, b.y - a.y) * GlowCells;
+        Platform::EmitterTemplate light;
+        light.name = "Hint glow";
+        auto& s = light.settings;
+        s.duration = 0.05f;
+        s.maxParticles = 1;
+        s.bursts = {{0.0f, 1, 1}};
+        s.startLifetime = {GlowSeconds, GlowSeconds};
+        s.startSpeed = {0.0f, 0.0f};
+        s.startSize = {size, size};
+        const Platform::Color gold{1.0f, 0.9f, 0.55f, 0.8f};
+        s.startColor = {gold, gold};
+        // Lit at once, then two swells, fading out at the end.
+        s.colorOverLife.keys = {{0.0f, Platform::Color{1, 1, 1, 0.7f}}, {0.12f, Platform::Color{}},
+                                {0.45f, Platform::Color{1, 1, 1, 0.35f}}, {0.7f, Platform::Color{}},
+                                {1.0f, Platform::Color{1, 1, 1, 0}}};
+        s.sizeOverLife.keys = {{0.0f, 0.9f}, {0.12f, 1.0f}, {0.45f, 0.9f}, {0.7f, 1.0f}, {1.0f, 0.85f}};
+        s.texture = Platform::Texture::Load("Mendrel/Fx/Particles/Glow");
+        s.blend = Platform::BlendMode::Additive;
+        s.sortingOrder = GlowOrder;
+        emitter = Platform::ParticleEmitter::Instantiate(light, Object().shared_from_this(),
+                                                         Platform::Random::SeedFor(GlowSalt + index));
+        glows[index] = emitter;
+    }
+    emitter->GetTransform().SetPosition(grid.GridToWorld(cell.y, cell.x));
+    emitter->Play();
 }
 
 }  // namespace Match3::UI

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "Core/EventBus.h"
 #include "Core/Events.h"
+#include "Grid/CellPos.h"
 #include "Platform/Math/Vector.h"
 #include "Platform/Scene/Component.h"
 #include "Platform/Text/TextLabel.h"
@@ -17,6 +20,9 @@ class IGridView;
 }
 namespace Match3::GameLogic {
 class BoardController;
+}
+namespace Match3::Platform {
+class ParticleEmitter;
 }
 
 namespace Match3::UI {
@@ -32,6 +38,12 @@ public:
     static constexpr double ReshuffleSeconds = 4.0;
     // Squared pixels the pointer must move in a frame to count as activity.
     static constexpr float MoveThreshold = 9.0f;
+    // A hinted cube also glows: a soft gold light over it that swells twice, for this long.
+    static constexpr float GlowSeconds = 0.9f;
+    // Its size in cells.
+    static constexpr float GlowCells = 1.35f;
+    // Over the cubes (drawn at 0), under the board's bursts.
+    static constexpr int GlowOrder = 5;
 
     static constexpr const char* StandingLine = "Hedefleri temizle  \u00B7  2x2: Yildirim  \u00B7  4'lu: Roket";
     static constexpr const char* ReshuffleText = "Hamle kalmadi. Taslar ucretsiz yeniden duzenlendi.";
@@ -61,6 +73,8 @@ protected:
 private:
     // One look for the store overlay's guidance line; true when found (then the guide begins).
     bool FindLine();
+    // Lights the cube at `cell` with the `index`-th glow.
+    void Glow(std::size_t index, Grid::CellPos cell, const Core::IGridView& grid);
     void Begin();
     double Now() const;
 
@@ -72,6 +86,7 @@ private:
     Platform::Vec2 lastPointer{};
     double toastUntil = 0.0;
     std::string ownedMessage;
+    std::vector<std::weak_ptr<Platform::ParticleEmitter>> glows;
     Core::Subscriptions subscriptions;
 };
 

@@ -2,8 +2,12 @@
 // pulse the suggested move, and hiding under the board's blockers.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Core/EventBus.h"
 #include "Core/ZeroTimeBoardView.h"
+#include "Platform/Render/Particles/ParticleEmitter.h"
+#include "Platform/Scene/GameObject.h"
 #include "UI/LevelGuide.h"
 #include "UI/LevelInterfaceFixture.h"
 
@@ -38,6 +42,17 @@ protected:
         }
     }
     int Pulses(CellPos cell) { return View().TileAt(cell.y, cell.x)->Creations(); }
+    // The cells the guide's glows light now.
+    std::vector<Platform::Vec3> Glowing() {
+        std::vector<Platform::Vec3> out;
+        const auto guide = engine.FindFirst<LevelGuide>();
+        if (!guide) return out;
+        for (const auto& child : guide->GetTransform().Children()) {
+            const auto glow = child->GetComponent<Platform::ParticleEmitter>();
+            if (glow && glow->HasLiveParticles()) out.push_back(child->GetTransform().Position());
+        }
+        return out;
+    }
 };
 
 TEST(LevelGuideIntro, EveryLevelGetsItsTipAndEveryFifthItsWarning) {
@@ -83,19 +98,28 @@ TEST_F(LevelGuideTest, AfterSevenIdleSecondsItPulsesTheSuggestedSwap) {
         Step();
     }
     EXPECT_EQ(Pulses(from), 0) << "no hint before 8 s after the start";
-    Seconds(1.2);
+    // The two cubes glow as they wobble.
+    const std::vector<Platform::Vec3> both{View().GridToWorld(from.y, from.x), View().GridToWorld(to.y, to.x)};
+    std::vector<Platform::Vec3> glowing;
+    for (int i = 0; i < 72; ++i) {
+        Step();
+        if (glowing.empty() && Pulses(from) == 1) glowing = Glowing();
+    }
+    EXPECT_EQ(glowing, both);
     EXPECT_EQ(Pulses(from), 1);
     EXPECT_EQ(Pulses(to), 1);
     EXPECT_EQ(Guidance(), LevelGuide::SwapHint);
     Seconds(2.2);
     EXPECT_EQ(Guidance(), LevelGuide::StandingLine);
-    Seconds(3.0);
+    for (int i = 0; i < 180 && Pulses(from) < 2; ++i) Step();
     EXPECT_EQ(Pulses(from), 2) << "every 5 s while idle";
 
-    // A press counts as activity: 7 s more before the next hint.
-    // (Over the board, away from every button.)
+    // A press counts as activity: 7 s more before the next hint. It puts out the glow of the hint
+    // that has just begun. (Over the board, away from every button.)
+    ASSERT_EQ(Glowing(), both);
     engine.GetInput().PointerDown({270.0f, 500.0f});
     Step();
+    EXPECT_TRUE(Glowing().empty()) << "a touch puts the glow out";
     engine.GetInput().PointerUp({270.0f, 500.0f});
     Seconds(6.5);
     EXPECT_EQ(Pulses(from), 2);

@@ -51,6 +51,8 @@ public:
     bool HasCamera() const { return _view.has_value(); }
     const OrthoView& View() const { return *_view; }
     float PixelsPerUnit() const { return _view->PixelsPerUnit(); }
+    // Replaces the camera mapping, for world renderers an overlay draws among the overlays.
+    void SetView(std::optional<OrthoView> view) { _view = view; }
     // A world point in SDL pixel coordinates (origin top-left).
     Vec2 ToPixels(Vec3 world) const {
         const Vec3 screen = _view->WorldToScreen(world);

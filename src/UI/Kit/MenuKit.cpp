@@ -194,7 +194,7 @@ void MenuKit::Icon(Platform::Button& button, const char* picture) {
     auto sprite = Platform::Sprite::Load(picture);
     if (!sprite) return;
     constexpr float Size = 78.0f;
-    auto icon = button.Object().CreateChild("Icon");
+    auto icon = button.Object().CreateChild(IconName);
     auto rect = icon->AddComponent<Platform::RectTransform>();
     rect->SetAnchor({0.0f, 0.5f});
     rect->SetSizeDelta({Size, Size});

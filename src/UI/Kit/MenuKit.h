@@ -30,6 +30,7 @@ public:
     static constexpr Platform::Color QuietTint{0.52f, 0.64f, 0.82f, 1.0f};
     static constexpr Platform::Color MarkGold{1.0f, 0.82f, 0.25f, 1.0f};
     static constexpr const char* MarkName = "Chosen frame";
+    static constexpr const char* IconName = "Icon";
     // Reference units kept free around a dialog's panel: a panel taller or wider than its window shrinks.
     static constexpr float DialogMargin = 24.0f;
 

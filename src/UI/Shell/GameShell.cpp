@@ -8,11 +8,8 @@
 #include "Data/AccountClient.h"
 #include "Data/AccountState.h"
 #include "Data/HomeNotice.h"
-#include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
-#include "Data/SaveSystem.h"
 #include "Platform/Engine/Engine.h"
-#include "Platform/Render/Sprite.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Text/TextLabel.h"
@@ -26,6 +23,7 @@
 #include "Platform/UI/RectTransform.h"
 #include "UI/EconomyOverlay.h"
 #include "UI/EstateArt.h"
+#include "UI/Kit/Entrance.h"
 #include "UI/Kit/MenuKit.h"
 #include "UI/ModernHud.h"
 #include "UI/Shell/AccountScreen.h"
@@ -33,8 +31,8 @@
 #include "UI/Shell/RewardScreens.h"
 #include "UI/Shell/SettingsScreen.h"
 #include "UI/Shell/SocialHub.h"
+#include "UI/Shell/VictoryScreen.h"
 #include "UI/ShellLink.h"
-#include "Wallet/Wallet.h"
 
 namespace Match3::UI {
 namespace {
@@ -141,7 +139,8 @@ GameShell::GameShell()
       account(std::make_unique<AccountScreen>(*this)),
       rewards(std::make_unique<RewardScreens>(*this)),
       settings(std::make_unique<SettingsScreen>(*this)),
-      social(std::make_unique<SocialHub>(*this)) {}
+      social(std::make_unique<SocialHub>(*this)),
+      victory(std::make_unique<VictoryScreen>(*this)) {}
 
 GameShell::~GameShell() = default;
 
@@ -167,6 +166,8 @@ void GameShell::EnsureBuilt() {
     built = true;
     inLevel = GetEngine().ActiveScene().Name() == Core::TransitionManager::LevelSceneName;
 
+    // The scene comes in from the dimmed backdrop, over every canvas of the scene.
+    veil = Entrance::Scene(Object(), DialogBackdrop, VeilSortOrder);
     auto root = ScreenCanvas(Object(), CanvasName, SortOrder);
     canvas = root;
     auto top = ScreenCanvas(Object(), ConnectionCanvasName, ConnectionSortOrder);
@@ -228,6 +229,7 @@ void GameShell::OnDestroy() {
     // What the shell built goes with it (its scene may live on without it).
     if (const auto root = canvas.lock()) root->Destroy();
     if (const auto top = connectionCanvas.lock()) top->Destroy();
+    if (const auto cover = veil.lock(); cover && cover->IsAlive()) cover->Destroy();
     if (const auto estate = Object().GetComponent<EstateArt>()) estate->Destroy();
     // Leaving a scene while paused must not freeze the next one.
     GetEngine().GetTime().SetTimeScale(1.0f);
@@ -257,6 +259,8 @@ void GameShell::Pause() {
     BlockedFlag() = true;
     ShowHome(true);
     if (const auto button = pauseButton.lock()) button->SetActive(false);
+    // The pause menu comes in over the board as a scene does.
+    veil = Entrance::Scene(Object(), DialogBackdrop, VeilSortOrder);
 }
 
 void GameShell::Resume() {
@@ -277,10 +281,14 @@ std::pair<std::shared_ptr<GameObject>, std::shared_ptr<GameObject>> GameShell::F
 
 std::shared_ptr<GameObject> GameShell::DialogPanel(const std::string& name) {
     EnsureBuilt();
+    // A dialog that replaces another (a tab of the social hub, a screen built again) takes its place
+    // at once; one that opens over the game or the home screen comes in.
+    const bool replacing = dialog.lock() != nullptr;
     CloseDialog();
     auto [backdrop, panel] = FramedPanel(name, canvas.lock());
     dialogBackdrop = backdrop;
     dialog = panel;
+    if (!replacing) Entrance::Dialog(GetEngine(), backdrop, panel);
     return panel;
 }
 
@@ -318,62 +326,7 @@ void GameShell::Victory(int completed) {
     BlockedFlag() = true;
     ShowHome(false);
     if (const auto button = pauseButton.lock()) button->SetActive(false);
-    auto panel = DialogPanel("Victory");
-    Text(panel, "BOLUM " + std::to_string(completed) + "\nTAMAMLANDI!", 0.79f, 70.0f, Gold, 270.0f);
-    const bool super = Data::MendrelRewards::SuperActive();
-    Text(panel,
-         "+" + std::to_string(Economy::Catalogue::WinStars) + " YILDIZ     +" + std::to_string(Economy::Catalogue::WinBonus) +
-             " ELMAS\nGalibiyet serisi: " + std::to_string(Data::MendrelRewards::Streak()) + " / 10\n" +
-             (super ? "SUPER KURE ETKIN: IKI RENK TEMIZLER"
-                    : "10 galibiyet: Super Kure\n1 / 2 / 3 seri: baslangic guclendiricileri"),
-         0.57f, 38.0f, White, 300.0f);
-    // A guest's win lives in the preference file only; a refused save must not pass for a kept one.
-    if (Wallet::Current().Unsaved()) {
-        Text(panel, UnsavedText, 0.42f, 32.0f, {1.0f, 0.55f, 0.45f, 1.0f}, 90.0f);
-    }
-    const std::string next = completed >= LastLevel
-                                 ? std::to_string(LastLevel) + " BOLUM TAMAMLANDI"
-                                 : "SIRADAKI: BOLUM " + std::to_string(Data::SaveSystem::GetCurrentLevel());
-    Btn(panel, next, 0.32f, Guard([completed](GameShell& shell) {
-            Platform::Engine& engine = shell.GetEngine();
-            if (completed < LastLevel && Data::MendrelEconomy::Begin()) {
-                Core::TransitionManager::LoadLevelScene(engine);
-            } else {
-                Core::TransitionManager::LoadMainScene(engine);
-            }
-        }));
-    AddVictoryStars(panel);
-    // The next level is the victory's primary action; the way home is quieter.
-    MenuKit::Quiet(*Btn(panel, "ANA MENU", 0.21f, Guard([](GameShell& shell) { Core::TransitionManager::LoadMainScene(shell.GetEngine()); })));
-}
-
-void GameShell::AddVictoryStars(const std::shared_ptr<GameObject>& panel) {
-    const auto picture = Platform::Sprite::Load("Mendrel/Star");
-    if (!picture) return;
-    // Three stars between the reward text and the buttons fly in one by one, each from above and small
-    // to its place, on real time.
-    const std::pair<float, float> places[] = {{0.3f, 190.0f}, {0.5f, 240.0f}, {0.7f, 190.0f}};
-    auto& tweens = GetEngine().Tweens();
-    int i = 0;
-    for (const auto& [x, size] : places) {
-        auto star = MenuKit::Rect("Victory star", panel, {x, StarsY}, {size, size});
-        auto image = star->AddComponent<Platform::Image>();
-        image->SetSprite(picture);
-        image->SetPreserveAspect(true);
-        image->SetRaycastTarget(false);
-        star->GetTransform().SetLocalScale({0.0f, 0.0f, 1.0f});
-        const auto rect = star->GetComponent<Platform::RectTransform>();
-        rect->SetAnchoredPosition({0.0f, StarFlight});
-        const float delay = StarDelay + StarStep * static_cast<float>(i++);
-        tweens.Scale(star->weak_from_this(), 1.0f, StarSeconds)->SetEase(Platform::Ease::OutBack).SetDelay(delay).SetUnscaled();
-        Platform::RectTransform* place = rect.get();
-        tweens
-            .To<float>(rect, [place] { return place->Placement().anchoredPosition.y; },
-                       [place](float y) { place->SetAnchoredPosition({0.0f, y}); }, 0.0f, StarSeconds)
-            ->SetEase(Platform::Ease::OutQuad)
-            .SetDelay(delay)
-            .SetUnscaled();
-    }
+    victory->Build(DialogPanel("Victory"), completed);
 }
 
 void GameShell::NetworkFailure(const std::string& error, std::function<void()> retry) {
@@ -382,6 +335,7 @@ void GameShell::NetworkFailure(const std::string& error, std::function<void()> r
     CloseConnection();
     auto [backdrop, panel] = FramedPanel("Connection", connectionCanvas.lock());
     connection = backdrop;
+    Entrance::Dialog(GetEngine(), backdrop, panel);
     Text(panel, "BAGLANTI", 0.8f, 65.0f, Gold, 140.0f);
     Text(panel, error + "\nKaydin silinmedi. Tekrar deneme ayni islem kimligini kullanir.", 0.61f, 35.0f, White,
          300.0f);
@@ -397,18 +351,23 @@ void GameShell::NetworkFailure(const std::string& error, std::function<void()> r
 }
 
 std::shared_ptr<GameObject> GameShell::Open(const std::string& title, const std::string& body, float backY) {
+    DialogRows rows;
+    rows.backY = backY;
+    return Open(title, body, rows);
+}
+
+std::shared_ptr<GameObject> GameShell::Open(const std::string& title, const std::string& body, const DialogRows& rows) {
     EnsureBuilt();
     ShowHome(false);
     auto panel = DialogPanel("Dialog");
-    Text(panel, title, 0.82f, 65.0f, {1.0f, 0.86f, 0.35f, 1.0f}, 140.0f);
-    message = Text(panel, body, 0.67f, 36.0f, White, 300.0f);
-    Btn(panel, "GERI", backY, Guard([](GameShell& shell) {
+    Text(panel, title, rows.titleY, 65.0f, {1.0f, 0.86f, 0.35f, 1.0f}, 140.0f);
+    auto text = Text(panel, body, rows.bodyY, 36.0f, White, 300.0f);
+    text->Object().GetComponent<Platform::RectTransform>()->SetSizeDelta({rows.bodyWidth, 300.0f});
+    message = text;
+    Btn(panel, "GERI", rows.backY, Guard([](GameShell& shell) {
             shell.CloseDialog();
             shell.ShowHome(true);
         }));
-    // Unscaled: the pause menu runs at a time scale of 0.
-    panel->GetTransform().SetLocalScale({OpenScale, OpenScale, 1.0f});
-    GetEngine().Tweens().Scale(panel->weak_from_this(), 1.0f, OpenSeconds)->SetEase(Platform::Ease::OutBack).SetUnscaled();
     return panel;
 }
 

@@ -31,6 +31,7 @@ class HomeScreen;
 class RewardScreens;
 class SettingsScreen;
 class SocialHub;
+class VictoryScreen;
 
 class GameShell : public Platform::Component {
 public:
@@ -43,6 +44,8 @@ public:
     // dialogs, the level's popups), so nothing under it can send the same purchase again.
     static constexpr const char* ConnectionCanvasName = "Mendrel Connection";
     static constexpr int ConnectionSortOrder = 1000;
+    // The veil a new scene fades in from lies over everything.
+    static constexpr int VeilSortOrder = 2000;
     static constexpr Platform::Color HomeColour{0.03f, 0.12f, 0.21f, 1.0f};
     static constexpr Platform::Color ShadeColour{0.02f, 0.05f, 0.14f, 0.08f};
     static constexpr Platform::Color DialogColour{0.035f, 0.065f, 0.16f, 1.0f};
@@ -57,18 +60,9 @@ public:
     static constexpr float OutlineWidth = 0.15f;
     // Texts this large or larger are titles.
     static constexpr float TitleFont = 60.0f;
-    static constexpr float OpenSeconds = 0.22f;
-    static constexpr float OpenScale = 0.92f;
     // The home screen's line under the title: the estate's name after `renovations` renovations.
     static const char* HomeSubtitle(int renovations);
     static constexpr int LastLevel = Economy::Catalogue::LevelCap;
-    // The victory's stars: their centre height on the panel, the rise they fly in from (reference
-    // units), the wait before the first, the step between two, and each one's flight.
-    static constexpr float StarsY = 0.425f;
-    static constexpr float StarFlight = 260.0f;
-    static constexpr float StarDelay = 0.1f;
-    static constexpr float StarStep = 0.2f;
-    static constexpr float StarSeconds = 0.35f;
     static constexpr int NameLimit = Economy::Catalogue::NameMax;
     static constexpr int PasswordLimit = Economy::Catalogue::PasswordMax;
 
@@ -103,10 +97,22 @@ public:
     // --- Screens (the families' entry points) ---
     void Victory(int completed);
     void NetworkFailure(const std::string& error, std::function<void()> retry);
+    // Where Open puts a dialog's title, body and back button (fractions of the panel's height), and
+    // how wide the body may run (reference units).
+    struct DialogRows {
+        float titleY = 0.82f;
+        float bodyY = 0.67f;
+        float backY = 0.19f;
+        float bodyWidth = 1000.0f;
+    };
+    // Reference units a body text stays inside a panel's frame on either side.
+    static constexpr float InnerMargin = 110.0f;
     // A dialog with a title, a body text and a way back home; returns its panel for more buttons.
     // The back button sits at `backY` of the panel's height.
     std::shared_ptr<Platform::GameObject> Open(const std::string& title, const std::string& body,
                                                float backY = 0.19f);
+    std::shared_ptr<Platform::GameObject> Open(const std::string& title, const std::string& body,
+                                               const DialogRows& rows);
     void Pause();
     void Resume();
     void Account();
@@ -168,7 +174,6 @@ private:
     // A dialog's dimmed backdrop under `parent` and the framed panel on it.
     static std::pair<std::shared_ptr<Platform::GameObject>, std::shared_ptr<Platform::GameObject>> FramedPanel(
         const std::string& name, const std::shared_ptr<Platform::GameObject>& parent);
-    void AddVictoryStars(const std::shared_ptr<Platform::GameObject>& panel);
     void CloseConnection();
 
     std::weak_ptr<Platform::GameObject> canvas;
@@ -176,6 +181,7 @@ private:
     std::weak_ptr<Platform::GameObject> dialogBackdrop;
     std::weak_ptr<Platform::GameObject> connectionCanvas;
     std::weak_ptr<Platform::GameObject> connection;
+    std::weak_ptr<Platform::GameObject> veil;  // while the scene fades in
     std::weak_ptr<Platform::GameObject> busySign;
     std::weak_ptr<Platform::TextLabel> busyText;
     std::weak_ptr<Platform::GameObject> pauseButton;
@@ -193,6 +199,7 @@ private:
     std::unique_ptr<RewardScreens> rewards;
     std::unique_ptr<SettingsScreen> settings;
     std::unique_ptr<SocialHub> social;
+    std::unique_ptr<VictoryScreen> victory;
 };
 
 }  // namespace Match3::UI

@@ -2,16 +2,18 @@
 #include "UI/Shell/SettingsScreen.h"
 
 #include <array>
-#include <cstddef>
 #include <string>
 #include <tuple>
 
 #include "Data/MendrelSettings.h"
 #include "Data/ReleaseClient.h"
 #include "Platform/Engine/Engine.h"
+#include "Platform/Render/Sprite.h"
 #include "Platform/Scene/GameObject.h"
 #include "Platform/System/Version.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "UI/Kit/Column.h"
 #include "UI/Kit/MenuKit.h"
 
 namespace Match3::UI {
@@ -25,29 +27,18 @@ constexpr std::array<float, 6> RowHeights{140.0f, 140.0f, 140.0f, 90.0f, 140.0f,
 constexpr float RowsTop = 0.57f;
 constexpr float RowsBottom = 0.095f;
 
-std::array<float, RowHeights.size()> RowCentres() {
-    const float panel = GameShell::DialogSize.y;
-    float total = 0.0f;
-    for (const float height : RowHeights) total += height;
-    const float gap = ((RowsTop - RowsBottom) * panel - total) / static_cast<float>(RowHeights.size() - 1);
-    std::array<float, RowHeights.size()> centres{};
-    float edge = RowsTop * panel;
-    for (std::size_t i = 0; i < RowHeights.size(); ++i) {
-        centres[i] = (edge - RowHeights[i] / 2.0f) / panel;
-        edge -= RowHeights[i] + gap;
-    }
-    return centres;
-}
-
 }  // namespace
 
 void SettingsScreen::Show() {
     const auto release = Data::ReleaseClient::Current();
-    const auto rows = RowCentres();
+    const auto rows = ColumnCentres(RowHeights, RowsTop, RowsBottom, GameShell::DialogSize.y);
+    GameShell::DialogRows layout;
+    layout.backY = rows[4];
+    layout.bodyWidth = GameShell::DialogSize.x - 2.0f * GameShell::InnerMargin;
     const auto panel =
         Frame().Open("AYARLAR", "Akicilik hedefi: " + std::to_string(Data::MendrelSettings::Fps()) + " FPS\n" +
                                     (release ? release->Status() : std::string(Platform::VersionText())),
-                     rows[4]);
+                     layout);
     // The chosen frame rate is framed in gold.
     rateButtons.clear();
     for (const auto& [rate, label, y] : {std::tuple{60, "60 FPS  \xC2\xB7  DENGELI", rows[0]},
@@ -59,11 +50,28 @@ void SettingsScreen::Show() {
     }
     GameShell::Btn(panel, "GUNCELLE / SURUMU KONTROL ET", rows[3], Guard([this] { CheckRelease(); }), 850.0f,
                    RowHeights[3]);
-    GameShell::Btn(panel, "SES AC / KAPAT", rows[5], Guard([this] {
-                       Data::MendrelSettings::ToggleSound(Frame().GetEngine());
-                       Frame().SetMessage(Data::MendrelSettings::Sound() ? "Ses acik" : "Ses kapali");
-                   }),
-                   700.0f, RowHeights[5]);
+    auto sound = GameShell::Btn(panel, "SES AC / KAPAT", rows[5], Guard([this] {
+                                    Data::MendrelSettings::ToggleSound(Frame().GetEngine());
+                                    Frame().SetMessage(Data::MendrelSettings::Sound() ? "Ses acik" : "Ses kapali");
+                                    ShowSound();
+                                }),
+                                700.0f, RowHeights[5]);
+    // The speaker on the button tells whether sound is on: with waves, or crossed out.
+    MenuKit::Icon(*sound, SoundOnIcon);
+    soundButton = sound;
+    ShowSound();
+}
+
+void SettingsScreen::ShowSound() {
+    const auto button = soundButton.lock();
+    if (!button) return;
+    const bool on = Data::MendrelSettings::Sound();
+    for (const auto& child : button->GetTransform().Children()) {
+        if (child->Name() != MenuKit::IconName) continue;
+        if (const auto image = child->GetComponent<Platform::Image>()) {
+            if (auto picture = Platform::Sprite::Load(on ? SoundOnIcon : SoundOffIcon)) image->SetSprite(std::move(picture));
+        }
+    }
 }
 
 void SettingsScreen::CheckRelease() {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "Core/EventBus.h"
@@ -13,9 +14,13 @@
 #include "Data/MendrelEconomy.h"
 #include "Data/MendrelRewards.h"
 #include "Data/SaveSystem.h"
+#include "Platform/Render/Graphics.h"
+#include "Platform/Render/Particles/ScreenParticles.h"
+#include "Platform/SoftwareRender/FrameLayer.h"
 #include "Platform/Storage/PreferenceStore.h"
 #include "UI/EstateArt.h"
 #include "UI/Shell/ShellFixture.h"
+#include "UI/Shell/VictoryScreen.h"
 #include "UI/ShellLink.h"
 
 namespace Match3::UI {
@@ -282,6 +287,7 @@ TEST_F(GameShellTest, CountersAtTheirLimitSaturateThroughAWinAndARenovation) {
     Core::EventBus::Publish(Core::GameWonEvent{});
     Step(3);
     ASSERT_NE(Shell()->Dialog(), nullptr);
+    Wait(VictoryScreen::SettleSeconds);
     EXPECT_NE(Texts(Shell()->Dialog()).at(1).find("Galibiyet serisi: 2147483647 / 10"), std::string::npos)
         << Texts(Shell()->Dialog()).at(1);
     EXPECT_EQ(Data::MendrelRewards::Stars(), Max);
@@ -320,7 +326,7 @@ TEST_F(GameShellTest, VictoryLeadsToTheNextLevelOrAfterTheLastToTheMainScene) {
     Data::MendrelEconomy::Win();  // the attempt of level 7 settles
     Data::SaveSystem::UnlockNextLevel();
     Shell()->Victory(7);
-    Step();
+    Wait(VictoryScreen::SettleSeconds);
     EXPECT_TRUE(GameShell::Blocked());
     EXPECT_TRUE(Shows(Shell()->Dialog(), "+1 YILDIZ     +5 ELMAS\nGalibiyet serisi: 0 / 10\n10 galibiyet: Super Kure\n1 / 2 / 3 seri: baslangic guclendiricileri"));
     TapButton("SIRADAKI: BOLUM 8");
@@ -333,13 +339,42 @@ TEST_F(GameShellTest, VictoryLeadsToTheNextLevelOrAfterTheLastToTheMainScene) {
     Data::SaveSystem::SaveCurrentLevel(40);
     Store().SetInt(Data::MendrelRewards::StreakKey, 10);
     Shell()->Victory(40);
-    Step();
+    Wait(VictoryScreen::SettleSeconds);
     EXPECT_TRUE(Shows(Shell()->Dialog(), "BOLUM 40\nTAMAMLANDI!"));
     EXPECT_NE(Texts(Shell()->Dialog()).at(1).find("SUPER KURE ETKIN: IKI RENK TEMIZLER"), std::string::npos);
     TapButton("40 BOLUM TAMAMLANDI");
     EXPECT_EQ(SceneName(), "MainScene");
     Data::MendrelEconomy::Lose();
     EXPECT_EQ(Data::MendrelEconomy::Lives(), 5) << "no attempt was started";
+}
+
+// The reward and the streak count up from nothing as the stars fly in, the last star's landing bursts,
+// and then everything ends: the exact lines of the win, and a screen that draws no new frame.
+TEST_F(GameShellTest, TheVictoryCountsUpToTheExactLinesBurstsAndThenStandsStill) {
+    Store().SetInt(Data::MendrelRewards::StreakKey, 6);
+    StartLevel();
+    Shell()->Victory(2);
+    Step();
+    const std::string tail = "\n10 galibiyet: Super Kure\n1 / 2 / 3 seri: baslangic guclendiricileri";
+    EXPECT_EQ(Texts(Shell()->Dialog()).at(1), "+0 YILDIZ     +0 ELMAS\nGalibiyet serisi: 0 / 10" + tail);
+    std::set<std::string> shown;
+    bool burst = false;
+    for (float t = 0.0f; t < VictoryScreen::SettleSeconds; t += Frame) {
+        Step();
+        shown.insert(Texts(Shell()->Dialog()).at(1));
+        const auto layer = game.FindFirst<Platform::ScreenParticles>();
+        burst = burst || (layer && layer->Playing());
+    }
+    EXPECT_GT(shown.size(), 4u) << "the numbers count up";
+    EXPECT_TRUE(burst);
+    EXPECT_EQ(Texts(Shell()->Dialog()).at(1), "+1 YILDIZ     +5 ELMAS\nGalibiyet serisi: 6 / 10" + tail);
+    const auto layer = game.FindFirst<Platform::ScreenParticles>();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(layer->Playing());
+    game.RenderNow();
+    Step();
+    game.RenderNow();
+    EXPECT_TRUE(game.GetGraphics().Layer().Unchanged()) << "the settled victory draws no new frame";
 }
 
 TEST_F(GameShellTest, WithoutALifeThePlayButtonOpensTheShop) {

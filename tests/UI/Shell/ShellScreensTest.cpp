@@ -10,10 +10,16 @@
 #include "Data/MendrelRewards.h"
 #include "Data/MendrelSettings.h"
 #include "Platform/Audio/AudioMixer.h"
+#include "Platform/Render/Sprite.h"
+#include "Platform/Render/Texture.h"
 #include "Platform/Text/Utf8.h"
 #include "Platform/UI/InputField.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Image.h"
 #include "UI/EstateArt.h"
+#include "UI/Kit/MenuKit.h"
+#include "UI/Shell/RewardScreens.h"
+#include "UI/Shell/SettingsScreen.h"
 #include "UI/Shell/ShellFixture.h"
 
 namespace Match3::UI {
@@ -87,6 +93,19 @@ TEST_F(ShellScreensTest, RenovationCostsThreeStarsAndTheEstateFollows) {
     TapButton("GELISTIR");
     EXPECT_EQ(Body(), "Bolum kazan, yildiz biriktir ve konagini gelistir.\n3 yildiz = 1 gelisim ve 10 deneme "
                       "elmasi\nTamamlanan gelisim: 0");
+    // A star for each one of the price, lit for the stars held.
+    const auto lit = [this] {
+        int stars = 0;
+        int count = 0;
+        for (const auto& child : Shell()->Dialog()->GetTransform().Children()) {
+            if (child->Name() != "Task star") continue;
+            ++stars;
+            if (child->GetComponent<Platform::Image>()->GetColor() == RewardScreens::LitStar) ++count;
+        }
+        EXPECT_EQ(stars, 3);
+        return count;
+    };
+    EXPECT_EQ(lit(), 2);
     TapButton("3 YILDIZLA GELISTIR");
     EXPECT_EQ(Body(), "3 yildiz gerekiyor.");
     EXPECT_EQ(Data::MendrelRewards::Stars(), 2);
@@ -95,6 +114,7 @@ TEST_F(ShellScreensTest, RenovationCostsThreeStarsAndTheEstateFollows) {
     TapButton("3 YILDIZLA GELISTIR");
     EXPECT_EQ(Body(), "Gelisim tamamlandi! +10 elmas");
     EXPECT_EQ(Data::MendrelRewards::Stars(), 4);
+    EXPECT_EQ(lit(), 3) << "the stars follow the renovation";
     EXPECT_EQ(Data::MendrelEconomy::Diamonds(), 110);
     EXPECT_EQ(StoreOnDisk()->GetInt(Data::MendrelRewards::RenovationsKey, 0), 1);
     const auto estate = Shell()->Object().GetComponent<EstateArt>();
@@ -117,13 +137,30 @@ TEST_F(ShellScreensTest, FrameRateAndSoundApplyAtOnceAndAreKept) {
     EXPECT_EQ(game.GetTime().TargetFrameRate(), 60);
     EXPECT_EQ(StoreOnDisk()->GetInt(Data::MendrelSettings::FpsKey, 0), 60);
 
+    // The speaker on the sound button shows the state, the button's text stays.
+    const auto speaker = [this] {
+        const auto button = FindButton("SES AC / KAPAT");
+        if (!button) return Platform::TextureRef{};
+        for (const auto& child : button->GetTransform().Children()) {
+            const auto image = child->GetComponent<Platform::Image>();
+            if (child->Name() == MenuKit::IconName && image && image->GetSprite()) return image->GetSprite()->GetTexture();
+        }
+        return Platform::TextureRef{};
+    };
+    ASSERT_NE(speaker(), nullptr);
+    EXPECT_EQ(speaker(), Platform::Texture::Load(SettingsScreen::SoundOnIcon));
     TapButton("SES AC / KAPAT");
     EXPECT_EQ(Body(), "Ses kapali");
     EXPECT_EQ(game.GetAudio().Volume(), 0.0f);
     EXPECT_EQ(StoreOnDisk()->GetInt(Data::MendrelSettings::SoundKey, 1), 0);
+    EXPECT_EQ(speaker(), Platform::Texture::Load(SettingsScreen::SoundOffIcon));
+    TapButton("GERI");
+    TapButton("AYARLAR");
+    EXPECT_EQ(speaker(), Platform::Texture::Load(SettingsScreen::SoundOffIcon)) << "a settings screen opened later";
     TapButton("SES AC / KAPAT");
     EXPECT_EQ(Body(), "Ses acik");
     EXPECT_EQ(game.GetAudio().Volume(), 1.0f);
+    EXPECT_EQ(speaker(), Platform::Texture::Load(SettingsScreen::SoundOnIcon));
 
     // Without a release client the update button does nothing.
     TapButton("GUNCELLE / SURUMU KONTROL ET");

@@ -1,4 +1,4 @@
-// Exchanges the cells of two positions on the model (the Cell objects themselves move); Undo exchanges
+// Exchanges the contents of two positions on the model; Undo exchanges
 // them back. Publishes nothing; the view is moved separately by the turn engine.
 #pragma once
 
