@@ -22,12 +22,15 @@ void LegalMoves(const GameLogic::ColourGrid& colours, std::vector<BotMove>& move
     moves.clear();
     const int rows = colours.Rows();
     const int cols = colours.Columns();
+    // The grid's places: a row's cells follow one another, the row above lies one stride on.
+    const std::size_t stride = colours.IndexOf({0, 1}) - colours.IndexOf({0, 0});
     for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) {
+        std::size_t at = colours.IndexOf({0, row});
+        for (int col = 0; col < cols; ++col, ++at) {
             const Grid::CellPos here{col, row};
-            const bool powerUp = colours.IsPowerUp(row, col);
-            const auto offer = [&](Grid::CellPos there) {
-                const GameLogic::SwipeKind kind = GameLogic::TurnRules::ClassifyNeighbours(colours, here, there);
+            const bool powerUp = colours.IsPowerUpAt(at);
+            const auto offer = [&](Grid::CellPos there, std::size_t thereAt) {
+                const GameLogic::SwipeKind kind = GameLogic::TurnRules::ClassifyNeighboursAt(colours, at, thereAt);
                 switch (kind) {
                     case GameLogic::SwipeKind::Ignored:
                     case GameLogic::SwipeKind::Refused: break;
@@ -36,14 +39,14 @@ void LegalMoves(const GameLogic::ColourGrid& colours, std::vector<BotMove>& move
                         break;
                     case GameLogic::SwipeKind::PowerUp:
                         moves.push_back({BotMove::Kind::Swap, here, there, kind});
-                        if (powerUp && colours.IsPowerUp(there.y, there.x)) {
+                        if (powerUp && colours.IsPowerUpAt(thereAt)) {
                             moves.push_back({BotMove::Kind::Swap, there, here, kind});
                         }
                         break;
                 }
             };
-            if (col + 1 < cols) offer({col + 1, row});
-            if (row + 1 < rows) offer({col, row + 1});
+            if (col + 1 < cols) offer({col + 1, row}, at + 1);
+            if (row + 1 < rows) offer({col, row + 1}, at + stride);
             if (powerUp) moves.push_back({BotMove::Kind::Tap, here, here});
         }
     }

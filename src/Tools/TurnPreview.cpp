@@ -1,4 +1,4 @@
-// One move on a board copy through the rule core, and its tally from the changes the rules list.
+// One move on a board copy through the turn player's preview, and its tally from the changes its steps list.
 #include "Tools/TurnPreview.h"
 
 #include <algorithm>
@@ -67,7 +67,7 @@ TurnPreview::TurnPreview(const Grid::GridModel& start, bool superActive)
     : _start(Copy(start)),
       _board(Copy(start)),
       _superActive(superActive),
-      _edit(_board) {
+      _play(GameLogic::TurnPlay::Preview(_board, superActive)) {
     Study();
 }
 
@@ -103,6 +103,7 @@ void TurnPreview::Study() {
     if (_obstacles != _obstaclesBefore || _distance.size() != cells.size()) ObstacleDistances(_start, _distance);
     GameLogic::GravitySystem().CalculateFalls(_start, _falls);
     _settled = _falls.empty();
+    _play.SetSettled(_settled);
     _changedFrom.clear();  // the board holds the starting contents
 }
 
@@ -128,36 +129,41 @@ PreviewTally TurnPreview::Play(const BotMove& move) {
     // Falls move the copy's cells between positions, so each changed position gets its starting
     // contents back.
     Restore();
-    _edit.ClearChanges();
     PreviewTally tally;
-    // A swap listed for the starting board comes with its judgement; any other is judged here.
-    const auto swipe = [&] {
-        return move.swipe == GameLogic::SwipeKind::Ignored
-                   ? _rules.PlaySwipe(_edit, move.from, move.to, _superActive, _settled)
-                   : _rules.PlayJudgedSwipe(_edit, move.from, move.to, move.swipe, _superActive, _settled);
-    };
-    const auto result = move.kind == BotMove::Kind::Tap ? _rules.PlayTap(_edit, move.from, _superActive, _settled)
-                                                        : swipe();
-    tally.cascades = result.Cascades;
-    Tally(tally);
-    // An obstacle only ever leaves the board through a listed clear; a hit one stays an obstacle.
-    tally.goalsMet = static_cast<std::size_t>(tally.obstaclesCleared) == _obstacles.size();
     if (_settled) {
         // On a settled board only a changed cell makes anything fall, onto the empty cells right
         // below it at the lowest (a hole under a cleared box) or above them; the swapped cells
         // change places without being listed.
-        const int columns = _start.Columns();
-        _changedFrom.assign(static_cast<std::size_t>(columns), _start.Rows());
-        const auto lower = [&](Grid::CellPos p) {
-            int& from = _changedFrom[static_cast<std::size_t>(p.x)];
-            from = std::min(from, p.y);
-        };
-        for (const GameLogic::BoardChange& change : _edit.Changes()) lower(change.Pos);
+        _changedFrom.assign(static_cast<std::size_t>(_start.Columns()), _start.Rows());
         if (move.kind == BotMove::Kind::Swap && _start.IsInBounds(move.from.y, move.from.x) &&
             _start.IsInBounds(move.to.y, move.to.x)) {
-            lower(move.from);
-            lower(move.to);
+            Lower(move.from);
+            Lower(move.to);
         }
+    }
+    // A swap listed for the starting board comes with its judgement; any other is judged here.
+    bool begun = false;
+    if (move.kind == BotMove::Kind::Tap) {
+        begun = _play.BeginTap(move.from);
+    } else if (move.swipe == GameLogic::SwipeKind::Ignored) {
+        begun = _play.BeginSwipe(move.from, move.to).has_value();
+    } else {
+        begun = _play.BeginJudgedSwipe(move.from, move.to, move.swipe);
+    }
+    // The move's own clear (its matches or its blast) and then one for each cascade.
+    int clears = 0;
+    for (GameLogic::TurnPlay::Step step = begun ? _play.Next() : GameLogic::TurnPlay::Step::Done;
+         step != GameLogic::TurnPlay::Step::Done; step = _play.Next()) {
+        if (step == GameLogic::TurnPlay::Step::Cleared) ++clears;
+        if (step == GameLogic::TurnPlay::Step::Cleared || step == GameLogic::TurnPlay::Step::Highlighted) {
+            Tally(tally);
+        }
+    }
+    tally.cascades = std::max(clears - 1, 0);
+    // An obstacle only ever leaves the board through a listed clear; a hit one stays an obstacle.
+    tally.goalsMet = static_cast<std::size_t>(tally.obstaclesCleared) == _obstacles.size();
+    if (_settled) {
+        const int columns = _start.Columns();
         const auto start = _start.Cells();
         for (int col = 0; col < columns; ++col) {
             int& from = _changedFrom[static_cast<std::size_t>(col)];
@@ -171,9 +177,10 @@ PreviewTally TurnPreview::Play(const BotMove& move) {
     return tally;
 }
 
-void TurnPreview::Tally(PreviewTally& tally) const {
+void TurnPreview::Tally(PreviewTally& tally) {
     const auto columns = static_cast<std::size_t>(_board.Columns());
-    for (const GameLogic::BoardChange& change : _edit.Changes()) {
+    for (const GameLogic::BoardChange& change : _play.Changes()) {
+        if (_settled) Lower(change.Pos);
         switch (change.Kind) {
             case ChangeKind::Popped:
             case ChangeKind::Merged:

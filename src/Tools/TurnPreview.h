@@ -1,13 +1,15 @@
-// The bot's look at one move: plays it with the game's rule core on a private copy of the board and
-// tallies what it achieved. The copy is never refilled, so the preview knows nothing of the cubes
-// still to come; nothing is shown or published.
+// The bot's look at one move: plays it with the game's turn player, in its preview mode, on a private
+// copy of the board and tallies what it achieved. The copy is never refilled, so the preview knows
+// nothing of the cubes still to come; nothing is shown or published.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "GameLogic/Rules/BoardChanges.h"
-#include "GameLogic/Rules/TurnRules.h"
+#include "GameLogic/Rules/FallMove.h"
+#include "GameLogic/Rules/TurnPlay.h"
 #include "Grid/CellType.h"
 #include "Grid/GridModel.h"
 #include "Tools/BotMoves.h"
@@ -30,7 +32,7 @@ public:
     // Previews of moves on `start`, which is copied: the preview never touches the real board's cells.
     // superActive: the player's stronger light ball.
     TurnPreview(const Grid::GridModel& start, bool superActive);
-    // The board edit refers to this preview's own board.
+    // The turn player refers to this preview's own board.
     TurnPreview(const TurnPreview&) = delete;
     TurnPreview& operator=(const TurnPreview&) = delete;
 
@@ -53,12 +55,18 @@ public:
     static void ObstacleDistances(const Grid::GridModel& board, std::vector<int>& distance);
 
 private:
-    void Tally(PreviewTally& tally) const;
+    // Counts a step's changes and marks the cells they changed.
+    void Tally(PreviewTally& tally);
     // Reads what the rules need of a new starting board: its obstacles, their distances, whether it is
     // settled.
     void Study();
     // Gives the board its starting contents back where the last Play may have changed them.
     void Restore();
+    // Marks a cell of a settled board as changed by this Play.
+    void Lower(Grid::CellPos p) {
+        int& from = _changedFrom[static_cast<std::size_t>(p.x)];
+        from = std::min(from, p.y);
+    }
 
     Grid::GridModel _start;
     Grid::GridModel _board;
@@ -74,8 +82,7 @@ private:
     // empty when the whole board must be restored.
     std::vector<int> _changedFrom;
     std::vector<GameLogic::FallMove> _falls;  // the starting board's, while it is studied
-    GameLogic::TurnRules _rules;
-    GameLogic::BoardEdit _edit;
+    GameLogic::TurnPlay _play;
 };
 
 }  // namespace Match3::Tools

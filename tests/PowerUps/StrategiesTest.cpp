@@ -3,10 +3,13 @@
 
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "GameLogic/Rules/OrderedCellSet.h"
 #include "PowerUps/Strategies/CrossStrategy.h"
 #include "PowerUps/Strategies/HorizontalRocketStrategy.h"
 #include "PowerUps/Strategies/LightBallRocketStrategy.h"
@@ -197,6 +200,64 @@ TEST(StrategiesTest, Patterns) {
     }
 }
 
+// A board of random cells of the kinds given, each cube of its own colour.
+Grid::GridModel RandomBoard(std::mt19937& random, int rows, int cols, std::span<const CellType> kinds) {
+    Grid::GridModel model;
+    model.Resize(rows, cols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const CellType type = kinds[random() % kinds.size()];
+            const int colour = Grid::Cell::IsCubeType(type) ? static_cast<int>(type) - 1 : -1;
+            model.SetCellSilent(r, c, Grid::Cell::Make(type, colour));
+        }
+    }
+    return model;
+}
+
+// Adding a pattern straight into a blast area (the chain's way, no list of its own) against adding
+// the pattern's list: the same area in the same order, on random boards from one cell to 9x9, with
+// part of the area taken already and origins on every cell.
+TEST(StrategiesTest, APatternAddedToAnAreaIsItsListAddedInOrder) {
+    std::mt19937 random(31);
+    const CellType kinds[] = {CellType::Red,   CellType::Green, CellType::Blue,  CellType::Yellow,
+                              CellType::Box,   CellType::Stone, CellType::Vase1, CellType::Empty,
+                              CellType::TNT,   CellType::Lightning, CellType::HorizontalRocket};
+    int compared = 0;
+    for (int round = 0; round < 60; ++round) {
+        const int rows = 1 + static_cast<int>(random() % 9);
+        const int cols = 1 + static_cast<int>(random() % 9);
+        const Grid::GridModel model = RandomBoard(random, rows, cols, kinds);
+        const std::vector<std::shared_ptr<IActivationStrategy>> strategies = {
+            std::make_shared<TNTStrategy>(2),         std::make_shared<TNTStrategy>(4),
+            std::make_shared<CrossStrategy>(1),       std::make_shared<CrossStrategy>(3),
+            std::make_shared<HorizontalRocketStrategy>(), std::make_shared<VerticalRocketStrategy>(),
+            std::make_shared<LightningStrategy>(1, CellType::Empty),
+            std::make_shared<LightningStrategy>(3, CellType::TNT),
+            std::make_shared<LightningStrategy>(5, CellType::HorizontalRocket),
+            std::make_shared<LightBallRocketStrategy>(1),  std::make_shared<LightBallTNTStrategy>(2),
+            std::make_shared<LightBallStrategy>(1, false)};
+        for (const auto& strategy : strategies) {
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < cols; ++c) {
+                    GameLogic::OrderedCellSet listed(rows, cols);
+                    for (int k = 0; k < 3; ++k) {
+                        listed.Add({static_cast<int>(random() % static_cast<unsigned>(cols)),
+                                    static_cast<int>(random() % static_cast<unsigned>(rows))});
+                    }
+                    GameLogic::OrderedCellSet direct = listed;
+                    listed.AddAll(strategy->GetAffectedCells({c, r}, model));
+                    strategy->AddAffectedCells({c, r}, model, direct);
+                    ASSERT_EQ(std::vector<CellPos>(direct.begin(), direct.end()),
+                              std::vector<CellPos>(listed.begin(), listed.end()))
+                        << rows << "x" << cols << " board, origin " << c << "," << r;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 5000);
+}
+
 TEST(StrategiesTest, OrderOfPositions) {
     const auto model = MakeBoard(Filled5x4);
     // Rows first, then columns, each crossing once.
@@ -231,6 +292,31 @@ TEST(StrategiesTest, TargetsRankStonesBoxesVasesThenDistance) {
 
     const auto alone = MakeBoard("zap .\n. .");
     EXPECT_TRUE(LightningStrategy::Targets(alone, {0, 1}, 3).empty());
+}
+
+// The few strikes of a lightning picked while the board is read, against the head of the whole
+// ranking (a count above any lightning's sorts every cell), on random boards and origins.
+TEST(StrategiesTest, AFewTargetsAreTheHeadOfTheWholeRanking) {
+    std::mt19937 random(12);
+    const CellType kinds[] = {CellType::Red, CellType::Blue, CellType::Stone, CellType::Box,
+                              CellType::Vase1, CellType::Vase2, CellType::Ice1, CellType::Empty, CellType::TNT};
+    int compared = 0;
+    for (int round = 0; round < 200; ++round) {
+        const int rows = 1 + static_cast<int>(random() % 9);
+        const int cols = 1 + static_cast<int>(random() % 9);
+        const Grid::GridModel model = RandomBoard(random, rows, cols, kinds);
+        const CellPos origin{static_cast<int>(random() % static_cast<unsigned>(cols)),
+                             static_cast<int>(random() % static_cast<unsigned>(rows))};
+        const auto all = LightningStrategy::Targets(model, origin, Grid::GridModel::MaxCells);
+        for (const int count : {1, 2, 3, 5, 8}) {
+            const auto length = std::min(static_cast<std::size_t>(count), all.size());
+            const std::vector<CellPos> head(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(length));
+            ASSERT_EQ(LightningStrategy::Targets(model, origin, count), head)
+                << rows << "x" << cols << " board, origin " << origin.x << "," << origin.y << ", " << count;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 1000);
 }
 
 }  // namespace

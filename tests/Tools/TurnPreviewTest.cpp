@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameLogic/Rules/GravitySystem.h"
+#include "GameLogic/Rules/TurnPlay.h"
 #include "Support/BoardPicture.h"
 #include "Tools/BotMoves.h"
 #include "Tools/TurnPreview.h"
@@ -94,7 +95,8 @@ TEST(TurnPreviewTest, ObstacleDistancesAreTheManhattanDistanceToTheNearestObstac
 
 // One preview reused over every legal move in a shuffled order (it restores only what the last move
 // changed and looks for falls only in the changed columns of a settled board) against each move
-// played on a fresh copy through the rules' whole-board path: the same board after, the same
+// played on a fresh copy by a preview player judging it afresh and looking for falls over the whole
+// board: the same board after, the same
 // cascades and the same verdict on the goals; its tallies (the obstacle distances kept from the last
 // board when the obstacles stand where they did) are those of a preview made for the move alone.
 // Random 9x9 boards of cubes, obstacles, power-ups and holes, most of them settled first.
@@ -106,7 +108,6 @@ TEST(TurnPreviewTest, AReusedPreviewPlaysEachMoveAsAFreshCopyDoes) {
                                      Grid::CellType::Lightning, Grid::CellType::HorizontalRocket,
                                      Grid::CellType::VerticalRocket};
     const GameLogic::GravitySystem gravity;
-    const GameLogic::TurnRules rules;
     int played = 0;
     std::optional<TurnPreview> reused;
     for (int round = 0; round < 80 && !HasFatalFailure(); ++round) {
@@ -148,13 +149,15 @@ TEST(TurnPreviewTest, AReusedPreviewPlaysEachMoveAsAFreshCopyDoes) {
             EXPECT_EQ(tally.made, first.made);
             EXPECT_EQ(tally.nearGoals, first.nearGoals);
             Grid::GridModel copy = TurnPreview::Copy(board);
-            GameLogic::BoardEdit edit(copy);
-            const auto result = move.kind == BotMove::Kind::Tap
-                                    ? rules.PlayTap(edit, move.from, superActive)
-                                    : rules.PlaySwipe(edit, move.from, move.to, superActive);
-            ASSERT_TRUE(result.Played);
+            GameLogic::TurnPlay plain = GameLogic::TurnPlay::Preview(copy, superActive);
+            ASSERT_TRUE(move.kind == BotMove::Kind::Tap ? plain.BeginTap(move.from)
+                                                        : plain.BeginSwipe(move.from, move.to).has_value());
+            int clears = 0;
+            for (auto step = plain.Next(); step != GameLogic::TurnPlay::Step::Done; step = plain.Next()) {
+                clears += step == GameLogic::TurnPlay::Step::Cleared ? 1 : 0;
+            }
             ASSERT_EQ(DrawBoard(preview.Board()), DrawBoard(copy));
-            EXPECT_EQ(tally.cascades, result.Cascades);
+            EXPECT_EQ(tally.cascades, clears - 1);
             const bool obstacleLeft = std::any_of(copy.Cells().begin(), copy.Cells().end(),
                                                   [](const Grid::Cell& cell) { return cell.IsObstacle(); });
             EXPECT_EQ(tally.goalsMet, !obstacleLeft);

@@ -13,66 +13,84 @@ using Grid::CellPos;
 using Grid::CellType;
 using PowerUps::ComboResolver;
 
+void BlastPlan::Reset(int rows, int columns) {
+    Cells.Reset(rows, columns);
+    Chained.clear();
+    Beams.clear();
+    TntExclude.reset();
+    ClearTwice = false;
+}
+
 BlastPlan BlastPlanner::PlanSwap(const Grid::GridModel& model, CellPos from, CellPos to, const Grid::Cell& cellFrom,
                                  const Grid::Cell& cellTo) const {
-    const auto strategy = ComboResolver::Resolve(cellFrom, cellTo, from, to, model, _superActive);
     BlastPlan plan(model.Rows(), model.Columns());
-    OrderedCellSet skip(model.Rows(), model.Columns());
+    PlanSwap(model, from, to, cellFrom, cellTo, plan);
+    return plan;
+}
+
+void BlastPlanner::PlanSwap(const Grid::GridModel& model, CellPos from, CellPos to, const Grid::Cell& cellFrom,
+                            const Grid::Cell& cellTo, BlastPlan& plan) const {
+    const auto strategy = ComboResolver::Resolve(cellFrom, cellTo, from, to, model, _superActive);
+    plan.Reset(model.Rows(), model.Columns());
+    // The swapped power-ups fire by the pair's pattern, not their own: they lead the area and the
+    // chain passes over them.
     CellPos origin = to;
     if (!cellFrom.IsPowerUp()) {
         origin = from;
-        skip.Add(from);
+        plan.Cells.Add(from);
     } else if (!cellTo.IsPowerUp()) {
-        skip.Add(to);
+        plan.Cells.Add(to);
     } else {
-        skip.Add(from);
-        skip.Add(to);
+        plan.Cells.Add(from);
+        plan.Cells.Add(to);
     }
-    plan.Cells = skip;
-    plan.Cells.AddAll(strategy->GetAffectedCells(origin, model));
-    plan.Beams = SwapBeams(cellFrom, cellTo, from, to);
-    ExpandChain(model, skip, plan.Cells, plan.Chained);
+    const std::size_t seeds = plan.Cells.Size();
+    strategy->AddAffectedCells(origin, model, plan.Cells);
+    SwapBeams(cellFrom, cellTo, from, to, plan.Beams);
+    ExpandChain(model, seeds, plan.Cells, plan.Chained);
     for (const FiredPowerUp& fired : plan.Chained) {
         if (ComboResolver::IsRocket(fired.Type)) plan.Beams.push_back(fired);
     }
     if (cellFrom.Type == CellType::TNT && ComboResolver::IsRocket(cellTo.Type)) plan.TntExclude = to;
     if (ComboResolver::IsRocket(cellFrom.Type) && cellTo.Type == CellType::TNT) plan.TntExclude = from;
     plan.ClearTwice = cellFrom.Type == CellType::LightBall && cellTo.Type == CellType::LightBall && _superActive;
-    return plan;
 }
 
 BlastPlan BlastPlanner::PlanTap(const Grid::GridModel& model, CellPos pos, const Grid::Cell& cell) const {
     BlastPlan plan(model.Rows(), model.Columns());
-    OrderedCellSet skip(model.Rows(), model.Columns());
-    skip.Add(pos);
-    plan.Cells = skip;
-    plan.Cells.AddAll(ComboResolver::Single(cell, model, _superActive)->GetAffectedCells(pos, model));
-    if (ComboResolver::IsRocket(cell.Type)) plan.Beams.push_back({cell.Type, pos});
-    ExpandChain(model, skip, plan.Cells, plan.Chained);
-    for (const FiredPowerUp& fired : plan.Chained) {
-        if (ComboResolver::IsRocket(fired.Type)) plan.Beams.push_back(fired);
-    }
+    PlanTap(model, pos, cell, plan);
     return plan;
 }
 
-void BlastPlanner::ExpandChain(const Grid::GridModel& model, const OrderedCellSet& skip, OrderedCellSet& area,
-                               std::vector<FiredPowerUp>& fired) const {
-    // The area grows while it is walked: walk by index.
-    for (std::size_t head = 0; head < area.Size(); ++head) {
-        const CellPos p = area.Items()[head];
-        if (skip.Contains(p) || !model.IsInBounds(p.y, p.x)) continue;
-        const Grid::Cell& cell = model.GetCell(p.y, p.x);
-        if (!cell.IsPowerUp()) continue;
-        fired.push_back({cell.Type, p});
-        area.AddAll(ComboResolver::Single(cell, model, _superActive)->GetAffectedCells(p, model));
+void BlastPlanner::PlanTap(const Grid::GridModel& model, CellPos pos, const Grid::Cell& cell, BlastPlan& plan) const {
+    plan.Reset(model.Rows(), model.Columns());
+    plan.Cells.Add(pos);
+    const std::size_t seeds = plan.Cells.Size();
+    ComboResolver::Single(cell, model, _superActive)->AddAffectedCells(pos, model, plan.Cells);
+    if (ComboResolver::IsRocket(cell.Type)) plan.Beams.push_back({cell.Type, pos});
+    ExpandChain(model, seeds, plan.Cells, plan.Chained);
+    for (const FiredPowerUp& fired : plan.Chained) {
+        if (ComboResolver::IsRocket(fired.Type)) plan.Beams.push_back(fired);
     }
 }
 
-std::vector<FiredPowerUp> BlastPlanner::SwapBeams(const Grid::Cell& cellFrom, const Grid::Cell& cellTo, CellPos from,
-                                                  CellPos to) {
+void BlastPlanner::ExpandChain(const Grid::GridModel& model, std::size_t seeds, OrderedCellSet& area,
+                               std::vector<FiredPowerUp>& fired) const {
+    // The area grows while it is walked: walk by index.
+    for (std::size_t head = seeds; head < area.Size(); ++head) {
+        const CellPos p = area.Items()[head];
+        if (!model.IsInBounds(p.y, p.x)) continue;
+        const Grid::Cell& cell = model.GetCell(p.y, p.x);
+        if (!cell.IsPowerUp()) continue;
+        fired.push_back({cell.Type, p});
+        ComboResolver::Single(cell, model, _superActive)->AddAffectedCells(p, model, area);
+    }
+}
+
+void BlastPlanner::SwapBeams(const Grid::Cell& cellFrom, const Grid::Cell& cellTo, CellPos from, CellPos to,
+                             std::vector<FiredPowerUp>& beams) {
     const bool fromRocket = ComboResolver::IsRocket(cellFrom.Type);
     const bool toRocket = ComboResolver::IsRocket(cellTo.Type);
-    std::vector<FiredPowerUp> beams;
     if ((cellFrom.Type == CellType::TNT && toRocket) || (fromRocket && cellTo.Type == CellType::TNT)) {
         for (const int dy : {-1, 0, 1}) beams.push_back({CellType::HorizontalRocket, {to.x, to.y + dy}});
         for (const int dx : {-1, 0, 1}) beams.push_back({CellType::VerticalRocket, {to.x + dx, to.y}});
@@ -84,7 +102,6 @@ std::vector<FiredPowerUp> BlastPlanner::SwapBeams(const Grid::Cell& cellFrom, co
     } else if (toRocket) {
         beams.push_back({cellTo.Type, from});
     }
-    return beams;
 }
 
 std::vector<CellPos> BlastPlanner::CollectTNTs(const Grid::GridModel& model, std::span<const CellPos> cells,

@@ -25,6 +25,8 @@ struct FiredPowerUp {
 
 struct BlastPlan {
     BlastPlan(int rows, int columns) : Cells(rows, columns) {}
+    // Empty again for a board of this size, keeping the lists' memory.
+    void Reset(int rows, int columns);
     OrderedCellSet Cells;               // to clear, in order
     std::vector<FiredPowerUp> Chained;  // power-ups the blast set off, in firing order
     std::vector<FiredPowerUp> Beams;    // rocket beams: the player's power-ups first, then the chain's
@@ -41,17 +43,22 @@ public:
     // combination; the cells are already exchanged on the board (cellFrom now lies at `to`).
     BlastPlan PlanSwap(const Grid::GridModel& model, Grid::CellPos from, Grid::CellPos to, const Grid::Cell& cellFrom,
                        const Grid::Cell& cellTo) const;
+    // The same into `plan`, reset first: a player planning blast after blast reuses one plan's memory.
+    void PlanSwap(const Grid::GridModel& model, Grid::CellPos from, Grid::CellPos to, const Grid::Cell& cellFrom,
+                  const Grid::Cell& cellTo, BlastPlan& plan) const;
     // A tapped power-up other than a light ball.
     BlastPlan PlanTap(const Grid::GridModel& model, Grid::CellPos pos, const Grid::Cell& cell) const;
+    void PlanTap(const Grid::GridModel& model, Grid::CellPos pos, const Grid::Cell& cell, BlastPlan& plan) const;
 
-    // Seeds plus, breadth first over the unchanged board, the pattern of every power-up met that is
-    // not in `skip`; only new cells enter, so each power-up fires once. Appends what fired.
-    void ExpandChain(const Grid::GridModel& model, const OrderedCellSet& skip, OrderedCellSet& area,
+    // Breadth first over the unchanged board, the pattern of every power-up met in `area` past its
+    // first `seeds` cells (the swapped or tapped ones, which fired already); only new cells enter, so
+    // each power-up fires once. Appends what fired.
+    void ExpandChain(const Grid::GridModel& model, std::size_t seeds, OrderedCellSet& area,
                      std::vector<FiredPowerUp>& fired) const;
 
-    // The beams of a swapped pair; positions off the board stay in the list.
-    static std::vector<FiredPowerUp> SwapBeams(const Grid::Cell& cellFrom, const Grid::Cell& cellTo, Grid::CellPos from,
-                                               Grid::CellPos to);
+    // The beams of a swapped pair, appended to `beams`; positions off the board stay in the list.
+    static void SwapBeams(const Grid::Cell& cellFrom, const Grid::Cell& cellTo, Grid::CellPos from, Grid::CellPos to,
+                          std::vector<FiredPowerUp>& beams);
     // The TNTs among the cells, but `exclude`: the rings to show.
     static std::vector<Grid::CellPos> CollectTNTs(const Grid::GridModel& model, std::span<const Grid::CellPos> cells,
                                                   std::optional<Grid::CellPos> exclude);

@@ -36,6 +36,18 @@ public:
         return std::find(_items.begin(), _items.end(), p) != _items.end();
     }
 
+    // Empties the set for a board of this size, keeping its memory.
+    void Reset(int rows, int columns) {
+        if (rows == _rows && columns == _columns) {
+            std::fill(_flags.begin(), _flags.end(), std::uint8_t{0});
+        } else {
+            _rows = rows;
+            _columns = columns;
+            _flags.assign(static_cast<std::size_t>(std::max(rows, 0) * std::max(columns, 0)), 0);
+        }
+        _items.clear();
+    }
+
     std::span<const Grid::CellPos> Items() const { return _items; }
     std::size_t Size() const { return _items.size(); }
     bool Empty() const { return _items.empty(); }

@@ -34,6 +34,10 @@ TurnPlay::TurnPlay(Grid::GridModel& model, Grid::LevelStream& stream, std::int32
     _changes.reserve(cells);
 }
 
+TurnPlay::TurnPlay(Grid::GridModel& model, bool superActive)
+    : _model(&model), _stream(nullptr), _preview(true), _moves(0), _superActive(superActive),
+      _stepLimit(std::numeric_limits<std::int64_t>::max()) {}
+
 void TurnPlay::SetStreak(int streak) {
     _streak = streak;
     _superActive = LevelRules::SuperActive(streak);
@@ -64,6 +68,15 @@ std::optional<SwipeKind> TurnPlay::BeginSwipe(CellPos from, CellPos to) {
     _from = from;
     _to = to;
     return _swipe;
+}
+
+bool TurnPlay::BeginJudgedSwipe(CellPos from, CellPos to, SwipeKind kind) {
+    if (!Open() || Running()) return false;
+    Begin(Phase::SwipeStart);
+    _swipe = kind;
+    _from = from;
+    _to = to;
+    return true;
 }
 
 bool TurnPlay::BeginTap(CellPos pos) {
@@ -124,6 +137,7 @@ void TurnPlay::ConsumeMove() {
 }
 
 void TurnPlay::Tally() {
+    if (_preview) return;  // counts no goals
     for (const BoardChange& change : _changes) {
         if (change.Kind != ChangeKind::ObstacleCleared) continue;
         const auto goal = std::find_if(_goals.begin(), _goals.end(),
@@ -146,7 +160,8 @@ void TurnPlay::ClearArea(std::span<const CellPos> cells, bool twice) {
 }
 
 TurnPlay::Step TurnPlay::Next() {
-    if (_model->Writes() != _writesSeen) _unsettled = _fallen = AllColumns;
+    // A preview's board is settled between turns whoever wrote it last, when its owner says so.
+    if (_model->Writes() != _writesSeen) _unsettled = _fallen = _preview && _settledStart ? 0 : AllColumns;
     const Step step = Advance();
     _writesSeen = _model->Writes();
     return step;
@@ -189,8 +204,8 @@ TurnPlay::Step TurnPlay::Advance() {
                     _targets = LightBallRules::Targets(*_model, _partner, _lbPos, _partnerPos, _superActive);
                     _afterSwap = Phase::LightBall;
                 } else {
-                    _plan.emplace(BlastPlanner(_superActive).PlanSwap(*_model, _from, _to, cellFrom, cellTo));
-                    _fired.insert(_fired.end(), _plan->Chained.begin(), _plan->Chained.end());
+                    BlastPlanner(_superActive).PlanSwap(*_model, _from, _to, cellFrom, cellTo, _plan);
+                    _fired.insert(_fired.end(), _plan.Chained.begin(), _plan.Chained.end());
                     _afterSwap = Phase::PlannedBlast;
                 }
                 _phase = Phase::ShowSwap;
@@ -215,8 +230,8 @@ TurnPlay::Step TurnPlay::Advance() {
                     _transform = false;
                     _phase = Phase::LightBallShow;
                 } else {
-                    _plan.emplace(BlastPlanner(_superActive).PlanTap(*_model, _from, cell));
-                    _fired.insert(_fired.end(), _plan->Chained.begin(), _plan->Chained.end());
+                    BlastPlanner(_superActive).PlanTap(*_model, _from, cell, _plan);
+                    _fired.insert(_fired.end(), _plan.Chained.begin(), _plan.Chained.end());
                     _phase = Phase::PlannedBlast;
                 }
                 return Step::Activated;
@@ -236,11 +251,16 @@ TurnPlay::Step TurnPlay::Advance() {
                 if (_transform) {
                     const bool rockets = LightBallRules::ComboWith(_partner.Type) == LightBallRules::Combo::Rockets;
                     BoardEdit board = Edit();
+                    bool horizontal = false;
                     for (const CellPos p : _targets) {
                         if (!_model->IsInBounds(p.y, p.x)) continue;
-                        // The attempt's stream, drawn for each target in the order they light up.
+                        // The attempt's stream, drawn for each target in the order they light up; a
+                        // preview alternates.
                         CellType type = CellType::TNT;
-                        if (rockets) type = _stream->Flip() ? CellType::HorizontalRocket : CellType::VerticalRocket;
+                        if (rockets) {
+                            horizontal = _preview ? !horizontal : _stream->Flip();
+                            type = horizontal ? CellType::HorizontalRocket : CellType::VerticalRocket;
+                        }
                         board.Restyle(p, type);
                         if (rockets) _beams.push_back({type, p});
                     }
@@ -262,20 +282,22 @@ TurnPlay::Step TurnPlay::Advance() {
             case Phase::TransformedBlast: {
                 const OrderedCellSet area =
                     LightBallRules::TransformedArea(*_model, _targets, _lbPos, _partnerPos, _superActive);
-                _rings = BlastPlanner::CollectTNTs(*_model, area.Items(), std::nullopt);
+                // The rings are for a view; a preview has none.
+                if (!_preview) _rings = BlastPlanner::CollectTNTs(*_model, area.Items(), std::nullopt);
                 ClearArea(area.Items());
                 _phase = Phase::Effects;
                 return Step::Cleared;
             }
 
             case Phase::PlannedBlast: {
-                const BlastPlan plan = std::move(*_plan);
-                _plan.reset();
+                const BlastPlan& plan = _plan;
                 const auto cells = plan.Cells.Items();
-                // Found before clearing, while the TNTs are still on the board.
-                _rings = BlastPlanner::CollectTNTs(*_model, cells, plan.TntExclude);
+                if (!_preview) {
+                    // Found before clearing, while the TNTs are still on the board.
+                    _rings = BlastPlanner::CollectTNTs(*_model, cells, plan.TntExclude);
+                    _beams = plan.Beams;
+                }
                 ClearArea(cells, plan.ClearTwice);
-                _beams = plan.Beams;
                 _phase = Phase::Effects;
                 return Step::Cleared;
             }
@@ -295,6 +317,11 @@ TurnPlay::Step TurnPlay::Advance() {
                 continue;
 
             case Phase::Refill:
+                if (_preview) {
+                    _spawned.clear();
+                    _phase = Phase::Match;
+                    continue;
+                }
                 _gravity.FillFromTop(*_model, *_stream, _spawned, _fallen);
                 _phase = Phase::Match;
                 if (!_spawned.empty()) return Step::Refilled;
@@ -326,7 +353,7 @@ TurnPlay::Step TurnPlay::Advance() {
                     _phase = Phase::EndTurn;
                     return Step::SwappedBack;
                 }
-                _phase = Phase::GoalCheck;
+                _phase = _preview ? Phase::Idle : Phase::GoalCheck;
                 return Step::Settled;
             }
 
@@ -355,6 +382,10 @@ TurnPlay::Step TurnPlay::Advance() {
             }
 
             case Phase::EndTurn: {
+                if (_preview) {
+                    _phase = Phase::Idle;
+                    return Step::Done;
+                }
                 _phase = Phase::Gifts;
                 // A power-up is a move (a tap): such a board needs no look for a swap.
                 if (HoldsPowerUp(*_model)) continue;

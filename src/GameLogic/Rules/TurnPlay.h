@@ -3,7 +3,8 @@
 // refills and cascades), the goal check, and the end of a turn (the rescue shuffle, the starter
 // gifts). Each Next() carries out one step on the board and says what it was, with the cells it
 // touched, so the turn engine can show it before it asks for the next one; a player without a view
-// runs the steps back to back. The board is final for a step as soon as Next() returns it.
+// runs the steps back to back. The board is final for a step as soon as Next() returns it. A preview
+// player runs the same steps for a bot's trial moves, stopping where the board settles.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,12 @@ public:
     // player's win streak; both the board and the stream must outlive the player.
     TurnPlay(Grid::GridModel& model, Grid::LevelStream& stream, std::int32_t moves, int streak,
              std::int64_t stepLimit = std::numeric_limits<std::int64_t>::max());
+    // A player of trial moves on `model` (which must outlive it): each turn stops once the board
+    // settles, before the goal check and the turn's end, and nothing refills, since the cubes to come
+    // are unknown. Nothing is drawn from a stream: the rockets a light ball makes of its targets
+    // alternate horizontal and vertical, starting horizontal. No moves or goals are counted, and no
+    // rings or beams are collected for a view, so no Effects step comes.
+    static TurnPlay Preview(Grid::GridModel& model, bool superActive) { return TurnPlay(model, superActive); }
 
     // A turn begins with one of these and runs through Next() until it says Done. A move while a
     // turn runs, after the win, or while the level is lost is not taken (false, nothing changed).
@@ -64,6 +71,8 @@ public:
     // Matching and PowerUp start a turn that uses a move; Refused and Ignored start a turn that only
     // ends (the refusal shown first); nothing starts when the swipe is not taken.
     std::optional<SwipeKind> BeginSwipe(Grid::CellPos from, Grid::CellPos to);
+    // The same for a swipe judged already on this very board: `kind` is what ClassifySwipe says of it.
+    bool BeginJudgedSwipe(Grid::CellPos from, Grid::CellPos to, SwipeKind kind);
     // A tapped power-up; false when the cell holds none.
     bool BeginTap(Grid::CellPos pos);
     // Bought moves: false after a win, past the step limit or for an amount below 1. Otherwise the
@@ -85,6 +94,11 @@ public:
         _unsettled = AllColumns;
         _fallen = AllColumns;
     }
+
+    // Previews: the board as each turn begins holds nothing that can fall, even when its owner has
+    // written it since the last step (a player otherwise looks at every column of such a board), so
+    // the falls are looked for only in the columns the turn's own steps change.
+    void SetSettled(bool settled) { _settledStart = settled; }
 
     // The streak as it stands now: it decides the stronger power-ups of the blasts to come and the
     // starter gifts still owed.
@@ -119,6 +133,8 @@ public:
     const std::vector<Grid::CellPos>& Spawned() const { return _spawned; }
 
 private:
+    TurnPlay(Grid::GridModel& model, bool superActive);
+
     enum class Phase : std::uint8_t {
         Idle,
         SwipeStart,      // the swipe's first step
@@ -159,7 +175,9 @@ private:
     void ClearArea(std::span<const Grid::CellPos> cells, bool twice = false);
 
     Grid::GridModel* _model;
-    Grid::LevelStream* _stream;
+    Grid::LevelStream* _stream;  // none for a preview player
+    bool _preview = false;
+    bool _settledStart = false;
     Goals _goals;
     std::int32_t _moves;
     int _streak = 0;
@@ -192,7 +210,7 @@ private:
     Grid::CellPos _partnerPos;
     Grid::Cell _partner{Grid::CellType::Empty, -1};
     bool _transform = false;
-    std::optional<BlastPlan> _plan;
+    BlastPlan _plan{0, 0};  // the planned blast, its memory kept from one blast to the next
 
     TurnRules _rules;
     GravitySystem _gravity;

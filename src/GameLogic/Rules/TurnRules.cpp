@@ -1,12 +1,8 @@
-// Swipe decisions and whole moves on an unanimated board.
+// Swipe decisions, match checks and applying the groups found.
 #include "GameLogic/Rules/TurnRules.h"
 
-
-#include "GameLogic/Rules/BlastPlanner.h"
-#include "GameLogic/Rules/LightBallRules.h"
 #include "GameLogic/Rules/ObstacleSystem.h"
 #include "GameLogic/Rules/SwapValidator.h"
-#include "PowerUps/ComboResolver.h"
 #include "PowerUps/PowerUpSpawner.h"
 
 namespace Match3::GameLogic {
@@ -14,15 +10,6 @@ namespace Match3::GameLogic {
 using Grid::Cell;
 using Grid::CellPos;
 using Grid::CellType;
-
-namespace {
-
-// Cascades on a board without refills end quickly; the bound only guards against a rule change.
-constexpr int MaxCascades = 64;
-// Cascade's mark for a board that may not be settled: the first gravity pass looks at every column.
-constexpr std::size_t WholeBoard = static_cast<std::size_t>(-1);
-
-}  // namespace
 
 bool TurnRules::Immovable(CellType t) {
     return t == CellType::Empty || t == CellType::Box || t == CellType::Stone || t == CellType::Ice2 ||
@@ -118,116 +105,6 @@ void TurnRules::ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& bo
         spawner.ProcessMatchGroup(group, board, _emptied);
         obstacles.ProcessAdjacentObstacles(_emptied, board);
     }
-}
-
-TurnRules::MoveResult TurnRules::PlaySwipe(BoardEdit& board, CellPos from, CellPos to, bool superActive,
-                                           bool settled) const {
-    return PlayJudgedSwipe(board, from, to, ClassifySwipe(board.Model(), from, to), superActive, settled);
-}
-
-TurnRules::MoveResult TurnRules::PlayJudgedSwipe(BoardEdit& board, CellPos from, CellPos to, SwipeKind kind,
-                                                 bool superActive, bool settled) const {
-    Grid::GridModel& model = board.Model();
-    // Exchanging two cells that can both fall keeps a settled column settled: only the changes count.
-    const std::size_t changes = settled ? board.Changes().size() : WholeBoard;
-    switch (kind) {
-        case SwipeKind::Ignored:
-        case SwipeKind::Refused: return {};
-        case SwipeKind::PowerUp: PlayPowerUpSwap(board, from, to, superActive); break;
-        case SwipeKind::Matching: {
-            model.SwapCells(from.y, from.x, to.y, to.x);
-            ApplyGroups(MatchesAfterSwap(model, from, to), board);
-            return {true, Cascade(board, true, changes)};
-        }
-    }
-    return {true, Cascade(board, false, changes)};
-}
-
-TurnRules::MoveResult TurnRules::PlayTap(BoardEdit& board, CellPos pos, bool superActive, bool settled) const {
-    const Grid::GridModel& model = board.Model();
-    if (!model.IsInBounds(pos.y, pos.x) || !model.GetCell(pos.y, pos.x).IsPowerUp()) return {};
-    const std::size_t changes = settled ? board.Changes().size() : WholeBoard;
-    PlayTapBlast(board, pos, superActive);
-    return {true, Cascade(board, false, changes)};
-}
-
-void TurnRules::PlayTapBlast(BoardEdit& board, CellPos pos, bool superActive) const {
-    const Grid::GridModel& model = board.Model();
-    const Cell cell = model.GetCell(pos.y, pos.x);
-    if (cell.Type == CellType::LightBall) {
-        const auto targets = LightBallRules::Targets(model, cell, pos, pos, superActive);
-        const OrderedCellSet area = LightBallRules::PopArea(model, targets, pos, pos);
-        BlastPlanner::Clear(board, area.Items());
-    } else {
-        const BlastPlan plan = BlastPlanner(superActive).PlanTap(model, pos, cell);
-        BlastPlanner::Clear(board, plan.Cells.Items());
-    }
-}
-
-void TurnRules::PlayPowerUpSwap(BoardEdit& board, CellPos from, CellPos to, bool superActive) const {
-    Grid::GridModel& model = board.Model();
-    const Cell cellFrom = model.GetCell(from.y, from.x);
-    const Cell cellTo = model.GetCell(to.y, to.x);
-    model.SwapCells(from.y, from.x, to.y, to.x);
-    if (IsLightBallCombo(cellFrom.Type, cellTo.Type)) {
-        const bool fromIsLB = cellFrom.Type == CellType::LightBall;
-        PlayLightBall(board, fromIsLB ? to : from, fromIsLB ? from : to, fromIsLB ? cellTo : cellFrom, superActive);
-        return;
-    }
-    const BlastPlan plan = BlastPlanner(superActive).PlanSwap(model, from, to, cellFrom, cellTo);
-    BlastPlanner::Clear(board, plan.Cells.Items());
-    if (plan.ClearTwice) BlastPlanner::Clear(board, plan.Cells.Items());
-}
-
-void TurnRules::PlayLightBall(BoardEdit& board, CellPos lbPos, CellPos partnerPos, const Cell& partner,
-                              bool superActive) const {
-    const Grid::GridModel& model = board.Model();
-    const auto targets = LightBallRules::Targets(model, partner, lbPos, partnerPos, superActive);
-    const auto combo = LightBallRules::ComboWith(partner.Type);
-    if (combo == LightBallRules::Combo::Rockets || combo == LightBallRules::Combo::TNTs) {
-        bool horizontal = true;
-        for (const CellPos t : targets) {
-            CellType type = CellType::TNT;
-            if (combo == LightBallRules::Combo::Rockets) {
-                type = horizontal ? CellType::HorizontalRocket : CellType::VerticalRocket;
-                horizontal = !horizontal;
-            }
-            board.Restyle(t, type);
-        }
-        const OrderedCellSet area = LightBallRules::TransformedArea(model, targets, lbPos, partnerPos, superActive);
-        BlastPlanner::Clear(board, area.Items());
-        return;
-    }
-    const OrderedCellSet area = LightBallRules::PopArea(model, targets, lbPos, partnerPos);
-    BlastPlanner::Clear(board, area.Items());
-}
-
-int TurnRules::Cascade(BoardEdit& board, bool scanned, std::size_t changes) const {
-    Grid::GridModel& model = board.Model();
-    int cascades = 0;
-    for (int i = 0; i < MaxCascades; ++i) {
-        // A settled column stays settled until a change in it: every way a cell becomes empty, or
-        // fixed where it was not, is a listed change. After one pass the whole board is settled.
-        if (changes == WholeBoard) {
-            _gravity.CalculateFalls(model, _falls);
-        } else {
-            const auto& listed = board.Changes();
-            std::uint64_t columns = 0;
-            for (std::size_t k = changes; k < listed.size(); ++k) columns |= std::uint64_t{1} << listed[k].Pos.x;
-            _gravity.CalculateFalls(model, _falls, columns);
-        }
-        changes = board.Changes().size();
-        _gravity.ApplyFalls(model, _falls);
-        // Once every group of a scan is cleared, a cube that did not move cannot be part of a new
-        // match: the match would have been found and cleared already. So only the fallen cubes can
-        // complete a line or a square.
-        const auto groups = scanned ? MatchesAfterFalls(model, _falls, {}) : _finder.FindAllMatches(model);
-        scanned = true;
-        if (groups.empty()) break;
-        ++cascades;
-        ApplyGroups(groups, board);
-    }
-    return cascades;
 }
 
 }  // namespace Match3::GameLogic

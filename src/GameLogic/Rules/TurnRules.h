@@ -1,7 +1,6 @@
 // The pieces of a turn without its animations: what a swipe is (refused, ignored, a match, a power-up
 // blast or a light-ball combination), the match checks, and applying the groups found. The turn
-// player (TurnPlay) puts them in the turn's order; PlaySwipe and PlayTap run a whole move at once on
-// a board without a refill, for a bot's trial moves on board copies.
+// player (TurnPlay) puts them in the turn's order.
 #pragma once
 
 #include <span>
@@ -10,7 +9,6 @@
 #include "GameLogic/Rules/BoardChanges.h"
 #include "GameLogic/Rules/ColourGrid.h"
 #include "GameLogic/Rules/FallMove.h"
-#include "GameLogic/Rules/GravitySystem.h"
 #include "GameLogic/Rules/MatchFinder.h"
 #include "GameLogic/Rules/MatchGroup.h"
 #include "Grid/CellPos.h"
@@ -38,8 +36,10 @@ public:
     // The same decision for two neighbours on the board, judged on the colour grid alone (inline: a
     // legal-move scan asks it for every pair of neighbours).
     static SwipeKind ClassifyNeighbours(const ColourGrid& colours, Grid::CellPos from, Grid::CellPos to) {
-        const std::size_t a = colours.IndexOf(from);
-        const std::size_t b = colours.IndexOf(to);
+        return ClassifyNeighboursAt(colours, colours.IndexOf(from), colours.IndexOf(to));
+    }
+    // The same by the two cells' places in the grid (ColourGrid::IndexOf).
+    static SwipeKind ClassifyNeighboursAt(const ColourGrid& colours, std::size_t a, std::size_t b) {
         if (!colours.CanBeSwappedAt(a) || !colours.CanBeSwappedAt(b)) return SwipeKind::Refused;
         if (colours.IsLightBallAt(a)) return colours.IsVaseAt(b) ? SwipeKind::Refused : SwipeKind::PowerUp;
         if (colours.IsLightBallAt(b)) return colours.IsVaseAt(a) ? SwipeKind::Refused : SwipeKind::PowerUp;
@@ -69,36 +69,8 @@ public:
     // Applies the groups in order: pops and power-ups, then each group's obstacle neighbours.
     void ApplyGroups(const std::vector<MatchGroup>& groups, BoardEdit& board) const;
 
-    // A whole move on a board that nobody animates. There is no refill: the cubes to
-    // come are unknown to a bot. Rockets a light ball makes of its targets alternate horizontal and
-    // vertical, as the game draws them at random. `settled`: nothing on the board can fall, so the
-    // falls are looked for only in the columns the move changed.
-    struct MoveResult {
-        bool Played = false;  // false: the move was refused or ignored and nothing changed
-        int Cascades = 0;     // match checks after the move's own step that found something
-    };
-    MoveResult PlaySwipe(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive,
-                         bool settled = false) const;
-    // The same for a swipe judged already on this very board: `kind` is what ClassifySwipe says of it.
-    MoveResult PlayJudgedSwipe(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, SwipeKind kind,
-                               bool superActive, bool settled) const;
-    MoveResult PlayTap(BoardEdit& board, Grid::CellPos pos, bool superActive, bool settled = false) const;
-
 private:
-    // The blast of a power-up swap (its cells exchanged for good) or of a tapped power-up, before any
-    // fall.
-    void PlayPowerUpSwap(BoardEdit& board, Grid::CellPos from, Grid::CellPos to, bool superActive) const;
-    void PlayTapBlast(BoardEdit& board, Grid::CellPos pos, bool superActive) const;
-    void PlayLightBall(BoardEdit& board, Grid::CellPos lbPos, Grid::CellPos partnerPos, const Grid::Cell& partner,
-                       bool superActive) const;
-    // Falls and matches until nothing matches; `scanned`: the board's last full scan found groups
-    // that have all been cleared since. `changes`: the board's first change of this move, when the
-    // board was settled before it, so only the columns changed since can hold falls; else npos.
-    int Cascade(BoardEdit& board, bool scanned, std::size_t changes) const;
-
     MatchFinder _finder;
-    GravitySystem _gravity;
-    mutable std::vector<FallMove> _falls;
     mutable std::vector<Grid::CellPos> _emptied;  // a group's emptied cells, while it is applied
     mutable std::vector<Grid::CellPos> _changed;  // the cells MatchesAfterFalls looks through
 };

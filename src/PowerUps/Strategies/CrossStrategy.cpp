@@ -5,11 +5,9 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> CrossStrategy::GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const {
-    AffectedCells cells(model);
+void CrossStrategy::Collect(Grid::CellPos origin, const Grid::GridModel& /*model*/, AffectedCells& cells) const {
     for (int row = origin.y - _half; row <= origin.y + _half; ++row) cells.AddRow(row);
     for (int col = origin.x - _half; col <= origin.x + _half; ++col) cells.AddColumn(col);
-    return cells.Take();
 }
 
 }  // namespace Match3::PowerUps::Strategies

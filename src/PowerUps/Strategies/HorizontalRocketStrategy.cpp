@@ -5,11 +5,9 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> HorizontalRocketStrategy::GetAffectedCells(Grid::CellPos origin,
-                                                                      const Grid::GridModel& model) const {
-    AffectedCells cells(model);
+void HorizontalRocketStrategy::Collect(Grid::CellPos origin,
+                                       const Grid::GridModel& /*model*/, AffectedCells& cells) const {
     cells.AddRow(origin.y);
-    return cells.Take();
 }
 
 }  // namespace Match3::PowerUps::Strategies

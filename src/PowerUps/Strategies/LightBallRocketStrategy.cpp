@@ -5,9 +5,8 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> LightBallRocketStrategy::GetAffectedCells(Grid::CellPos /*origin*/,
-                                                                     const Grid::GridModel& model) const {
-    AffectedCells cells(model);
+void LightBallRocketStrategy::Collect(Grid::CellPos /*origin*/,
+                                      const Grid::GridModel& model, AffectedCells& cells) const {
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
             if (model.GetCell(row, col).ColorIndex == _colorIndex) {
@@ -16,7 +15,6 @@ std::vector<Grid::CellPos> LightBallRocketStrategy::GetAffectedCells(Grid::CellP
             }
         }
     }
-    return cells.Take();
 }
 
 }  // namespace Match3::PowerUps::Strategies

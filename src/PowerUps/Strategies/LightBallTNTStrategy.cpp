@@ -5,15 +5,12 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> LightBallTNTStrategy::GetAffectedCells(Grid::CellPos /*origin*/,
-                                                                  const Grid::GridModel& model) const {
-    AffectedCells cells(model);
+void LightBallTNTStrategy::Collect(Grid::CellPos /*origin*/, const Grid::GridModel& model, AffectedCells& cells) const {
     for (int row = 0; row < model.Rows(); ++row) {
         for (int col = 0; col < model.Columns(); ++col) {
             if (model.GetCell(row, col).ColorIndex == _colorIndex) cells.AddSquare({col, row}, 2);
         }
     }
-    return cells.Take();
 }
 
 }  // namespace Match3::PowerUps::Strategies

@@ -3,22 +3,22 @@
 #pragma once
 
 #include "Grid/CellType.h"
-#include "PowerUps/Strategies/IActivationStrategy.h"
+#include "PowerUps/Strategies/PatternStrategy.h"
 
 namespace Match3::PowerUps::Strategies {
 
-class LightningStrategy final : public IActivationStrategy {
+class LightningStrategy final : public PatternStrategy {
 public:
     LightningStrategy(int charges, Grid::CellType payload) : _charges(charges), _payload(payload) {}
     int Charges() const { return _charges; }
     Grid::CellType Payload() const { return _payload; }
-    std::vector<Grid::CellPos> GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const override;
 
     // The `count` cells the lightning strikes: stones, then boxes, then vases, then anything else,
     // farthest from the origin first within each; equal scores keep board order (row 0 first).
     static std::vector<Grid::CellPos> Targets(const Grid::GridModel& model, Grid::CellPos origin, int count);
 
 private:
+    void Collect(Grid::CellPos origin, const Grid::GridModel& model, AffectedCells& cells) const override;
     int _charges;
     Grid::CellType _payload;
 };

@@ -5,10 +5,8 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> TNTStrategy::GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const {
-    AffectedCells cells(model);
+void TNTStrategy::Collect(Grid::CellPos origin, const Grid::GridModel& /*model*/, AffectedCells& cells) const {
     cells.AddSquare(origin, _radius);
-    return cells.Take();
 }
 
 }  // namespace Match3::PowerUps::Strategies

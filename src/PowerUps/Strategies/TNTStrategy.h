@@ -1,17 +1,17 @@
 // Blast pattern: the square of side 2 x radius + 1 centred on the origin.
 #pragma once
 
-#include "PowerUps/Strategies/IActivationStrategy.h"
+#include "PowerUps/Strategies/PatternStrategy.h"
 
 namespace Match3::PowerUps::Strategies {
 
-class TNTStrategy final : public IActivationStrategy {
+class TNTStrategy final : public PatternStrategy {
 public:
     explicit TNTStrategy(int radius) : _radius(radius) {}
     int Radius() const { return _radius; }
-    std::vector<Grid::CellPos> GetAffectedCells(Grid::CellPos origin, const Grid::GridModel& model) const override;
 
 private:
+    void Collect(Grid::CellPos origin, const Grid::GridModel& model, AffectedCells& cells) const override;
     int _radius;
 };
 

@@ -5,11 +5,9 @@
 
 namespace Match3::PowerUps::Strategies {
 
-std::vector<Grid::CellPos> VerticalRocketStrategy::GetAffectedCells(Grid::CellPos origin,
-                                                                    const Grid::GridModel& model) const {
-    AffectedCells cells(model);
+void VerticalRocketStrategy::Collect(Grid::CellPos origin,
+                                     const Grid::GridModel& /*model*/, AffectedCells& cells) const {
     cells.AddColumn(origin.x);
-    return cells.Take();
 }
 
 }  // namespace Match3::PowerUps::Strategies

@@ -2,9 +2,11 @@
 // was, and clearing the planned area with its obstacle hits.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "GameLogic/Rules/BlastPlanner.h"
+#include "GameLogic/Rules/TurnRules.h"
 #include "Support/BoardPicture.h"
 
 namespace Match3::GameLogic {
@@ -75,6 +77,65 @@ TEST(BlastPlannerTest, ATntSwappedWithARocketFiresTheWideCrossWithoutARingOfItsO
     EXPECT_EQ(plan.Cells.Size(), 13u) << "the rows and columns next to the target and its own, on the board";
     EXPECT_TRUE(plan.Chained.empty()) << "the swapped pair is not fired again";
     EXPECT_FALSE(plan.ClearTwice);
+}
+
+// One plan reused for blast after blast (its memory kept, as the turn player keeps it) against a
+// fresh plan for each: the same area, chain, beams and flags, on random boards of changing sizes full
+// of power-ups, for every tap and every power-up swap.
+TEST(BlastPlannerTest, AReusedPlanPlansWhatAFreshOneDoes) {
+    std::mt19937 random(41);
+    const CellType kinds[] = {CellType::Red,      CellType::Green,     CellType::Blue,
+                              CellType::Box,      CellType::Vase1,     CellType::Empty,
+                              CellType::TNT,      CellType::Lightning, CellType::HorizontalRocket,
+                              CellType::VerticalRocket, CellType::LightBall};
+    BlastPlan reused(0, 0);
+    int compared = 0;
+    const auto same = [&](const BlastPlan& fresh) {
+        EXPECT_EQ(std::vector<CellPos>(reused.Cells.begin(), reused.Cells.end()),
+                  std::vector<CellPos>(fresh.Cells.begin(), fresh.Cells.end()));
+        for (const CellPos p : fresh.Cells) EXPECT_TRUE(reused.Cells.Contains(p));
+        EXPECT_EQ(reused.Chained, fresh.Chained);
+        EXPECT_EQ(reused.Beams, fresh.Beams);
+        EXPECT_EQ(reused.TntExclude, fresh.TntExclude);
+        EXPECT_EQ(reused.ClearTwice, fresh.ClearTwice);
+        ++compared;
+    };
+    for (int round = 0; round < 40 && !HasFailure(); ++round) {
+        const int rows = 2 + static_cast<int>(random() % 8);
+        const int cols = 2 + static_cast<int>(random() % 8);
+        Grid::GridModel model;
+        model.Resize(rows, cols);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const CellType type = kinds[random() % std::size(kinds)];
+                const int colour = Grid::Cell::IsCubeType(type) ? static_cast<int>(type) - 1 : -1;
+                model.SetCellSilent(r, c, Grid::Cell::Make(type, colour));
+            }
+        }
+        const BlastPlanner planner(round % 2 == 0);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const Grid::Cell cell = model.GetCell(r, c);
+                if (!cell.IsPowerUp()) continue;
+                if (cell.Type != CellType::LightBall) {
+                    planner.PlanTap(model, {c, r}, cell, reused);
+                    same(planner.PlanTap(model, {c, r}, cell));
+                }
+                for (const CellPos to : {CellPos{c + 1, r}, CellPos{c, r + 1}}) {
+                    if (!model.IsInBounds(to.y, to.x)) continue;
+                    const Grid::Cell other = model.GetCell(to.y, to.x);
+                    // A light-ball combination is planned by the light ball's rules, not here.
+                    if (TurnRules::IsLightBallCombo(cell.Type, other.Type) || other.IsEmpty()) continue;
+                    // Planned with the cells exchanged, as a swap leaves them.
+                    Grid::GridModel swapped = model;
+                    swapped.SwapCells(r, c, to.y, to.x);
+                    planner.PlanSwap(swapped, {c, r}, to, cell, other, reused);
+                    same(planner.PlanSwap(swapped, {c, r}, to, cell, other));
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 300);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,113 @@ TEST(TurnPlayTest, StepsHandTheViewWhatTheyDid) {
     EXPECT_FALSE(f.play->Changes().empty());
     ASSERT_EQ(f.play->Next(), Step::Effects);
     EXPECT_FALSE(f.play->Beams().empty());
+}
+
+// A preview runs a move's steps up to the settled board: no refill, no goal check, no turn's end, and
+// the rockets a light ball makes alternate instead of drawing from a stream (it has none).
+TEST(TurnPlayTest, APreviewStopsWhereTheBoardSettlesWithoutRefilling) {
+    {
+        auto model = MakeBoard(R"(
+            y  g  b
+            b  r  y
+            y  r  b
+            g  b  g
+            b  r  y)");
+        TurnPlay preview = TurnPlay::Preview(model, false);
+        ASSERT_EQ(preview.BeginSwipe({0, 0}, {0, 1}), SwipeKind::Refused);
+        EXPECT_EQ(PlayOut(preview), (std::vector<Step>{Step::Refused}));
+        // The swap makes a column of three reds; the green above them falls between two greens.
+        ASSERT_EQ(preview.BeginSwipe({1, 0}, {1, 1}), SwipeKind::Matching);
+        EXPECT_EQ(PlayOut(preview), (std::vector<Step>{Step::Swapped, Step::MoveUsed, Step::Cleared, Step::Fell,
+                                                       Step::Cleared, Step::Fell, Step::Settled}));
+        EXPECT_EQ(DrawBoard(model), NormalizePicture(R"(
+            .  .  .
+            y  .  b
+            b  .  y
+            y  .  b
+            b  b  y)"));
+        EXPECT_FALSE(preview.Won());
+        EXPECT_TRUE(preview.Open()) << "a preview takes move after move";
+    }
+    Grid::GridModel model = MakeBoard(Board);
+    TurnPlay preview = TurnPlay::Preview(model, false);
+    ASSERT_TRUE(preview.BeginJudgedSwipe({2, 3}, {3, 3}, SwipeKind::PowerUp));
+    Step step = preview.Next();
+    while (step != Step::Highlighted && step != Step::Done) step = preview.Next();
+    ASSERT_EQ(step, Step::Highlighted);
+    ASSERT_TRUE(preview.TargetsTransform());
+    ASSERT_GE(preview.Changes().size(), 2u);
+    for (std::size_t i = 0; i < preview.Changes().size(); ++i) {
+        EXPECT_EQ(preview.Changes()[i].Type, i % 2 == 0 ? CellType::HorizontalRocket : CellType::VerticalRocket);
+    }
+    std::vector<Step> rest = PlayOut(preview);
+    EXPECT_EQ(std::count(rest.begin(), rest.end(), Step::Refilled), 0);
+    ASSERT_FALSE(rest.empty());
+    EXPECT_EQ(rest.back(), Step::Settled);
+}
+
+// A preview is the game's own turn cut where the board settles, without the effects only a view
+// shows: on random boards under a roof of stones, every swap and tap a turn takes leaves a preview the
+// same board after the same steps, for each turn that needed no refill (and no light ball, whose
+// rockets a preview alternates).
+TEST(TurnPlayTest, APreviewPlaysTheTurnUpToTheSettledBoard) {
+    std::mt19937 random(9);
+    const char* others[] = {"bo", "v", "ice", "tnt", "hro", "vro", "zap", "s"};
+    const char* cubes[] = {"r", "g", "b", "y"};
+    int compared = 0;
+    for (int round = 0; round < 30 && !HasFailure(); ++round) {
+        std::string picture = "s s s s s s s\ns s s s s s s\n";
+        for (int row = 0; row < 6; ++row) {
+            for (int col = 0; col < 7; ++col) {
+                picture += random() % 100 < 15 ? others[random() % std::size(others)] : cubes[random() % 4];
+                picture += col + 1 < 7 ? " " : "\n";
+            }
+        }
+        const Grid::GridModel board = MakeBoard(picture);
+        std::vector<std::pair<CellPos, CellPos>> moves;
+        for (int row = 0; row < board.Rows(); ++row) {
+            for (int col = 0; col < board.Columns(); ++col) {
+                if (board.GetCell(row, col).IsPowerUp()) moves.push_back({{col, row}, {col, row}});
+                for (const CellPos to : {CellPos{col + 1, row}, CellPos{col, row + 1}}) {
+                    const SwipeKind kind = TurnRules::ClassifySwipe(board, {col, row}, to);
+                    if (kind == SwipeKind::Matching || kind == SwipeKind::PowerUp) moves.push_back({{col, row}, to});
+                }
+            }
+        }
+        for (const auto& [from, to] : moves) {
+            SCOPED_TRACE(std::to_string(from.x) + "," + std::to_string(from.y) + " to " + std::to_string(to.x) + "," +
+                         std::to_string(to.y) + "\n" + picture);
+            // Boards of their own cells, drawn from the same picture.
+            Grid::GridModel turnBoard = MakeBoard(picture);
+            Grid::GridModel previewBoard = MakeBoard(picture);
+            Grid::LevelStream stream(3);
+            TurnPlay turn(turnBoard, stream, 30, 0);
+            TurnPlay preview = TurnPlay::Preview(previewBoard, false);
+            // A board without an empty cell has nothing to fall: the preview looks for falls only
+            // where its steps changed the board, the turn over the whole board.
+            preview.SetSettled(true);
+            if (from == to) {
+                ASSERT_TRUE(turn.BeginTap(from));
+                ASSERT_TRUE(preview.BeginTap(from));
+            } else {
+                ASSERT_TRUE(turn.BeginSwipe(from, to));
+                ASSERT_TRUE(preview.BeginSwipe(from, to));
+            }
+            std::vector<Step> turnSteps = PlayOut(turn);
+            if (std::count(turnSteps.begin(), turnSteps.end(), Step::Refilled) > 0 ||
+                std::count(turnSteps.begin(), turnSteps.end(), Step::Reshuffled) > 0) {
+                continue;
+            }
+            // What follows the settled board is the turn's end, which a preview leaves out; it shows no
+            // effects either.
+            while (!turnSteps.empty() && turnSteps.back() != Step::Settled) turnSteps.pop_back();
+            std::erase(turnSteps, Step::Effects);
+            EXPECT_EQ(PlayOut(preview), turnSteps);
+            EXPECT_EQ(DrawBoard(previewBoard), DrawBoard(turnBoard));
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 300) << "the boards offer turns without a refill to compare";
 }
 
 TEST(TurnPlayTest, NothingElseStartsWhileATurnRuns) {

@@ -1,5 +1,5 @@
 // The swipe decision shared by the turn engine and the bot, the colour grid's agreement with the swap
-// rules, and whole moves played on a board copy.
+// rules.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -82,32 +82,6 @@ TEST(TurnRulesTest, TheColourGridJudgesEverySwapAsTheSwapRulesDo) {
         EXPECT_EQ(DrawBoard(model), NormalizePicture(picture)) << "the grid never touches the board";
     }
     EXPECT_GT(matches, 20) << "the boards hold matches to compare";
-}
-
-TEST(TurnRulesTest, AMoveOnACopyRunsItsCascadesWithoutRefilling) {
-    auto model = MakeBoard(R"(
-        y  g  b
-        b  r  y
-        y  r  b
-        g  b  g
-        b  r  y)");
-    BoardEdit board(model);
-    const TurnRules rules;
-
-    const auto refused = rules.PlaySwipe(board, {0, 0}, {0, 1}, false);
-    EXPECT_FALSE(refused.Played);
-    EXPECT_TRUE(board.Changes().empty());
-
-    // The swap makes a column of three reds; the green above them falls between two greens.
-    const auto played = rules.PlaySwipe(board, {1, 0}, {1, 1}, false);
-    EXPECT_TRUE(played.Played);
-    EXPECT_EQ(played.Cascades, 1);
-    EXPECT_EQ(DrawBoard(model), NormalizePicture(R"(
-        .  .  .
-        y  .  b
-        b  .  y
-        y  .  b
-        b  b  y)"));
 }
 
 }  // namespace
