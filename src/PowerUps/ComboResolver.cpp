@@ -2,6 +2,7 @@
 #include "PowerUps/ComboResolver.h"
 
 #include <array>
+#include <type_traits>
 
 #include "PowerUps/Strategies/CrossStrategy.h"
 #include "PowerUps/Strategies/HorizontalRocketStrategy.h"
@@ -35,18 +36,32 @@ ComboResolver::StrategyPtr LightBall(int colorIndex, bool superActive) {
     return std::make_unique<LightBallStrategy>(colorIndex, superActive);
 }
 
+// Calls `use` with the pattern of a power-up fired alone, made on the stack.
+template <class Use>
+decltype(auto) WithSingle(const Grid::Cell& cell, const Grid::GridModel& model, bool superActive, Use&& use) {
+    switch (cell.Type) {
+        case CellType::VerticalRocket: return use(VerticalRocketStrategy());
+        case CellType::TNT: return use(TNTStrategy(2));
+        case CellType::LightBall:
+            return use(LightBallStrategy(ComboResolver::MostCommonColorIndex(model), superActive));
+        case CellType::Lightning: return use(LightningStrategy(1, CellType::Empty));
+        case CellType::HorizontalRocket:
+        default: return use(HorizontalRocketStrategy());
+    }
+}
+
 }  // namespace
 
 ComboResolver::StrategyPtr ComboResolver::Single(const Grid::Cell& cell, const Grid::GridModel& model,
                                                  bool superActive) {
-    switch (cell.Type) {
-        case CellType::VerticalRocket: return std::make_unique<VerticalRocketStrategy>();
-        case CellType::TNT: return std::make_unique<TNTStrategy>(2);
-        case CellType::LightBall: return LightBall(MostCommonColorIndex(model), superActive);
-        case CellType::Lightning: return std::make_unique<LightningStrategy>(1, CellType::Empty);
-        case CellType::HorizontalRocket:
-        default: return std::make_unique<HorizontalRocketStrategy>();
-    }
+    return WithSingle(cell, model, superActive, [](const auto& strategy) -> StrategyPtr {
+        return std::make_unique<std::remove_cvref_t<decltype(strategy)>>(strategy);
+    });
+}
+
+void ComboResolver::AddSingle(const Grid::Cell& cell, Grid::CellPos origin, const Grid::GridModel& model,
+                              bool superActive, GameLogic::OrderedCellSet& area) {
+    WithSingle(cell, model, superActive, [&](const auto& strategy) { strategy.AddAffectedCells(origin, model, area); });
 }
 
 ComboResolver::StrategyPtr ComboResolver::Resolve(const Grid::Cell& cellFrom, const Grid::Cell& cellTo,

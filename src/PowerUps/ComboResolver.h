@@ -18,6 +18,10 @@ public:
 
     // A power-up fired alone (tapped, chained, or fired by a light-ball sequence).
     static StrategyPtr Single(const Grid::Cell& cell, const Grid::GridModel& model, bool superActive);
+    // That pattern's cells added to `area` at `origin`, as AddAffectedCells adds them, from a strategy
+    // made on the stack: a chain of blasts makes no strategy object per power-up.
+    static void AddSingle(const Grid::Cell& cell, Grid::CellPos origin, const Grid::GridModel& model, bool superActive,
+                          GameLogic::OrderedCellSet& area);
     // A swapped pair; the caller chooses the origin the pattern is applied at.
     static StrategyPtr Resolve(const Grid::Cell& cellFrom, const Grid::Cell& cellTo, Grid::CellPos originFrom,
                                Grid::CellPos originTo, const Grid::GridModel& model, bool superActive);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameLogic/Rules/OrderedCellSet.h"
+#include "PowerUps/ComboResolver.h"
 #include "PowerUps/Strategies/CrossStrategy.h"
 #include "PowerUps/Strategies/HorizontalRocketStrategy.h"
 #include "PowerUps/Strategies/LightBallRocketStrategy.h"
@@ -317,6 +318,36 @@ TEST(StrategiesTest, AFewTargetsAreTheHeadOfTheWholeRanking) {
         }
     }
     EXPECT_EQ(compared, 1000);
+}
+
+// A power-up fired alone through the stack-made pattern (the chain's way) against the strategy object
+// ComboResolver::Single gives: the same area in the same order, for every power-up, with and without
+// the stronger light ball, on random boards.
+TEST(StrategiesTest, APowerUpFiredAloneAddsWhatItsResolvedStrategyAdds) {
+    std::mt19937 random(47);
+    const CellType kinds[] = {CellType::Red, CellType::Green, CellType::Blue, CellType::Yellow, CellType::Stone,
+                              CellType::Empty, CellType::TNT, CellType::Lightning, CellType::VerticalRocket};
+    const CellType powerUps[] = {CellType::HorizontalRocket, CellType::VerticalRocket, CellType::TNT,
+                                 CellType::LightBall, CellType::Lightning};
+    for (int round = 0; round < 40; ++round) {
+        const int rows = 1 + static_cast<int>(random() % 9);
+        const int cols = 1 + static_cast<int>(random() % 9);
+        const Grid::GridModel model = RandomBoard(random, rows, cols, kinds);
+        const CellPos origin{static_cast<int>(random() % static_cast<unsigned>(cols)),
+                             static_cast<int>(random() % static_cast<unsigned>(rows))};
+        for (const CellType type : powerUps) {
+            for (const bool super : {false, true}) {
+                const Grid::Cell cell = Grid::Cell::Make(type, -1);
+                GameLogic::OrderedCellSet resolved(rows, cols);
+                GameLogic::OrderedCellSet stacked(rows, cols);
+                ComboResolver::Single(cell, model, super)->AddAffectedCells(origin, model, resolved);
+                ComboResolver::AddSingle(cell, origin, model, super, stacked);
+                ASSERT_EQ(std::vector<CellPos>(stacked.begin(), stacked.end()),
+                          std::vector<CellPos>(resolved.begin(), resolved.end()))
+                    << static_cast<int>(type) << (super ? " super" : "") << " on " << rows << "x" << cols;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void BlastPlanner::PlanTap(const Grid::GridModel& model, CellPos pos, const Grid
     plan.Reset(model.Rows(), model.Columns());
     plan.Cells.Add(pos);
     const std::size_t seeds = plan.Cells.Size();
-    ComboResolver::Single(cell, model, _superActive)->AddAffectedCells(pos, model, plan.Cells);
+    ComboResolver::AddSingle(cell, pos, model, _superActive, plan.Cells);
     if (ComboResolver::IsRocket(cell.Type)) plan.Beams.push_back({cell.Type, pos});
     ExpandChain(model, seeds, plan.Cells, plan.Chained);
     for (const FiredPowerUp& fired : plan.Chained) {
@@ -83,7 +83,7 @@ void BlastPlanner::ExpandChain(const Grid::GridModel& model, std::size_t seeds, 
         const Grid::Cell& cell = model.GetCell(p.y, p.x);
         if (!cell.IsPowerUp()) continue;
         fired.push_back({cell.Type, p});
-        ComboResolver::Single(cell, model, _superActive)->AddAffectedCells(p, model, area);
+        ComboResolver::AddSingle(cell, p, model, _superActive, area);
     }
 }
 

@@ -51,7 +51,7 @@ OrderedCellSet LightBallRules::TransformedArea(const Grid::GridModel& model, con
                                                CellPos lbPos, CellPos partnerPos, bool superActive) {
     OrderedCellSet cells = PopArea(model, targets, lbPos, partnerPos);
     for (const CellPos t : targets) {
-        ComboResolver::Single(model.GetCell(t.y, t.x), model, superActive)->AddAffectedCells(t, model, cells);
+        ComboResolver::AddSingle(model.GetCell(t.y, t.x), t, model, superActive, cells);
     }
     return cells;
 }
