@@ -136,7 +136,8 @@ public:
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
         if (const auto hud = engine->FindFirst<UI::ModernHud>()) {
-            for (const auto& label : {hud->LevelLabel(), hud->GoalsLabel(), hud->MovesLabel()}) {
+            // The goals stand in the goal strip, whose counts are read below.
+            for (const auto& label : {hud->LevelLabel(), hud->MovesLabel()}) {
                 texts.push_back(label ? label->Text() : "");
             }
         }

@@ -3,6 +3,7 @@
 #include "Scenes/LevelSceneInterface.h"
 
 #include "Grid/View/GridView.h"
+#include "Grid/View/TileViewSheets.h"
 #include "Grid/View/TileViewTemplate.h"
 #include "Input/SwipeHandler.h"
 #include "Platform/Render/Sprite.h"
@@ -59,6 +60,8 @@ Grid::BoardLayout LevelBoardLayout(Platform::Vec2 screen, int rows, int columns)
 std::shared_ptr<Grid::GridView> AddAnimatedBoard(Platform::Scene& scene, Platform::GameObject& board) {
     AddBackdrop(scene);
     auto frame = AddFrame(scene);
+    // The power-up pictures are read with the board, not in the frame that shows the first power-up.
+    Grid::TileViewSheets::Booster(0, nullptr);
     const Grid::TileTemplateRef tiles = Grid::TileTemplate::Packaged();
     scene.CreateObject("TilePool")->AddComponent<Pools::TilePool>()->SetTemplate(tiles);
 

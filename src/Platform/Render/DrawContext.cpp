@@ -32,11 +32,12 @@ void DrawContext::EndCachedRun() {
 SDL_Texture* DrawContext::Bind(Texture& texture) {
     SDL_Texture* gpu = texture.Bind(_device);
     if (gpu != nullptr) {
-        const auto known = std::find_if(_bound.begin(), _bound.end(), [gpu](const auto& b) { return b.first == gpu; });
+        const auto known = std::find_if(_bound.begin(), _bound.end(), [gpu](const Bound& b) { return b.gpu == gpu; });
         if (known == _bound.end()) {
-            _bound.emplace_back(gpu, texture.ContentId());
+            _bound.push_back(Bound{gpu, texture.ContentId(), &texture});
         } else {
-            known->second = texture.ContentId();
+            known->content = texture.ContentId();
+            known->picture = &texture;
         }
     }
     return gpu;
@@ -44,16 +45,23 @@ SDL_Texture* DrawContext::Bind(Texture& texture) {
 
 std::uint64_t DrawContext::ContentOf(SDL_Texture* texture) const {
     if (texture == nullptr) return 0;
-    const auto known = std::find_if(_bound.begin(), _bound.end(), [texture](const auto& b) { return b.first == texture; });
+    const auto known = std::find_if(_bound.begin(), _bound.end(), [texture](const Bound& b) { return b.gpu == texture; });
     // A texture not bound here has no known content (0), and such a draw never equals another.
-    return known != _bound.end() ? known->second : 0;
+    return known != _bound.end() ? known->content : 0;
+}
+
+const Texture* DrawContext::PictureOf(SDL_Texture* texture) const {
+    if (texture == nullptr) return nullptr;
+    const auto known = std::find_if(_bound.begin(), _bound.end(), [texture](const Bound& b) { return b.gpu == texture; });
+    return known != _bound.end() ? known->picture : nullptr;
 }
 
 void DrawContext::Clear(SDL_Color colour) {
     SDL_Renderer* renderer = _device ? _device->renderer : nullptr;
     if (renderer == nullptr) return;
     if (_caches.layer != nullptr) {
-        _caches.layer->Begin(renderer, _width, _height, colour, _caches.scaled, _caches.quads, _caches.screen);
+        _caches.layer->Begin(renderer, _width, _height, colour, _caches.scaled, _caches.quads, _caches.screen,
+                              _caches.turned);
     } else {
         ExecuteClear(renderer, colour);
     }
@@ -79,7 +87,7 @@ void DrawContext::Copy(Texture& texture, const SDL_Rect& source, const SDL_FRect
     if (RecordingLayer()) {
         _caches.layer->RecordCopy(copy);
     } else {
-        ExecuteCopy(renderer, copy, _caches.scaled, _caches.screen);
+        ExecuteCopy(renderer, copy, _caches.scaled, _caches.screen, _caches.turned);
     }
 }
 
@@ -89,11 +97,13 @@ void DrawContext::DrawTriangles(SDL_Texture* texture, const std::vector<SDL_Vert
     if (vertices.empty() || indices.empty() || renderer == nullptr) return;
     if (RecordingLayer()) {
         _caches.layer->RecordTriangles(texture, ContentOf(texture), vertices.data(), static_cast<int>(vertices.size()),
-                                       indices.data(), static_cast<int>(indices.size()), ToSdl(blend));
+                                       indices.data(), static_cast<int>(indices.size()), ToSdl(blend),
+                                       PictureOf(texture));
         return;
     }
     ExecuteTriangles(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()), ToSdl(blend), _caches.quads, _caches.screen);
+                     static_cast<int>(indices.size()), ToSdl(blend), _caches.quads, _caches.screen,
+                     PictureOf(texture));
 }
 
 void DrawContext::FillRect(const SDL_FRect& rect, SDL_Color colour) {

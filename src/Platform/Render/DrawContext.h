@@ -20,6 +20,7 @@ class Texture;
 class FrameLayer;
 class ScaledTextureCache;
 class QuadStage;
+class TurnedCopy;
 
 // What the graphics keep between frames to draw faster; any may be null.
 struct RenderCaches {
@@ -27,6 +28,7 @@ struct RenderCaches {
     ScaledTextureCache* scaled = nullptr;
     QuadStage* quads = nullptr;
     SDL_Surface* screen = nullptr;  // what the software renderer draws on, to blend copies onto directly
+    TurnedCopy* turned = nullptr;   // turns copies blended onto `screen`
 };
 
 enum class BlendMode { Alpha, Additive };
@@ -92,11 +94,18 @@ public:
 private:
     bool RecordingLayer() const;
     std::uint64_t ContentOf(SDL_Texture* texture) const;
+    // The texture `texture` was bound from this frame (null: not bound here).
+    const Texture* PictureOf(SDL_Texture* texture) const;
 
     std::shared_ptr<RenderDevice> _device;
     RenderCaches _caches;
     // Content ids of the textures bound this frame, so triangle draws can be compared between frames.
-    std::vector<std::pair<SDL_Texture*, std::uint64_t>> _bound;
+    struct Bound {
+        SDL_Texture* gpu;
+        std::uint64_t content;
+        const Texture* picture;
+    };
+    std::vector<Bound> _bound;
     int _width;
     int _height;
     std::optional<OrthoView> _view;

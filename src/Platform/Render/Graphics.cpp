@@ -16,9 +16,11 @@
 #include "Platform/Engine/Engine.h"
 #include "Platform/Render/RenderDevice.h"
 #include "Platform/Render/RenderList.h"
+#include "Platform/Render/Texture.h"
 #include "Platform/SoftwareRender/FrameLayer.h"
 #include "Platform/SoftwareRender/QuadStage.h"
 #include "Platform/SoftwareRender/ScaledTextureCache.h"
+#include "Platform/SoftwareRender/TurnedCopy.h"
 #include "Platform/Window/Window.h"
 
 namespace Match3::Platform {
@@ -100,6 +102,9 @@ Graphics::Graphics(const EngineOptions& options) : _width(options.width), _heigh
     _layer->SetWindowKeepsFrame(_window != nullptr);
     _scaled = std::make_unique<ScaledTextureCache>();
     _quads = std::make_unique<QuadStage>();
+    _turned = std::make_unique<TurnedCopy>();
+    // Pictures read before the graphics existed are bound as they are drawn.
+    _picturesBound = Texture::LoadedCount();
 }
 
 bool Graphics::OpenWindowCanvas() {
@@ -161,6 +166,7 @@ void Graphics::SetCaching(bool on) {
         _layer->Release();
         _scaled->Clear();
         _quads->Clear();
+        _turned->Clear();
     }
 }
 

@@ -2,6 +2,7 @@
 // offscreen surface, plus the frame's drawing pass, its render lists, presenting and PNG screenshots.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -17,6 +18,7 @@ class RenderList;
 class FrameLayer;
 class ScaledTextureCache;
 class QuadStage;
+class TurnedCopy;
 class Window;
 struct EngineOptions;
 struct RenderDevice;
@@ -88,7 +90,9 @@ private:
     std::unique_ptr<FrameLayer> _layer;
     std::unique_ptr<ScaledTextureCache> _scaled;
     std::unique_ptr<QuadStage> _quads;
+    std::unique_ptr<TurnedCopy> _turned;
     bool _caching = true;
+    std::uint64_t _picturesBound = 0;  // Texture::LoadedCount when the loaded pictures were last bound
     bool _presented = false;
     bool _shownOnce = false;  // a first frame reached the window
     int _width = 0;

@@ -9,6 +9,7 @@
 #include "Platform/Render/DrawContext.h"
 #include "Platform/Render/Graphics.h"
 #include "Platform/Render/RenderList.h"
+#include "Platform/Render/Texture.h"
 #include "Platform/SoftwareRender/FrameLayer.h"
 #include "Platform/SoftwareRender/QuadStage.h"
 #include "Platform/SoftwareRender/ScaledTextureCache.h"
@@ -16,6 +17,16 @@
 namespace Match3::Platform {
 
 void Graphics::RenderFrame(Engine& engine) {
+    // Pictures read since the last frame (a scene was built) are uploaded at once, before any of them is
+    // drawn: an effect's pictures then cost nothing extra in the first frame that shows it. The first
+    // frame after a load makes the scaled copies of its steady sizes at once too, and the particles'
+    // scratch.
+    const bool loaded = Texture::LoadedCount() != _picturesBound;
+    if (loaded) {
+        Texture::BindLoaded(_device);
+        _picturesBound = Texture::LoadedCount();
+    }
+    _scaled->SetMakeAtFirstUse(loaded);
     const int width = Width();
     const int height = Height();
     std::optional<OrthoView> view;
@@ -32,6 +43,7 @@ void Graphics::RenderFrame(Engine& engine) {
     _scaled->SetBudget(std::max(ScaledTextureCache::DefaultBudget, 16 * screen));
     const RenderCaches caches = Caches();
     _quads->SetScreen(caches.screen);
+    if (loaded && caches.quads != nullptr) _quads->Prepare(_renderer);
     {
         DrawContext world(_device, width, height, view, caches);
         world.Clear(ToSdlColor(clear));
@@ -45,7 +57,7 @@ void Graphics::RenderFrame(Engine& engine) {
 
 RenderCaches Graphics::Caches() const {
     if (!_caching) return {};
-    return RenderCaches{_layer.get(), _scaled.get(), _quads.get(), Screen()};
+    return RenderCaches{_layer.get(), _scaled.get(), _quads.get(), Screen(), _turned.get()};
 }
 
 }  // namespace Match3::Platform

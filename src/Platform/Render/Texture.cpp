@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "Platform/Diagnostics/Log.h"
 #include "Platform/Render/RenderDevice.h"
@@ -29,6 +30,9 @@ float ToFloat(std::uint8_t channel) { return static_cast<float>(channel) / 255.0
 struct PictureCache {
     std::map<std::filesystem::path, std::weak_ptr<Texture>> loaded;
     std::set<std::string> warned;
+    std::uint64_t reads = 0;
+    std::vector<std::weak_ptr<Texture>> made;  // by Create, pruned as they expire
+    std::size_t pruneAt = 64;                  // the size of `made` that prunes it next
 };
 
 PictureCache& Cache() {
@@ -57,7 +61,17 @@ Texture::Texture(int width, int height) : _width(width), _height(height), _conte
 
 Texture::~Texture() { ReleaseGpu(); }
 
-std::shared_ptr<Texture> Texture::Create(int width, int height) { return std::make_shared<Texture>(width, height); }
+std::shared_ptr<Texture> Texture::Create(int width, int height) {
+    auto texture = std::make_shared<Texture>(width, height);
+    auto& cache = Cache();
+    // Pruned when the list has doubled since the last pruning, so a Create costs O(1) on average.
+    if (cache.made.size() >= cache.pruneAt) {
+        std::erase_if(cache.made, [](const auto& weak) { return weak.expired(); });
+        cache.pruneAt = std::max<std::size_t>(64, 2 * cache.made.size());
+    }
+    cache.made.push_back(texture);
+    return texture;
+}
 
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     const ResourceStore& store = ResourceStore::Current();
@@ -71,8 +85,20 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     auto texture = FromFile(*file);
     if (!texture) return nullptr;
     loaded[*file] = texture;
+    ++Cache().reads;
     std::erase_if(loaded, [](const auto& entry) { return entry.second.expired(); });
     return texture;
+}
+
+std::uint64_t Texture::LoadedCount() { return Cache().reads; }
+
+void Texture::BindLoaded(const std::shared_ptr<RenderDevice>& device) {
+    for (const auto& entry : Cache().loaded) {
+        if (const auto texture = entry.second.lock()) texture->Bind(device);
+    }
+    for (const auto& weak : Cache().made) {
+        if (const auto texture = weak.lock()) texture->Bind(device);
+    }
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::filesystem::path& file) {
@@ -110,14 +136,27 @@ std::size_t Texture::Offset(int x, int y) const {
     return (static_cast<std::size_t>(row) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)) * 4;
 }
 
+void Texture::ToRgba(Color color, std::uint8_t* bytes) {
+    bytes[0] = ToByte(color.r);
+    bytes[1] = ToByte(color.g);
+    bytes[2] = ToByte(color.b);
+    bytes[3] = ToByte(color.a);
+}
+
 void Texture::SetPixel(int x, int y, Color color) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return;
-    const std::size_t at = Offset(x, y);
     _argbCurrent = false;
-    _pixels[at] = ToByte(color.r);
-    _pixels[at + 1] = ToByte(color.g);
-    _pixels[at + 2] = ToByte(color.b);
-    _pixels[at + 3] = ToByte(color.a);
+    ToRgba(color, _pixels.data() + Offset(x, y));
+}
+
+void Texture::SetRgba(std::vector<std::uint8_t> rgba) {
+    if (rgba.size() != _pixels.size()) {
+        throw std::invalid_argument("A " + std::to_string(_width) + " x " + std::to_string(_height) +
+                                    " texture takes " + std::to_string(_pixels.size()) + " bytes, not " +
+                                    std::to_string(rgba.size()) + ".");
+    }
+    _pixels = std::move(rgba);
+    _argbCurrent = false;
 }
 
 Color Texture::GetPixel(int x, int y) const {

@@ -34,6 +34,11 @@ public:
     // The packaged picture "<path>.png" from the current resource store, shared while anyone holds it.
     // A missing or unreadable picture gives null and logs one warning per path.
     static std::shared_ptr<Texture> Load(const std::string& path);
+    // How many pictures Load has read from their files so far.
+    static std::uint64_t LoadedCount();
+    // Binds every picture read by Load or made by Create and still held to `device`, so that none is
+    // first uploaded in a frame that draws it.
+    static void BindLoaded(const std::shared_ptr<RenderDevice>& device);
     // Reads a PNG file directly; null (and a logged warning) when it cannot be read.
     static std::shared_ptr<Texture> FromFile(const std::filesystem::path& file);
 
@@ -44,6 +49,11 @@ public:
     void SetPixel(int x, int y, Color color);
     Color GetPixel(int x, int y) const;
     void Fill(Color color);
+    // Replaces every pixel: `rgba` holds Width() x Height() pixels as RGBA bytes, top row first (the
+    // order the texture keeps them in); throws std::invalid_argument for another size.
+    void SetRgba(std::vector<std::uint8_t> rgba);
+    // The four RGBA bytes SetPixel stores for `color`.
+    static void ToRgba(Color color, std::uint8_t* bytes);
     // Makes the writes since the last upload visible from the next drawn frame on.
     void Apply();
     // Names what the texture shows: a new id for every texture and after every Apply or filter change,

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 
+#include "Platform/Render/Texture.h"
 #include "Platform/SoftwareRender/FlatTriangles.h"
 #include "Platform/SoftwareRender/QuadStage.h"
 #include "Platform/SoftwareRender/ScaledTextureCache.h"
 #include "Platform/SoftwareRender/SurfaceBlend.h"
+#include "Platform/SoftwareRender/TurnedCopy.h"
 
 namespace Match3::Platform {
 
@@ -24,44 +26,114 @@ bool Unclipped(SDL_Renderer* renderer, const SDL_FRect& target) {
            y + static_cast<int>(target.h) <= clip.y + clip.h;
 }
 
+bool Inside(const SDL_Rect& source, const Texture& picture) {
+    return source.x >= 0 && source.y >= 0 && source.x + source.w <= picture.Width() &&
+           source.y + source.h <= picture.Height();
+}
+
+// `source` of the picture's own pixels, read in place.
+PixelBlock PixelsOf(const Texture& picture, const SDL_Rect& source) {
+    return PixelBlock{reinterpret_cast<const std::uint32_t*>(picture.ArgbPixels()) +
+                          static_cast<std::ptrdiff_t>(source.y) * picture.Width() + source.x,
+                      picture.Width(), source.w, source.h};
+}
+
+// A turned or mirrored copy blended onto the screen by `turned`, from the pre-stretched copy when there
+// is one, from the picture itself when it is drawn at its own size, else from a stretch made for it as
+// SDL makes one. False when it is left to SDL.
+bool DrawTurned(SDL_Renderer* renderer, const DrawCommand& copy, int w, int h, const SDL_Surface* stretched,
+                TurnedCopy& turned, SDL_Surface& screen) {
+    const Texture& picture = *copy.picture;
+    if (picture.Filter() != FilterMode::Bilinear || !TurnedCopy::Turns(copy.angle)) return false;
+    const SDL_Rect& source = copy.source;
+    PixelBlock block{nullptr, 0, w, h};
+    SDL_Surface* made = nullptr;
+    if (stretched != nullptr) {
+        block.pixels = static_cast<const std::uint32_t*>(stretched->pixels);
+        block.pitch = stretched->pitch / 4;
+    } else if (!Inside(source, picture)) {
+        return false;  // SDL cuts the source to the texture first
+    } else if (w == source.w && h == source.h) {
+        block = PixelsOf(picture, source);
+    } else {
+        made = picture.Stretch(source, w, h);
+        if (made == nullptr) return false;
+        block.pixels = static_cast<const std::uint32_t*>(made->pixels);
+        block.pitch = made->pitch / 4;
+    }
+    // Whatever SDL still holds lands first.
+    SDL_RenderFlush(renderer);
+    const bool drawn = turned.Draw(block, static_cast<int>(copy.target.x), static_cast<int>(copy.target.y), copy.angle,
+                                   copy.centre, copy.flip, copy.tint, copy.blend, screen);
+    if (made != nullptr) SDL_FreeSurface(made);
+    return drawn;
+}
+
 }  // namespace
 
-void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled, SDL_Surface* screen) {
+void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled, SDL_Surface* screen,
+                 TurnedCopy* turned) {
     SDL_Texture* texture = copy.texture;
     SDL_Rect source = copy.source;
     // SDL copies to whole pixels, cutting the fractions off; a copy stretched to exactly that size is
     // then drawn one to one.
     const int w = static_cast<int>(copy.target.w);
     const int h = static_cast<int>(copy.target.h);
+    const bool upright = copy.angle == 0.0 && copy.flip == SDL_FLIP_NONE;
+    const bool blended = copy.blend == SDL_BLENDMODE_BLEND || copy.blend == SDL_BLENDMODE_ADD;
+    const bool bilinear = copy.picture != nullptr && copy.picture->Filter() == FilterMode::Bilinear;
+    // Blended onto the software renderer's surface here, from pixels in memory, rather than by SDL.
+    const bool onto = blended && copy.picture != nullptr && w > 0 && h > 0 && DrawsOnto(renderer, screen);
+    const bool direct = onto && (upright || (turned != nullptr && bilinear && TurnedCopy::Turns(copy.angle)));
     const std::vector<SDL_Rect>* visible = nullptr;
     const SDL_Surface* pixels = nullptr;
     if (scaled != nullptr && copy.picture != nullptr && (w != source.w || h != source.h) && Unclipped(renderer, copy.target)) {
-        if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h, &visible, &pixels)) {
+        // A copy blended from its pixels needs no texture of its own.
+        if (SDL_Texture* stretched = scaled->Find(renderer, *copy.picture, source, w, h, &visible, &pixels, !direct)) {
             texture = stretched;
             source = SDL_Rect{0, 0, w, h};
-        } else {
+        } else if (!direct) {
             pixels = nullptr;
         }
     }
-    const bool upright = copy.angle == 0.0 && copy.flip == SDL_FLIP_NONE;
-    const bool blended = copy.blend == SDL_BLENDMODE_BLEND || copy.blend == SDL_BLENDMODE_ADD;
-    if (pixels != nullptr && visible != nullptr && upright && blended && DrawsOnto(renderer, screen)) {
-        // Whatever SDL still holds lands first.
-        SDL_RenderFlush(renderer);
+    if (direct && upright) {
         const int x = static_cast<int>(copy.target.x);
         const int y = static_cast<int>(copy.target.y);
-        for (const SDL_Rect& part : *visible) {
-            BlendCopy(*pixels, part, *screen, x + part.x, y + part.y, copy.tint, copy.blend, BlendPath::Copy);
+        if (pixels != nullptr && visible != nullptr) {
+            // Whatever SDL still holds lands first.
+            SDL_RenderFlush(renderer);
+            for (const SDL_Rect& part : *visible) {
+                BlendCopy(*pixels, part, *screen, x + part.x, y + part.y, copy.tint, copy.blend, BlendPath::Copy);
+            }
+            return;
         }
-        return;
+        if (Inside(copy.source, *copy.picture)) {
+            if (w == copy.source.w && h == copy.source.h) {
+                // At its own size SDL blits the texture's pixels as they are.
+                SDL_RenderFlush(renderer);
+                BlendCopy(PixelsOf(*copy.picture, copy.source), SDL_Rect{0, 0, w, h}, *screen, x, y, copy.tint,
+                          copy.blend, BlendPath::Copy);
+                return;
+            }
+            // A size not kept (yet): stretched for this copy alone, as SDL stretches it.
+            if (bilinear) {
+                if (SDL_Surface* made = copy.picture->Stretch(copy.source, w, h)) {
+                    SDL_RenderFlush(renderer);
+                    BlendCopy(*made, SDL_Rect{0, 0, w, h}, *screen, x, y, copy.tint, copy.blend, BlendPath::Copy);
+                    SDL_FreeSurface(made);
+                    return;
+                }
+            }
+        }
     }
+    if (direct && !upright && DrawTurned(renderer, copy, w, h, pixels, *turned, *screen)) return;
     SDL_SetTextureColorMod(texture, copy.tint.r, copy.tint.g, copy.tint.b);
     SDL_SetTextureAlphaMod(texture, copy.tint.a);
     SDL_SetTextureBlendMode(texture, copy.blend);
     // A blended one-to-one copy leaves the screen as it is where the copy is fully transparent (a
     // ring's middle, a glow's corners): only the parts with something in them are copied. SDL places
     // a copy at its target's whole pixels, cut toward zero, and so are the parts.
-    if (visible != nullptr && blended && upright) {
+    if (visible != nullptr && texture != copy.texture && blended && upright) {
         const float x = static_cast<float>(static_cast<int>(copy.target.x));
         const float y = static_cast<float>(static_cast<int>(copy.target.y));
         for (const SDL_Rect& part : *visible) {
@@ -75,8 +147,11 @@ void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureC
 }
 
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-                      const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage, SDL_Surface* screen) {
-    if (stage != nullptr && stage->Draw(renderer, texture, vertices, vertexCount, indices, indexCount, blend)) return;
+                      const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage, SDL_Surface* screen,
+                      const Texture* picture) {
+    if (stage != nullptr && stage->Draw(renderer, texture, vertices, vertexCount, indices, indexCount, blend, picture)) {
+        return;
+    }
     if (texture == nullptr && screen != nullptr &&
         DrawFlatTriangles(renderer, screen, vertices, vertexCount, indices, indexCount, blend)) {
         return;

@@ -13,13 +13,14 @@ namespace Match3::Platform {
 class Texture;
 class ScaledTextureCache;
 class QuadStage;
+class TurnedCopy;
 
 struct DrawCommand {
     enum class Kind : std::uint8_t { Clear, Copy, Triangles, Fill, Clip };
 
     Kind kind = Kind::Copy;
     SDL_Texture* texture = nullptr;  // what SDL draws from (null: untextured triangles)
-    const Texture* picture = nullptr;  // Copy: the texture `texture` was bound from, alive while the frame is drawn
+    const Texture* picture = nullptr;  // Copy, Triangles: what `texture` was bound from, alive while the frame is drawn
     std::uint64_t content = 0;       // the texture's content id; 0 for none or unknown
     SDL_Rect source{};               // Copy: texture pixels, rows top first; Clip: the clip (empty: none)
     SDL_FRect target{};              // Copy, Fill: screen pixels; Clear: the screen's size in w and h
@@ -37,15 +38,15 @@ struct DrawCommand {
 // Draws a Copy command's texture rectangle; its texture's modulation and blend mode are set here. With
 // `scaled`, a copy drawn at a steady size is drawn one to one from its pre-stretched copy; with `screen`
 // as well (the surface the software renderer draws on, ARGB8888), such a copy, tinted or added, is
-// blended onto it directly with SDL's own arithmetic.
+// blended onto it directly with SDL's own arithmetic; with `turned` too, so is a turned or mirrored one.
 void ExecuteCopy(SDL_Renderer* renderer, const DrawCommand& copy, ScaledTextureCache* scaled = nullptr,
-                 SDL_Surface* screen = nullptr);
+                 SDL_Surface* screen = nullptr, TurnedCopy* turned = nullptr);
 // Draws triangles (pixel coordinates), leaving the texture or renderer blended as before: alpha. With
-// `stage`, textured quads are drawn through it; with `screen` (as for ExecuteCopy), untextured blended
-// triangles are drawn onto it directly.
+// `stage`, textured quads are drawn through it (from `picture`'s pixels where it can, the texture's
+// source); with `screen` (as for ExecuteCopy), untextured blended triangles are drawn onto it directly.
 void ExecuteTriangles(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
                       const int* indices, int indexCount, SDL_BlendMode blend, QuadStage* stage = nullptr,
-                      SDL_Surface* screen = nullptr);
+                      SDL_Surface* screen = nullptr, const Texture* picture = nullptr);
 // Fills the whole target with an opaque colour.
 void ExecuteClear(SDL_Renderer* renderer, SDL_Color colour);
 // Fills a Fill command's rectangle with its colour, blended as the command says; with `screen` (as for

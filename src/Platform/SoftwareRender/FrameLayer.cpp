@@ -26,7 +26,7 @@ void FrameLayer::Release() {
 }
 
 void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color colour, ScaledTextureCache* scaled,
-                       QuadStage* quads, SDL_Surface* screen) {
+                       QuadStage* quads, SDL_Surface* screen, TurnedCopy* turned) {
     if (renderer != _renderer) {
         // A texture of another renderer went with it.
         _texture = nullptr;
@@ -40,6 +40,7 @@ void FrameLayer::Begin(SDL_Renderer* renderer, int width, int height, SDL_Color 
     _scaled = scaled;
     _quads = quads;
     _screen = screen;
+    _turned = turned;
     _current.Clear();
     DrawCommand clear;
     clear.kind = DrawCommand::Kind::Clear;
@@ -59,10 +60,12 @@ void FrameLayer::RecordCopy(const DrawCommand& copy) {
 }
 
 void FrameLayer::RecordTriangles(SDL_Texture* texture, std::uint64_t content, const SDL_Vertex* vertices,
-                                 int vertexCount, const int* indices, int indexCount, SDL_BlendMode blend) {
+                                 int vertexCount, const int* indices, int indexCount, SDL_BlendMode blend,
+                                 const Texture* picture) {
     DrawCommand command;
     command.kind = DrawCommand::Kind::Triangles;
     command.texture = texture;
+    command.picture = picture;
     command.content = content;
     command.blend = blend;
     command.firstVertex = static_cast<std::uint32_t>(_current.vertices.size());
@@ -132,7 +135,8 @@ void FrameLayer::Execute(const Draws& draws, std::size_t begin, std::size_t end,
         switch (command.kind) {
             case DrawCommand::Kind::Clear: ExecuteClear(_renderer, command.tint); break;
             case DrawCommand::Kind::Copy:
-                ExecuteCopy(_renderer, command, scaled ? _scaled : nullptr, scaled ? _screen : nullptr);
+                ExecuteCopy(_renderer, command, scaled ? _scaled : nullptr, scaled ? _screen : nullptr,
+                            scaled ? _turned : nullptr);
                 break;
             case DrawCommand::Kind::Fill: ExecuteFill(_renderer, command, scaled ? _screen : nullptr); break;
             case DrawCommand::Kind::Clip: ExecuteClip(_renderer, command); break;
@@ -140,7 +144,7 @@ void FrameLayer::Execute(const Draws& draws, std::size_t begin, std::size_t end,
                 ExecuteTriangles(_renderer, command.texture, draws.vertices.data() + command.firstVertex,
                                  static_cast<int>(command.vertexCount), draws.indices.data() + command.firstIndex,
                                  static_cast<int>(command.indexCount), command.blend, scaled ? _quads : nullptr,
-                                 scaled ? _screen : nullptr);
+                                 scaled ? _screen : nullptr, command.picture);
                 break;
         }
     }

@@ -18,7 +18,9 @@
 namespace Match3::Platform {
 
 class ScaledTextureCache;
+class Texture;
 class QuadStage;
+class TurnedCopy;
 
 class FrameLayer {
 public:
@@ -28,15 +30,15 @@ public:
     ~FrameLayer();
 
     // Starts recording a frame on `renderer` whose first command is a clear to `colour`; copies are
-    // drawn through `scaled` (blended onto `screen` where they can be) and textured quads through
-    // `quads` (any may be null) when the frame is drawn.
+    // drawn through `scaled` (blended onto `screen` where they can be, turned ones through `turned`) and
+    // textured quads through `quads` (any may be null) when the frame is drawn.
     void Begin(SDL_Renderer* renderer, int width, int height, SDL_Color colour, ScaledTextureCache* scaled,
-               QuadStage* quads = nullptr, SDL_Surface* screen = nullptr);
+               QuadStage* quads = nullptr, SDL_Surface* screen = nullptr, TurnedCopy* turned = nullptr);
     bool Recording() const { return _recording; }
     // Keeps a copy (the texture its `picture` was bound to) or a triangle batch for the end of the frame.
     void RecordCopy(const DrawCommand& copy);
     void RecordTriangles(SDL_Texture* texture, std::uint64_t content, const SDL_Vertex* vertices, int vertexCount,
-                         const int* indices, int indexCount, SDL_BlendMode blend);
+                         const int* indices, int indexCount, SDL_BlendMode blend, const Texture* picture = nullptr);
     // Keeps a filled rectangle, or a change of the clip rectangle (null: none), in its place in the order.
     void RecordFill(const SDL_FRect& rect, SDL_Color colour, SDL_BlendMode blend);
     void RecordClip(const SDL_Rect* clip);
@@ -83,6 +85,7 @@ private:
     ScaledTextureCache* _scaled = nullptr;
     QuadStage* _quads = nullptr;
     SDL_Surface* _screen = nullptr;
+    TurnedCopy* _turned = nullptr;
     SDL_Texture* _texture = nullptr;
     int _width = 0;
     int _height = 0;

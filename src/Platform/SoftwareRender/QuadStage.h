@@ -16,6 +16,8 @@
 
 namespace Match3::Platform {
 
+class Texture;
+
 class QuadStage {
 public:
     QuadStage() = default;
@@ -24,9 +26,17 @@ public:
     ~QuadStage();
 
     // Draws the batch if it is a list of textured quads (indices b, b+1, b+2, b, b+2, b+3 over four
-    // vertices of one colour) on the software renderer; false, drawing nothing, otherwise.
+    // vertices of one colour) on the software renderer; false, drawing nothing, otherwise. With
+    // `picture` (what `texture` was bound from), a batch of turned quads is drawn white straight into
+    // the read-back surface from the picture's pixels, by SDL's rules for a textured triangle (corners
+    // cut to whole pixels, pixel centres sampled, the top-left rule, texel coordinates interpolated in
+    // integers and cut down), instead of onto the scratch texture and read back.
     bool Draw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-              const int* indices, int indexCount, SDL_BlendMode blend);
+              const int* indices, int indexCount, SDL_BlendMode blend, const Texture* picture = nullptr);
+
+    // Makes the scratch texture and its read-back surface for `renderer` now, not in the first frame
+    // that draws quads.
+    void Prepare(SDL_Renderer* renderer);
 
     // The surface the software renderer draws on (null: unknown); patches headed there are blended
     // onto it directly, from a read-back of the scratch, with SDL's arithmetic.
@@ -51,7 +61,10 @@ private:
 
     bool Adopt(SDL_Renderer* renderer);
     Placement Place(const SDL_Vertex* quad, Patch& patch);
-    void FlushStaged(SDL_Texture* texture, SDL_BlendMode blend);
+    void FlushStaged(SDL_Texture* texture, SDL_BlendMode blend, const Texture* picture);
+    // The staged quads drawn white into the read-back surface from `picture`; false when one of them
+    // could be half of an upright rectangle, which SDL draws as a copy.
+    bool DrawWhite(const Texture& picture, const SDL_Rect& used);
     void DrawDirect(SDL_Texture* texture, const SDL_Vertex* quad, SDL_BlendMode blend);
 
     SDL_Renderer* _renderer = nullptr;

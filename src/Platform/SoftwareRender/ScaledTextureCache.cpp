@@ -100,9 +100,17 @@ void ScaledTextureCache::Adopt(SDL_Renderer* renderer) {
     _software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+SDL_Texture* ScaledTextureCache::MakeTexture(SDL_Renderer* renderer, Entry& entry) {
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.pixels->w, entry.pixels->h);
+    if (copy != nullptr) SDL_UpdateTexture(copy, nullptr, entry.pixels->pixels, entry.pixels->pitch);
+    entry.texture = copy;
+    return copy;
+}
+
 SDL_Texture* ScaledTextureCache::Find(SDL_Renderer* renderer, const Texture& texture, const SDL_Rect& source,
                                       int width, int height, const std::vector<SDL_Rect>** visible,
-                                      const SDL_Surface** pixels) {
+                                      const SDL_Surface** pixels, bool makeTexture) {
     if (renderer == nullptr || width <= 0 || height <= 0 || texture.Filter() != FilterMode::Bilinear) return nullptr;
     Adopt(renderer);
     if (!_software) return nullptr;
@@ -111,12 +119,17 @@ SDL_Texture* ScaledTextureCache::Find(SDL_Renderer* renderer, const Texture& tex
     const Key key{texture.ContentId(), source.x, source.y, source.w, source.h, width, height};
     if (const auto found = _index.find(key); found != _index.end()) {
         Touch(found->second, _entries);
-        if (visible != nullptr) *visible = &found->second->visible;
-        if (pixels != nullptr) *pixels = found->second->pixels;
-        return found->second->texture;
+        Entry& entry = *found->second;
+        if (entry.texture == nullptr && makeTexture && MakeTexture(renderer, entry) == nullptr) return nullptr;
+        if (visible != nullptr) *visible = &entry.visible;
+        if (pixels != nullptr) *pixels = entry.pixels;
+        return entry.texture;
     }
     const auto seen = _seenIndex.find(key);
-    if (seen == _seenIndex.end()) {
+    if (seen != _seenIndex.end()) {
+        _seen.erase(seen->second);
+        _seenIndex.erase(seen);
+    } else if (!_makeAtFirstUse) {
         _seen.push_front(Entry{key, nullptr, nullptr, 0, {}});
         _seenIndex.emplace(key, _seen.begin());
         if (_seen.size() > SeenLimit) {
@@ -125,25 +138,23 @@ SDL_Texture* ScaledTextureCache::Find(SDL_Renderer* renderer, const Texture& tex
         }
         return nullptr;
     }
-    _seen.erase(seen->second);
-    _seenIndex.erase(seen);
 
     SDL_Surface* stretched = texture.Stretch(source, width, height);
     if (stretched == nullptr) return nullptr;
-    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (copy == nullptr) {
-        SDL_FreeSurface(stretched);
-        return nullptr;
-    }
-    SDL_UpdateTexture(copy, nullptr, stretched->pixels, stretched->pitch);
-    std::vector<SDL_Rect> runs = VisibleRuns(*stretched, VisibleTile);
-    _entries.push_front(Entry{key, copy, stretched, bytes, std::move(runs)});
-    if (visible != nullptr) *visible = &_entries.front().visible;
-    if (pixels != nullptr) *pixels = stretched;
+    _entries.push_front(Entry{key, nullptr, stretched, bytes, VisibleRuns(*stretched, VisibleTile)});
+    Entry& entry = _entries.front();
     _index.emplace(key, _entries.begin());
     _bytes += bytes;
+    if (makeTexture && MakeTexture(renderer, entry) == nullptr) {
+        // Kept for a caller that blends from the pixels; this one draws through SDL.
+        Evict();
+        return nullptr;
+    }
+    if (visible != nullptr) *visible = &entry.visible;
+    if (pixels != nullptr) *pixels = entry.pixels;
+    SDL_Texture* made = entry.texture;
     Evict();
-    return copy;
+    return made;
 }
 
 }  // namespace Match3::Platform

@@ -32,12 +32,19 @@ public:
     // point-filtered texture, a size the budget cannot hold, or a failure.
     // With `visible`, it also gets the rectangles of the copy that hold any pixel that is not fully
     // transparent (a blended copy of the rest would change nothing), and with `pixels` the copy's own
-    // pixels (ARGB8888, to blend from directly); both stay valid until the next Find.
+    // pixels (ARGB8888, to blend from directly); both stay valid until the next Find. Without
+    // `makeTexture` (the caller blends from the pixels), the copy's texture is not made until a later
+    // Find asks for it: null is returned then, with `pixels` set.
     SDL_Texture* Find(SDL_Renderer* renderer, const Texture& texture, const SDL_Rect& source, int width, int height,
-                      const std::vector<SDL_Rect>** visible = nullptr, const SDL_Surface** pixels = nullptr);
+                      const std::vector<SDL_Rect>** visible = nullptr, const SDL_Surface** pixels = nullptr,
+                      bool makeTexture = true);
 
     // The side of the squares the visible rectangles are made of.
     static constexpr int VisibleTile = 32;
+
+    // While on, a size is kept from its first use (the first frame of a scene, whose sizes are the
+    // steady ones), not its second.
+    void SetMakeAtFirstUse(bool on) { _makeAtFirstUse = on; }
 
     // Changes the byte budget, dropping copies until they fit.
     void SetBudget(std::size_t bytes);
@@ -60,7 +67,7 @@ private:
     };
     struct Entry {
         Key key;
-        SDL_Texture* texture = nullptr;  // null: seen once, not made yet
+        SDL_Texture* texture = nullptr;  // null: seen once, or not asked for yet
         SDL_Surface* pixels = nullptr;   // the same pixels in memory
         std::size_t bytes = 0;
         std::vector<SDL_Rect> visible;  // runs of tiles along each row of tiles
@@ -69,6 +76,7 @@ private:
 
     void Touch(Order::iterator it, Order& order);
     static void Free(const Entry& entry);
+    static SDL_Texture* MakeTexture(SDL_Renderer* renderer, Entry& entry);
     void Evict();
     void Adopt(SDL_Renderer* renderer);
 
@@ -76,6 +84,7 @@ private:
     std::size_t _bytes = 0;
     SDL_Renderer* _renderer = nullptr;
     bool _software = false;
+    bool _makeAtFirstUse = false;
     Order _entries;  // made copies
     Order _seen;     // sizes asked for once
     std::unordered_map<Key, Order::iterator, KeyHash> _index;

@@ -179,9 +179,15 @@ bool DrawsOnto(SDL_Renderer* renderer, const SDL_Surface* screen) {
 
 void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& target, int x, int y, SDL_Color tint,
                SDL_BlendMode blend, BlendPath path) {
+    const PixelBlock block{static_cast<const std::uint32_t*>(source.pixels), source.pitch / 4, source.w, source.h};
+    BlendCopy(block, from, target, x, y, tint, blend, path);
+}
+
+void BlendCopy(const PixelBlock& source, const SDL_Rect& from, SDL_Surface& target, int x, int y, SDL_Color tint,
+               SDL_BlendMode blend, BlendPath path) {
     // The copy cut to the source and to the target's clip, the same cut on both sides.
     SDL_Rect src = from;
-    const SDL_Rect bounds{0, 0, source.w, source.h};
+    const SDL_Rect bounds{0, 0, source.width, source.height};
     SDL_Rect inside{};
     if (!SDL_IntersectRect(&src, &bounds, &inside)) return;
     x += inside.x - src.x;
@@ -196,7 +202,7 @@ void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& tar
     const bool untinted = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
     const bool plain = path == BlendPath::Copy && blend == SDL_BLENDMODE_BLEND && untinted;
     for (int row = 0; row < shown.h; ++row) {
-        const std::uint32_t* in = Row(source, src.x, src.y + row);
+        const std::uint32_t* in = source.pixels + static_cast<std::ptrdiff_t>(src.y + row) * source.pitch + src.x;
         std::uint32_t* out = Row(target, shown.x, shown.y + row);
         if (plain) {
             PlainRow(in, out, shown.w);

@@ -9,6 +9,14 @@
 
 namespace Match3::Platform {
 
+// Pixels in ARGB8888 order, read in place: `width` x `height` of them, rows `pitch` pixels apart.
+struct PixelBlock {
+    const std::uint32_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // Which of SDL's draws a blend reproduces: a texture copy or a triangle fill. They differ only for
 // untinted alpha blending, which SDL copies through a faster blitter that rounds otherwise.
 enum class BlendPath { Copy, Triangles };
@@ -21,6 +29,8 @@ bool DrawsOnto(SDL_Renderer* renderer, const SDL_Surface* screen);
 // bounds, tinted by `tint` and blended by `blend` (alpha or additive) as SDL's `path` would. Both
 // surfaces must be ARGB8888.
 void BlendCopy(const SDL_Surface& source, const SDL_Rect& from, SDL_Surface& target, int x, int y, SDL_Color tint,
+               SDL_BlendMode blend, BlendPath path);
+void BlendCopy(const PixelBlock& source, const SDL_Rect& from, SDL_Surface& target, int x, int y, SDL_Color tint,
                SDL_BlendMode blend, BlendPath path);
 
 // Blends `count` unmodulated pixels onto a row of an ARGB8888 target by `blend` (alpha or additive) as

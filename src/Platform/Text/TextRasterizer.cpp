@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <utility>
 
 #include "Platform/Text/FontCache.h"
 #include "Platform/Text/TextLayout.h"
@@ -135,27 +138,38 @@ RenderedText RasterizeText(std::string_view text, const TextStyle& style, float 
     }
 
     // Fill over outline with straight alpha. Transparent pixels carry the colour nearest to them, so
-    // filtering at the edges does not darken the text.
+    // filtering at the edges does not darken the text. A pixel depends only on its two coverages, and a
+    // picture holds few different pairs: each pair's bytes are worked out once.
     const Color fillColor = style.color;
     const Color edgeColor = outline ? style.outlineColor : fillColor;
-    auto texture = Texture::Create(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-            const float fa = static_cast<float>(fillPlane[at]) / 255.0f * fillColor.a;
-            const float oa = outline ? static_cast<float>(outlinePlane[at]) / 255.0f * style.outlineColor.a : 0.0f;
-            const float a = fa + oa * (1.0f - fa);
-            Color pixel{edgeColor.r, edgeColor.g, edgeColor.b, 0.0f};
-            if (a > 0.0f) {
-                const float wf = fa / a;
-                const float wo = oa * (1.0f - fa) / a;
-                const Color& o = style.outlineColor;
-                pixel = {fillColor.r * wf + o.r * wo, fillColor.g * wf + o.g * wo, fillColor.b * wf + o.b * wo, a};
-            }
-            // Texture rows count upward from the bottom.
-            texture->SetPixel(x, height - 1 - y, pixel);
+    const auto composite = [&](std::uint8_t fillCoverage, std::uint8_t outlineCoverage) {
+        const float fa = static_cast<float>(fillCoverage) / 255.0f * fillColor.a;
+        const float oa = outline ? static_cast<float>(outlineCoverage) / 255.0f * style.outlineColor.a : 0.0f;
+        const float a = fa + oa * (1.0f - fa);
+        Color pixel{edgeColor.r, edgeColor.g, edgeColor.b, 0.0f};
+        if (a > 0.0f) {
+            const float wf = fa / a;
+            const float wo = oa * (1.0f - fa) / a;
+            const Color& o = style.outlineColor;
+            pixel = {fillColor.r * wf + o.r * wo, fillColor.g * wf + o.g * wo, fillColor.b * wf + o.b * wo, a};
         }
+        return pixel;
+    };
+    // Each pair's bytes once known; left unset until then.
+    const std::unique_ptr<std::uint8_t[]> bytesOf(new std::uint8_t[256 * 256 * 4]);
+    std::vector<bool> known(256 * 256, false);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t at = 0; at < fillPlane.size(); ++at) {
+        const std::size_t pair = static_cast<std::size_t>(fillPlane[at]) * 256 + (outline ? outlinePlane[at] : 0);
+        if (!known[pair]) {
+            Texture::ToRgba(composite(fillPlane[at], outline ? outlinePlane[at] : 0), bytesOf.get() + pair * 4);
+            known[pair] = true;
+        }
+        std::memcpy(rgba.data() + at * 4, bytesOf.get() + pair * 4, 4);
     }
+    // The planes' rows run top first, as the picture stores them.
+    auto texture = Texture::Create(width, height);
+    texture->SetRgba(std::move(rgba));
     texture->Apply();
     result.texture = std::move(texture);
     result.padding = pad;
