@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/SoftwareRender/SurfaceBlend.h"
+#include "Platform/SoftwareRender/TriangleEdges.h"
 
 namespace Match3::Platform {
 namespace {
@@ -14,24 +15,7 @@ namespace {
 // Corners further out could overflow the edge sums; SDL draws such triangles itself.
 constexpr float Reach = 4096.0f;
 
-// A corner in SDL's fixed point: whole pixels (cut toward zero), doubled, so a pixel centre is odd.
-struct Corner {
-    int x = 0;
-    int y = 0;
-};
-
-Corner Fixed(const SDL_FPoint& p) { return {static_cast<int>(p.x) * 2, static_cast<int>(p.y) * 2}; }
-
-int Cross(Corner a, Corner b, int cx, int cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
-
-bool TopLeft(Corner a, Corner b, bool clockwise) {
-    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
-    return (a.y == b.y && b.x < a.x) || a.y < b.y;
-}
-
-// Quotients rounded down and up, for a positive divisor.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+EdgeCorner Fixed(const SDL_FPoint& p) { return {static_cast<int>(p.x) * 2, static_cast<int>(p.y) * 2}; }
 
 bool SameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -58,11 +42,11 @@ bool Slanted(const SDL_Vertex* vertices, const int* t) {
 
 void FillTriangle(SDL_Surface& screen, const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2,
                   SDL_BlendMode blend, std::vector<std::uint32_t>& row) {
-    const Corner d0 = Fixed(v0.position);
-    const Corner d1 = Fixed(v1.position);
-    const Corner d2 = Fixed(v2.position);
-    int area = Cross(d0, d1, d2.x, d2.y);
-    if (area == 0) return;
+    const EdgeCorner d0 = Fixed(v0.position);
+    const EdgeCorner d1 = Fixed(v1.position);
+    const EdgeCorner d2 = Fixed(v2.position);
+    const int signedArea = EdgeCross(d0, d1, d2.x, d2.y);
+    if (signedArea == 0) return;
     const int minX = std::min({d0.x, d1.x, d2.x});
     const int minY = std::min({d0.y, d1.y, d2.y});
     const SDL_Rect box{minX / 2, minY / 2, (std::max({d0.x, d1.x, d2.x}) - minX) / 2,
@@ -71,24 +55,8 @@ void FillTriangle(SDL_Surface& screen, const SDL_Vertex& v0, const SDL_Vertex& v
     SDL_Rect rect{};
     if (!SDL_IntersectRect(&box, &bounds, &rect)) return;
 
-    const bool clockwise = area > 0;
-    area = std::abs(area);
-    const int sign = clockwise ? 1 : -1;
-    // Edge sums at the first pixel centre and their steps a pixel right and a row down.
-    const int px = rect.x * 2 + 1;
-    const int py = rect.y * 2 + 1;
-    int row0 = sign * Cross(d1, d2, px, py);
-    int row1 = sign * Cross(d2, d0, px, py);
-    int row2 = sign * Cross(d0, d1, px, py);
-    const int step0 = sign * (d1.y - d2.y) * 2;
-    const int step1 = sign * (d2.y - d0.y) * 2;
-    const int step2 = sign * (d0.y - d1.y) * 2;
-    const int down0 = sign * (d2.x - d1.x) * 2;
-    const int down1 = sign * (d0.x - d2.x) * 2;
-    const int down2 = sign * (d1.x - d0.x) * 2;
-    const int bias0 = TopLeft(d1, d2, clockwise) ? 0 : -1;
-    const int bias1 = TopLeft(d2, d0, clockwise) ? 0 : -1;
-    const int bias2 = TopLeft(d0, d1, clockwise) ? 0 : -1;
+    TriangleEdges edges(d0, d1, d2, signedArea, rect);
+    const int area = edges.area;
 
     const SDL_Color c0 = v0.color;
     const SDL_Color c1 = v1.color;
@@ -108,8 +76,9 @@ void FillTriangle(SDL_Surface& screen, const SDL_Vertex& v0, const SDL_Vertex& v
     Channel channels[4];
     for (int k = 0; k < 4; ++k) {
         Channel& ch = channels[k];
-        ch.step = static_cast<std::int64_t>(step0) * value(c0, k) + static_cast<std::int64_t>(step1) * value(c1, k) +
-                  static_cast<std::int64_t>(step2) * value(c2, k);
+        ch.step = static_cast<std::int64_t>(edges.step[0]) * value(c0, k) +
+                  static_cast<std::int64_t>(edges.step[1]) * value(c1, k) +
+                  static_cast<std::int64_t>(edges.step[2]) * value(c2, k);
         ch.stepQuotient = ch.step / area;
         ch.stepRemainder = ch.step % area;
         if (ch.stepRemainder < 0) {
@@ -119,29 +88,18 @@ void FillTriangle(SDL_Surface& screen, const SDL_Vertex& v0, const SDL_Vertex& v
     }
     row.resize(static_cast<std::size_t>(rect.w));
     for (int y = 0; y < rect.h; ++y) {
-        // The row's pixels inside: where all three edge sums, biased, are at least zero.
+        // The row's pixels inside.
         std::int64_t from = 0;
-        std::int64_t to = rect.w - 1;
-        const auto keep = [&from, &to](int sum, int step) {
-            if (step > 0) {
-                from = std::max(from, CeilDiv(-static_cast<std::int64_t>(sum), step));
-            } else if (step < 0) {
-                to = std::min(to, FloorDiv(sum, -static_cast<std::int64_t>(step)));
-            } else if (sum < 0) {
-                to = -1;
-            }
-        };
-        keep(row0 + bias0, step0);
-        keep(row1 + bias1, step1);
-        keep(row2 + bias2, step2);
+        std::int64_t to = 0;
+        edges.Span(rect.w, from, to);
         const int count = static_cast<int>(std::max<std::int64_t>(to - from + 1, 0));
         const int first = count > 0 ? static_cast<int>(from) : 0;
         if (count > 0 && uniform) {
             std::fill(row.begin(), row.begin() + count, flat);
         } else if (count > 0) {
-            const int w0 = row0 + first * step0;
-            const int w1 = row1 + first * step1;
-            const int w2 = row2 + first * step2;
+            const int w0 = edges.sum[0] + first * edges.step[0];
+            const int w1 = edges.sum[1] + first * edges.step[1];
+            const int w2 = edges.sum[2] + first * edges.step[2];
             // Inside, every edge sum is at least zero, so the weighed sums are too and cutting down is
             // the floor the carried quotient keeps.
             for (int k = 0; k < 4; ++k) {
@@ -173,9 +131,7 @@ void FillTriangle(SDL_Surface& screen, const SDL_Vertex& v0, const SDL_Vertex& v
                         rect.x + first;
             BlendPixels(row.data(), out, count, blend);
         }
-        row0 += down0;
-        row1 += down1;
-        row2 += down2;
+        edges.NextRow();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "Platform/Render/Texture.h"
 #include "Platform/SoftwareRender/SurfaceBlend.h"
+#include "Platform/SoftwareRender/TriangleEdges.h"
 
 namespace Match3::Platform {
 namespace {
@@ -42,18 +43,11 @@ bool Upright(const SDL_Vertex* q) {
            (x(0) == x(1) && x(2) == x(3) && y(0) == y(3) && y(1) == y(2));
 }
 
-// A point in SDL's triangle fixed point: whole pixels (cut toward zero), doubled, so a pixel centre is odd.
+// A texel's place: whole texels, cut toward zero.
 struct Point {
     int x = 0;
     int y = 0;
 };
-
-int Cross(Point a, Point b, int cx, int cy) { return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x); }
-
-bool TopLeft(Point a, Point b, bool clockwise) {
-    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
-    return (a.y == b.y && b.x < a.x) || a.y < b.y;
-}
 
 // Whether SDL surely draws the triangle as one: half of an upright rectangle has a corner on one other
 // corner's column and the third one's row, and such a pair SDL draws as a copy.
@@ -67,25 +61,21 @@ bool Slanted(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
     return true;
 }
 
-// Floor and ceiling of a / b for b > 0.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
-
 // One triangle of texels copied as they are (white, unblended) into `target`, as SDL's software renderer
 // draws it from a texture of the same pixel format.
 void CopyTexels(const std::uint32_t* texels, int textureWidth, int textureHeight, const SDL_Vertex& v0,
                 const SDL_Vertex& v1, const SDL_Vertex& v2, SDL_Surface& target) {
     const auto corner = [](const SDL_Vertex& v) {
-        return Point{static_cast<int>(v.position.x) * 2, static_cast<int>(v.position.y) * 2};
+        return EdgeCorner{static_cast<int>(v.position.x) * 2, static_cast<int>(v.position.y) * 2};
     };
     const auto texel = [&](const SDL_Vertex& v) {
         return Point{static_cast<int>(v.tex_coord.x * static_cast<float>(textureWidth)),
                      static_cast<int>(v.tex_coord.y * static_cast<float>(textureHeight))};
     };
-    const Point d0 = corner(v0), d1 = corner(v1), d2 = corner(v2);
+    const EdgeCorner d0 = corner(v0), d1 = corner(v1), d2 = corner(v2);
     Point s[3] = {texel(v0), texel(v1), texel(v2)};
-    int area = Cross(d0, d1, d2.x, d2.y);
-    if (area == 0) return;
+    const int signedArea = EdgeCross(d0, d1, d2.x, d2.y);
+    if (signedArea == 0) return;
     const int minX = std::min({d0.x, d1.x, d2.x});
     const int minY = std::min({d0.y, d1.y, d2.y});
     const SDL_Rect box{minX >> 1, minY >> 1, (std::max({d0.x, d1.x, d2.x}) - minX) >> 1,
@@ -103,55 +93,27 @@ void CopyTexels(const std::uint32_t* texels, int textureWidth, int textureHeight
     SDL_Rect rect{};
     if (!SDL_IntersectRect(&box, &bounds, &rect)) return;
 
-    const bool clockwise = area > 0;
-    area = std::abs(area);
-    const int sign = clockwise ? 1 : -1;
-    const int px = rect.x * 2 + 1;
-    const int py = rect.y * 2 + 1;
-    int row0 = sign * Cross(d1, d2, px, py);
-    int row1 = sign * Cross(d2, d0, px, py);
-    int row2 = sign * Cross(d0, d1, px, py);
-    const int step0 = sign * (d1.y - d2.y) * 2;
-    const int step1 = sign * (d2.y - d0.y) * 2;
-    const int step2 = sign * (d0.y - d1.y) * 2;
-    const int down0 = sign * (d2.x - d1.x) * 2;
-    const int down1 = sign * (d0.x - d2.x) * 2;
-    const int down2 = sign * (d1.x - d0.x) * 2;
-    const int bias0 = TopLeft(d1, d2, clockwise) ? 0 : -1;
-    const int bias1 = TopLeft(d2, d0, clockwise) ? 0 : -1;
-    const int bias2 = TopLeft(d0, d1, clockwise) ? 0 : -1;
+    TriangleEdges edges(d0, d1, d2, signedArea, rect);
+    const int area = edges.area;
     const std::int64_t u0 = s[0].x - s[2].x, u1 = s[1].x - s[2].x, uBase = static_cast<std::int64_t>(s[2].x) * area;
     const std::int64_t t0 = s[0].y - s[2].y, t1 = s[1].y - s[2].y, tBase = static_cast<std::int64_t>(s[2].y) * area;
     for (int y = 0; y < rect.h; ++y) {
-        // The row's pixels inside: where all three edge sums, biased, are at least zero.
+        // The row's pixels inside.
         std::int64_t from = 0;
-        std::int64_t to = rect.w - 1;
-        const auto keep = [&from, &to](int sum, int step) {
-            if (step > 0) {
-                from = std::max(from, CeilDiv(-static_cast<std::int64_t>(sum), step));
-            } else if (step < 0) {
-                to = std::min(to, FloorDiv(sum, -static_cast<std::int64_t>(step)));
-            } else if (sum < 0) {
-                to = -1;
-            }
-        };
-        keep(row0 + bias0, step0);
-        keep(row1 + bias1, step1);
-        keep(row2 + bias2, step2);
+        std::int64_t to = 0;
+        edges.Span(rect.w, from, to);
         auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target.pixels) +
                                                      static_cast<std::ptrdiff_t>(rect.y + y) * target.pitch) +
                     rect.x;
         for (std::int64_t x = from; x <= to; ++x) {
-            const std::int64_t w0 = row0 + x * step0;
-            const std::int64_t w1 = row1 + x * step1;
+            const std::int64_t w0 = edges.sum[0] + x * edges.step[0];
+            const std::int64_t w1 = edges.sum[1] + x * edges.step[1];
             // Inside, the weighed sums are at least zero: cutting toward zero is the floor SDL takes.
             const auto u = static_cast<int>((w0 * u0 + w1 * u1 + uBase) / area);
             const auto v = static_cast<int>((w0 * t0 + w1 * t1 + tBase) / area);
             out[x] = texels[static_cast<std::ptrdiff_t>(v) * textureWidth + u];
         }
-        row0 += down0;
-        row1 += down1;
-        row2 += down2;
+        edges.NextRow();
     }
 }
 
