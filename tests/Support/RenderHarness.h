@@ -121,4 +121,18 @@ inline constexpr Rgba Green{0, 255, 0, 255};
 inline constexpr Rgba Blue{0, 0, 255, 255};
 inline constexpr Rgba White{255, 255, 255, 255};
 
+// Whether two harnesses read back the same bytes; names the first byte that differs.
+inline ::testing::AssertionResult SamePixels(const RenderHarness& a, const RenderHarness& b) {
+    const auto& x = a.Pixels();
+    const auto& y = b.Pixels();
+    if (x.size() != y.size()) return ::testing::AssertionFailure() << "sizes differ";
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (x[i] != y[i]) {
+            return ::testing::AssertionFailure() << "byte " << i << " (pixel " << i / 4 << ") is "
+                                                 << static_cast<int>(x[i]) << ", not " << static_cast<int>(y[i]);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 }  // namespace Match3::Testing

@@ -156,19 +156,6 @@ TextureRef SoftDisc(int size) {
     return texture;
 }
 
-::testing::AssertionResult SamePixels(const RenderHarness& cached, const RenderHarness& plain) {
-    const auto& x = cached.Pixels();
-    const auto& y = plain.Pixels();
-    if (x.size() != y.size()) return ::testing::AssertionFailure() << "sizes differ";
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        if (x[i] != y[i]) {
-            return ::testing::AssertionFailure() << "byte " << i << " (pixel " << i / 4 << ") is "
-                                                 << static_cast<int>(x[i]) << ", not " << static_cast<int>(y[i]);
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST(RenderCache, PicturesMatchTheUncachedDrawingAndTheLayerIsRedrawnOnlyOnChange) {
     struct Case {
         std::string name;

@@ -75,19 +75,6 @@ TextureRef Picture(int w, int h, bool runs, std::mt19937& random) {
     return texture;
 }
 
-::testing::AssertionResult SameBytes(const RenderHarness& a, const RenderHarness& b) {
-    const auto& x = a.Pixels();
-    const auto& y = b.Pixels();
-    if (x.size() != y.size()) return ::testing::AssertionFailure() << "sizes differ";
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        if (x[i] != y[i]) {
-            return ::testing::AssertionFailure() << "byte " << i << " (pixel " << i / 4 << ") is "
-                                                 << static_cast<int>(x[i]) << ", not " << static_cast<int>(y[i]);
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 TEST(TurnedCopy, TurnedMirroredAndOneToOneCopiesGiveSdlsBytes) {
     std::mt19937 random(2501);
     const auto between = [&random](int low, int high) { return low + static_cast<int>(random() % (high - low + 1)); };
@@ -143,7 +130,7 @@ TEST(TurnedCopy, TurnedMirroredAndOneToOneCopiesGiveSdlsBytes) {
             for (auto& drawer : drawers) drawer->copies = list;
             cached.Render();
             plain.Render();
-            ASSERT_TRUE(SameBytes(cached, plain));
+            ASSERT_TRUE(SamePixels(cached, plain));
         }
     }
 }
@@ -218,7 +205,7 @@ TEST(TurnedCopy, TurnedTexturedQuadsDrawnFromThePicturesPixelsGiveSdlsBytes) {
             for (auto& drawer : drawers) drawer->quads = list;
             cached.Render();
             plain.Render();
-            ASSERT_TRUE(SameBytes(cached, plain));
+            ASSERT_TRUE(SamePixels(cached, plain));
         }
         EXPECT_GT(cached.engine->GetGraphics().Quads().Staged(), staged) << "quads went through the stage";
     }
