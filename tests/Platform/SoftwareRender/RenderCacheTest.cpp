@@ -25,6 +25,7 @@
 #include "Platform/UI/RectMask.h"
 #include "Platform/UI/RectTransform.h"
 #include "Support/RenderHarness.h"
+#include "Support/TexturedQuads.h"
 
 namespace Match3::Testing {
 namespace {
@@ -105,40 +106,6 @@ struct Twin {
     }
     std::int64_t Redraws() const { return cached.engine->GetGraphics().Layer().Redraws(); }
     std::int64_t Skips() const { return cached.engine->GetGraphics().Layer().Skips(); }
-};
-
-// Textured squares as particles draw them: one triangle list, four vertices of one colour per square.
-class Squares : public Platform::Renderer {
-public:
-    struct Square {
-        float x, y, half, degrees;
-        SDL_Color tint;
-    };
-    Platform::TextureRef picture;
-    std::vector<Square> squares;
-    Platform::BlendMode blend = Platform::BlendMode::Alpha;
-
-    void Draw(Platform::DrawContext& context) override {
-        SDL_Texture* texture = context.Bind(*picture);
-        auto& vertices = context.Vertices();
-        auto& indices = context.Indices();
-        vertices.clear();
-        indices.clear();
-        static constexpr float Corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        static constexpr float Uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        for (const Square& q : squares) {
-            const float c = std::cos(q.degrees * 0.0174533f) * q.half;
-            const float s = std::sin(q.degrees * 0.0174533f) * q.half;
-            const int base = static_cast<int>(vertices.size());
-            for (int k = 0; k < 4; ++k) {
-                const float u = Corners[k][0];
-                const float v = Corners[k][1];
-                vertices.push_back(SDL_Vertex{{q.x + u * c - v * s, q.y + u * s + v * c}, q.tint, {Uv[k][0], Uv[k][1]}});
-            }
-            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        }
-        context.DrawTriangles(texture, vertices, indices, blend);
-    }
 };
 
 // A round, soft-edged picture, as particle art is: its edge pixels are partly transparent.
@@ -224,7 +191,7 @@ TEST(RenderCache, TexturedQuadsDrawnThroughTheScratchPatchesGiveTheDirectPixels)
     RenderHarness cached(160, 120);
     RenderHarness plain(160, 120);
     plain.engine->GetGraphics().SetCaching(false);
-    std::vector<std::shared_ptr<Squares>> layers[2];
+    std::vector<std::shared_ptr<TexturedQuads>> layers[2];
     for (int i = 0; i < 2; ++i) {
         RenderHarness& h = i == 0 ? cached : plain;
         h.camera->SetClearColor({0.2f, 0.3f, 0.5f, 1.0f});
@@ -232,7 +199,7 @@ TEST(RenderCache, TexturedQuadsDrawnThroughTheScratchPatchesGiveTheDirectPixels)
         // A soft disc, and a picture that reaches its edges (so a patch cut too small shows).
         const TextureRef pictures[2] = {SoftDisc(24), Gradient(24, {0.8f, 0.9f, 0.4f, 1.0f})};
         for (const auto blend : {Platform::BlendMode::Alpha, Platform::BlendMode::Additive, Platform::BlendMode::Alpha}) {
-            auto squares = h.Scene().CreateObject("Squares")->AddComponent<Squares>();
+            auto squares = h.Scene().CreateObject("Squares")->AddComponent<TexturedQuads>();
             squares->picture = pictures[layers[i].size() / 2];
             squares->blend = blend;
             layers[i].push_back(squares);
@@ -240,20 +207,24 @@ TEST(RenderCache, TexturedQuadsDrawnThroughTheScratchPatchesGiveTheDirectPixels)
     }
     // Turned at odd angles and upright, at fractional positions, overlapping one another, tinted,
     // translucent, white and opaque, invisible, and over the screen's top-left corner (drawn directly).
-    const std::vector<Squares::Square> squares = {
-        {40.3f, 30.7f, 9.4f, 0.0f, {255, 255, 255, 255}},  {47.6f, 35.2f, 12.1f, 33.0f, {255, 120, 60, 200}},
-        {52.1f, 28.9f, 7.7f, 71.5f, {90, 255, 140, 255}},  {100.5f, 80.25f, 15.3f, 145.0f, {255, 255, 255, 128}},
-        {104.9f, 86.6f, 6.2f, 290.0f, {30, 60, 250, 90}},   {70.0f, 60.0f, 10.0f, 12.0f, {255, 0, 0, 0}},
-        {3.4f, 2.2f, 11.0f, 20.0f, {200, 200, 40, 230}},    {150.7f, 115.1f, 9.0f, 200.0f, {255, 255, 255, 180}},
-        {20.2f, 70.3f, 6.4f, 0.0f, {255, 200, 200, 255}},
+    const std::vector<TexturedQuads::Quad> squares = {
+        TexturedQuads::Square(40.3f, 30.7f, 9.4f, 0.0f, {255, 255, 255, 255}),
+        TexturedQuads::Square(47.6f, 35.2f, 12.1f, 33.0f, {255, 120, 60, 200}),
+        TexturedQuads::Square(52.1f, 28.9f, 7.7f, 71.5f, {90, 255, 140, 255}),
+        TexturedQuads::Square(100.5f, 80.25f, 15.3f, 145.0f, {255, 255, 255, 128}),
+        TexturedQuads::Square(104.9f, 86.6f, 6.2f, 290.0f, {30, 60, 250, 90}),
+        TexturedQuads::Square(70.0f, 60.0f, 10.0f, 12.0f, {255, 0, 0, 0}),
+        TexturedQuads::Square(3.4f, 2.2f, 11.0f, 20.0f, {200, 200, 40, 230}),
+        TexturedQuads::Square(150.7f, 115.1f, 9.0f, 200.0f, {255, 255, 255, 180}),
+        TexturedQuads::Square(20.2f, 70.3f, 6.4f, 0.0f, {255, 200, 200, 255}),
     };
     auto& stage = cached.engine->GetGraphics().Quads();
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         for (int i = 0; i < 2; ++i) {
             for (std::size_t k = 0; k < layers[i].size(); ++k) {
-                layers[i][k]->squares = squares;
-                for (auto& q : layers[i][k]->squares) {
+                layers[i][k]->quads = squares;
+                for (auto& q : layers[i][k]->quads) {
                     q.x += 0.37f * static_cast<float>(frame) + 9.0f * static_cast<float>(k);
                     q.y += 0.61f * static_cast<float>(frame);
                     q.degrees += 17.0f * static_cast<float>(frame);
@@ -270,7 +241,7 @@ TEST(RenderCache, TexturedQuadsDrawnThroughTheScratchPatchesGiveTheDirectPixels)
     }
     // The squares were on the picture at all.
     const auto withSquares = cached.Pixels();
-    for (const auto& layer : layers[0]) layer->squares.clear();
+    for (const auto& layer : layers[0]) layer->quads.clear();
     cached.Render();
     EXPECT_NE(cached.Pixels(), withSquares);
 }

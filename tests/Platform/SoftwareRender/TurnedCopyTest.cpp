@@ -20,6 +20,7 @@
 #include "Platform/SoftwareRender/QuadStage.h"
 #include "Platform/SoftwareRender/TurnedCopy.h"
 #include "Support/RenderHarness.h"
+#include "Support/TexturedQuads.h"
 
 namespace Match3::Testing {
 namespace {
@@ -135,42 +136,6 @@ TEST(TurnedCopy, TurnedMirroredAndOneToOneCopiesGiveSdlsBytes) {
     }
 }
 
-// Textured quads as particles draw them, each with its own part of the picture.
-class Quads : public Platform::Renderer {
-public:
-    struct Quad {
-        float x, y, halfW, halfH, degrees;
-        SDL_FRect uv;
-        SDL_Color tint;
-    };
-    TextureRef picture;
-    std::vector<Quad> quads;
-    Platform::BlendMode blend = Platform::BlendMode::Alpha;
-
-    void Draw(Platform::DrawContext& context) override {
-        SDL_Texture* texture = context.Bind(*picture);
-        auto& vertices = context.Vertices();
-        auto& indices = context.Indices();
-        vertices.clear();
-        indices.clear();
-        static constexpr float Corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (const Quad& q : quads) {
-            const float c = std::cos(q.degrees * 0.0174533f);
-            const float s = std::sin(q.degrees * 0.0174533f);
-            const float u[4] = {q.uv.x, q.uv.x + q.uv.w, q.uv.x + q.uv.w, q.uv.x};
-            const float v[4] = {q.uv.y + q.uv.h, q.uv.y + q.uv.h, q.uv.y, q.uv.y};
-            const int base = static_cast<int>(vertices.size());
-            for (int k = 0; k < 4; ++k) {
-                const float dx = Corners[k][0] * q.halfW;
-                const float dy = Corners[k][1] * q.halfH;
-                vertices.push_back(SDL_Vertex{{q.x + dx * c - dy * s, q.y + dx * s + dy * c}, q.tint, {u[k], v[k]}});
-            }
-            indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        }
-        context.DrawTriangles(texture, vertices, indices, blend);
-    }
-};
-
 TEST(TurnedCopy, TurnedTexturedQuadsDrawnFromThePicturesPixelsGiveSdlsBytes) {
     std::mt19937 random(2502);
     const auto unit = [&random] { return static_cast<float>(random() % 10000) / 10000.0f; };
@@ -181,7 +146,7 @@ TEST(TurnedCopy, TurnedTexturedQuadsDrawnFromThePicturesPixelsGiveSdlsBytes) {
         plain.engine->GetGraphics().SetCaching(false);
         const TextureRef picture = Picture(1 + static_cast<int>(random() % 48), 1 + static_cast<int>(random() % 48),
                                            round % 2 == 0, random);
-        std::vector<Quads::Quad> list;
+        std::vector<TexturedQuads::Quad> list;
         for (int k = 0; k < 14; ++k) {
             const float u = unit() * 0.8f;
             const float v = unit() * 0.8f;
@@ -190,11 +155,11 @@ TEST(TurnedCopy, TurnedTexturedQuadsDrawnFromThePicturesPixelsGiveSdlsBytes) {
                             SDL_Color{static_cast<Uint8>(random()), static_cast<Uint8>(random()),
                                       static_cast<Uint8>(random()), static_cast<Uint8>(1 + random() % 255)}});
         }
-        std::shared_ptr<Quads> drawers[2];
+        std::shared_ptr<TexturedQuads> drawers[2];
         for (int i = 0; i < 2; ++i) {
             RenderHarness& h = i == 0 ? cached : plain;
             h.camera->SetClearColor({0.3f, 0.2f, 0.4f, 1.0f});
-            drawers[i] = h.Scene().CreateObject("Quads")->AddComponent<Quads>();
+            drawers[i] = h.Scene().CreateObject("Quads")->AddComponent<TexturedQuads>();
             drawers[i]->picture = picture;
             drawers[i]->blend = round % 3 == 0 ? Platform::BlendMode::Additive : Platform::BlendMode::Alpha;
         }
